@@ -1,0 +1,34 @@
+# One test executable for the logic (against the fake platform) and the
+# platform layer (against the real disk), plus the end-to-end scripts.
+
+find_package(GTest QUIET)
+if(NOT GTest_FOUND)
+  # Cross builds compile GoogleTest from the sources Debian ships.
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest
+                   EXCLUDE_FROM_ALL)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+endif()
+
+add_executable(dezivoz_tests
+  src/platform/fake_platform.cc
+  src/window/form1_test.cc
+  src/favorites/busqueda_test.cc
+  src/page/reemplazar_test.cc
+  src/page/page_test.cc)
+if(WIN32)
+  target_sources(dezivoz_tests PRIVATE src/platform/platform-win32_test.cc)
+else()
+  target_sources(dezivoz_tests PRIVATE src/platform/platform-posix_test.cc)
+endif()
+target_link_libraries(dezivoz_tests PRIVATE dezivoz_platform GTest::gtest_main)
+
+if(WIN32)
+  include(cmake/windows-tests.cmake OPTIONAL)
+else()
+  add_test(NAME unit COMMAND dezivoz_tests)
+  add_test(NAME e2e-headless
+           COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-headless.sh $<TARGET_FILE:dezivoz>)
+endif()

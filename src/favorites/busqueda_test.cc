@@ -1,0 +1,126 @@
+#include "favorites/busqueda.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fake_platform.h"
+#include "window/form1.h"
+
+namespace {
+
+TEST(SacoCharTest, CutsAtTheFirstNul) {
+  EXPECT_EQ("abc", sacoChar(std::string("abc\0def\0", 8)));
+  EXPECT_EQ("abc", sacoChar("abc"));
+  EXPECT_EQ("", sacoChar(std::string("\0abc", 4)));
+  EXPECT_EQ("", sacoChar(""));
+}
+
+TEST(NombreExcluidoTest, Cases) {
+  struct {
+    const char* path;
+    bool excluded;
+  } cases[] = {
+      {"C:\\Fav\\a.url", false},
+      {"C:\\Fav\\desktop.ini", true},
+      {"C:\\Fav\\Desktop.INI", true},
+      {"C:\\Fav\\old-desktop.ini", true},
+      {"C:\\Fav\\INDEX.DAT", true},
+      {"C:\\Fav\\myindex.dat", true},
+      {"C:\\Fav\\index.dat.url", false},
+      {"C:\\Fav\\readme", true},
+      {"C:\\Fav.old\\readme", false},  // the dot may stand in a folder
+      {"ini", true},
+  };
+  for (auto& c : cases) EXPECT_EQ(c.excluded, NombreExcluido(c.path)) << c.path;
+}
+
+class WalkTest : public testing::Test {
+ protected:
+  WalkTest() : form(&fake) {}
+  std::vector<std::string> Walk(const std::string& root) {
+    form.strRaiz = root;
+    form.subReiniciar();
+    return form.List1;
+  }
+  FakePlatform fake;
+  Form1 form;
+};
+
+TEST_F(WalkTest, FilterAndOrder) {
+  const std::string f = "C:\\Fav";
+  fake.AddFile(f + "\\b.url", "x");
+  fake.AddFile(f + "\\A.URL", "x");
+  fake.AddFile(f + "\\Desktop.INI", "x");
+  fake.AddFile(f + "\\sub\\INDEX.DAT", "x");
+  fake.AddFile(f + "\\sub\\old-desktop.ini", "x");
+  fake.AddFile(f + "\\sub\\empty.url", "");
+  fake.AddFile(f + "\\sub\\readme", "x");
+  fake.AddFile(f + "\\v1.0\\readme", "x");
+  fake.AddFile(f + "\\v1.0\\deeper\\x.url", "x");
+  fake.AddFolder(f + "\\folder.url");
+  fake.AddFile(f + "\\folder.url\\inner.url", "x");
+  fake.AddFile(f + "\\a\\c.url", "x");
+  std::vector<std::string> want = {
+      f + "\\A.URL",  f + "\\a\\c.url",  // '.' sorts before '\\'
+      f + "\\b.url",     f + "\\folder.url\\inner.url",
+      f + "\\v1.0\\deeper\\x.url", f + "\\v1.0\\readme",
+  };
+  EXPECT_EQ(want, Walk(f));
+  EXPECT_EQ(6, form.lngCantLinks);
+}
+
+TEST_F(WalkTest, RootWithTrailingSeparatorGetsNoSecondOne) {
+  fake.AddFile("C:\\x.url", "x");
+  fake.AddFile("C:\\sub\\y.url", "x");
+  EXPECT_EQ((std::vector<std::string>{"C:\\sub\\y.url", "C:\\x.url"}),
+            Walk("C:\\"));
+}
+
+TEST_F(WalkTest, SortIsCaseInsensitiveWithByteOrderTies) {
+  fake.AddFile("C:\\F\\b.url", "x");
+  fake.AddFile("C:\\F\\B.url", "x");
+  fake.AddFile("C:\\F\\a.url", "x");
+  fake.AddFile("C:\\F\\_.url", "x");
+  fake.AddFile("C:\\F\\Z.url", "x");
+  // Folded, '_' (0x5F) comes before every letter; B and b tie, and the
+  // plain bytes put B first.
+  EXPECT_EQ((std::vector<std::string>{"C:\\F\\_.url", "C:\\F\\a.url",
+                                      "C:\\F\\B.url", "C:\\F\\b.url",
+                                      "C:\\F\\Z.url"}),
+            Walk("C:\\F"));
+}
+
+TEST_F(WalkTest, VanishedAndUnreadableEntries) {
+  fake.AddFile("C:\\F\\gone.url", "x");
+  fake.AddFile("C:\\F\\odd.url", "x");
+  fake.AddFile("C:\\F\\ok.url", "x");
+  fake.vanishing.insert("C:\\F\\gone.url");     // length query fails
+  fake.no_attributes.insert("C:\\F\\odd.url");  // taken for a folder
+  EXPECT_EQ((std::vector<std::string>{"C:\\F\\ok.url"}), Walk("C:\\F"));
+  EXPECT_EQ(1, form.lngCantLinks);
+}
+
+TEST_F(WalkTest, LinkLoopsAreNotFollowedTwice) {
+  fake.AddFile("C:\\F\\a\\x.url", "x");
+  fake.AddFolderLink("C:\\F\\a\\back", "C:\\F");       // loop to the root
+  fake.AddFolderLink("C:\\F\\a\\self", "C:\\F\\a");    // loop to itself
+  fake.AddFolder("C:\\Other");
+  fake.AddFile("C:\\Other\\o.url", "x");
+  fake.AddFolderLink("C:\\F\\b", "C:\\Other");         // no loop: entered
+  fake.AddFolderLink("C:\\F\\c", "C:\\Other");         // a second way in
+  EXPECT_EQ((std::vector<std::string>{"C:\\F\\a\\x.url", "C:\\F\\b\\o.url",
+                                      "C:\\F\\c\\o.url"}),
+            Walk("C:\\F"));
+}
+
+TEST_F(WalkTest, ManyEntries) {
+  for (int i = 0; i < 40000; ++i)
+    fake.files["C:\\F\\" + std::to_string(i) + ".url"] = "x";
+  fake.AddFolder("C:\\F");
+  Walk("C:\\F");
+  EXPECT_EQ(40000, form.lngCantLinks);
+  ASSERT_EQ(40000u, form.List1.size());
+  EXPECT_EQ("C:\\F\\0.url", form.List1.front());
+  EXPECT_EQ("C:\\F\\9999.url", form.List1.back());
+}
+
+}  // namespace

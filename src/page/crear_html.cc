@@ -1,0 +1,127 @@
+// The link page: one numbered link per entry of the link list, written
+// whole next to the program.
+
+#include "favorites/carpeta_especial.h"
+#include "page/page.h"
+#include "page/reemplazar.h"
+#include "window/form1.h"
+#include "window/texts.h"
+
+bool SecondLineReader::Feed(const char* data, size_t size) {
+  for (size_t i = 0; i < size; ++i) {
+    const char c = data[i];
+    if (after_cr_) {
+      after_cr_ = false;
+      if (c == '\n') continue;
+    }
+    if (line_number_ == 2) started_ = true;
+    if (c == '\r') {
+      after_cr_ = true;
+      if (++line_number_ > 2) return false;
+      continue;
+    }
+    if (line_number_ == 2) {
+      // Take the rest of the run up to the next CR in one piece.
+      size_t j = i;
+      while (j < size && data[j] != '\r') ++j;
+      line_.append(data + i, j - i);
+      i = j - 1;
+    }
+  }
+  return true;
+}
+
+bool SecondLineReader::Finish() { return line_number_ > 2 || started_; }
+
+std::string PageStart() {
+  std::string s;
+  s += "<HTML>";
+  s += "<head><basefont size=\"2\"family=\"Times New Roman\"></head>";
+  s += "<BODY bgcolor= \"black\"text= \"white\"link= \"aqua\"vlink= "
+       "\"yellow\">";
+  s += "<b><p align=\"center\" > Page created with <a href=\"";
+  AppendEscaped(&s, texts::kMakerWeb);
+  s += "\" > Dezivoz</a>";
+  s += texts::kPageNotice;
+  s += "</p></b>";
+  s += "<hr><ol>";
+  return s;
+}
+
+std::string PageEnd() { return "<br><hr></BODY></HTML>"; }
+
+void AppendEscaped(std::string* html, const std::string& text) {
+  size_t from = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char* ref;
+    switch (text[i]) {
+      case '&': ref = "&amp;"; break;
+      case '<': ref = "&lt;"; break;
+      case '>': ref = "&gt;"; break;
+      case '"': ref = "&quot;"; break;
+      default: continue;
+    }
+    html->append(text, from, i - from);
+    *html += ref;
+    from = i + 1;
+  }
+  html->append(text, from, std::string::npos);
+}
+
+void AppendItem(std::string* html, const std::string& address,
+                const std::string& label) {
+  *html += "<b><li type=1><A HREF=\"";
+  AppendEscaped(html, address);
+  *html += "\">";
+  AppendEscaped(html, label);
+  *html += "</A><BR>";
+}
+
+std::string LinkAddress(const std::string& strLinea) {
+  std::string t = Module1::Reemplazar(strLinea, "BASEURL=", "", 1, -1,
+                                      Module1::kModoExacto);
+  size_t q = Module1::FindText(t, "http", 0, true);
+  return q == std::string::npos ? t : t.substr(q);
+}
+
+std::string LinkLabel(const std::string& p, const std::string& strFavoritos,
+                      char separator) {
+  size_t s = p.find(strFavoritos);
+  size_t start = (s == std::string::npos ? 0 : s) + strFavoritos.size();
+  if (start < p.size() && p[start] == separator) ++start;
+  return start < p.size() ? p.substr(start) : std::string();
+}
+
+void Form1::subCrearHtml() {
+  strLinea.clear();
+  strHtml.clear();
+  if (List1.empty()) return;
+
+  const char sep = platform_->Separator();
+  strHtml = PageStart();
+  for (const std::string& p : List1) {
+    SecondLineReader reader;
+    bool read = platform_->ReadFile(p, [&reader](const char* d, size_t n) {
+      return reader.Feed(d, n);
+    });
+    // A file that cannot be read, or has no second line, keeps its item
+    // with an empty address.
+    if (read && reader.Finish()) strLinea = reader.line();
+    AppendItem(&strHtml, LinkAddress(strLinea),
+               LinkLabel(p, Module1::strFavoritos, sep));
+    strLinea.clear();
+  }
+  strHtml += PageEnd();
+
+  std::string folder = platform_->ProgramFolder();
+  std::string path = folder;
+  if (path.empty() || path.back() != sep) path += sep;
+  path += texts::kPageName;
+  bool written = !folder.empty() && platform_->WriteFileAtomic(path, strHtml);
+  strHtml.clear();
+  strLinea.clear();
+  if (written)
+    SetLabel2(texts::kCreatedAt + path);
+  else
+    SetLabel2(texts::kNotCreated, true);
+}

@@ -1,0 +1,50 @@
+// The pieces of the link page and the reading of a shortcut's second line.
+
+#ifndef DEZIVOZ_PAGE_PAGE_H_
+#define DEZIVOZ_PAGE_PAGE_H_
+
+#include <cstddef>
+#include <string>
+
+/// Collects the second line of a file fed to it block by block. A line ends
+/// at a CR; an LF right after that CR belongs to the line end; a lone LF is
+/// an ordinary character.
+class SecondLineReader {
+ public:
+  /// Takes the next block. Returns false once the second line is complete
+  /// and no more bytes are wanted.
+  bool Feed(const char* data, size_t size);
+  /// Call at the end of the file. Returns true when the file had a second
+  /// line, which is then in `line()`.
+  bool Finish();
+  const std::string& line() const { return line_; }
+
+ private:
+  int line_number_ = 1;  // line being read: 1, 2, or 3 when done
+  bool after_cr_ = false;
+  bool started_ = false;  // any character of line 2 (or its end) seen
+  std::string line_;
+};
+
+/// Head, credit and list start of the page.
+std::string PageStart();
+/// The page's end block.
+std::string PageEnd();
+/// Appends one list item to `html`, with & < > " of the address and the
+/// label written as character references.
+void AppendItem(std::string* html, const std::string& address,
+                const std::string& label);
+/// Appends `text` to `html` with & < > " replaced by &amp; &lt; &gt; &quot;.
+void AppendEscaped(std::string* html, const std::string& text);
+
+/// The link's address from a shortcut's second line: every "BASEURL="
+/// removed, then the text from the first "http" (any case) on, or all of it
+/// when there is none.
+std::string LinkAddress(const std::string& strLinea);
+
+/// The link's label: the entry `p` below `strFavoritos`, without its leading
+/// separator.
+std::string LinkLabel(const std::string& p, const std::string& strFavoritos,
+                      char separator);
+
+#endif  // DEZIVOZ_PAGE_PAGE_H_

@@ -1,0 +1,147 @@
+#include "platform/fake_platform.h"
+
+#include <algorithm>
+
+std::string FakePlatform::Parent(const std::string& path) const {
+  size_t cut = path.rfind(sep_);
+  if (cut == std::string::npos) return std::string();
+  std::string parent = path.substr(0, cut);
+  // A root keeps its separator: "/" or "C:\".
+  if (parent.empty() || parent.back() == ':') parent += sep_;
+  return parent;
+}
+
+std::string FakePlatform::Resolve(std::string path) const {
+  if (path.size() > 1 && path.back() == sep_ && path[path.size() - 2] != ':')
+    path.pop_back();
+  // Replace the longest linked prefix, repeatedly (links may chain).
+  for (int hops = 0; hops < 40; ++hops) {
+    bool changed = false;
+    for (const auto& link : links) {
+      const std::string& from = link.first;
+      if (path == from ||
+          (path.size() > from.size() && path.compare(0, from.size(), from) == 0 &&
+           path[from.size()] == sep_)) {
+        path = link.second + path.substr(from.size());
+        changed = true;
+        break;
+      }
+    }
+    if (!changed) break;
+  }
+  return path;
+}
+
+void FakePlatform::AddFolder(const std::string& path) {
+  std::string p = path;
+  while (!p.empty() && folders.insert(p).second) {
+    std::string parent = Parent(p);
+    if (parent == p) break;
+    p = parent;
+  }
+}
+
+void FakePlatform::AddFile(const std::string& path,
+                           const std::string& content) {
+  files[path] = content;
+  AddFolder(Parent(path));
+}
+
+void FakePlatform::AddFolderLink(const std::string& path,
+                                 const std::string& target) {
+  links[path] = target;
+  AddFolder(Parent(path));
+}
+
+bool FakePlatform::FindEntries(const std::string& pattern,
+                               std::vector<std::string>* names) {
+  ++find_calls;
+  names->clear();
+  std::string folder = Resolve(Parent(pattern));
+  if (!folders.count(folder)) return false;
+  names->push_back(".");
+  names->push_back("..");
+  auto add_children = [&](const std::string& child) {
+    if (child != folder && Parent(child) == folder)
+      names->push_back(child.substr(child.rfind(sep_) + 1));
+  };
+  for (const std::string& f : folders) add_children(f);
+  for (const auto& f : files) add_children(f.first);
+  for (const auto& l : links) add_children(l.first);
+  return true;
+}
+
+uint32_t FakePlatform::FileAttributes(const std::string& path) {
+  ++attribute_calls;
+  if (no_attributes.count(path)) return kInvalidAttributes;
+  std::string p = Resolve(path);
+  if (folders.count(p)) return kAttributeDirectory;
+  if (files.count(p)) return kAttributeNormal;
+  return kInvalidAttributes;
+}
+
+bool FakePlatform::FileLength(const std::string& path, uint64_t* length) {
+  ++length_calls;
+  auto it = files.find(Resolve(path));
+  if (it == files.end() || vanishing.count(path)) return false;
+  *length = it->second.size();
+  return true;
+}
+
+bool FakePlatform::GetFolderId(const std::string& path, FolderId* id) {
+  auto it = folders.find(Resolve(path));
+  if (it == folders.end()) return false;
+  id->volume = 1;
+  id->index = static_cast<uint64_t>(std::distance(folders.begin(), it)) + 1;
+  return true;
+}
+
+bool FakePlatform::ReadFile(const std::string& path, const ByteSink& sink) {
+  ++read_calls;
+  auto it = files.find(Resolve(path));
+  if (it == files.end() || unreadable.count(path)) return false;
+  // Hand the content over in small blocks, so that block edges are tested.
+  const std::string& c = it->second;
+  for (size_t i = 0; i < c.size(); i += 3)
+    if (!sink(c.data() + i, std::min<size_t>(3, c.size() - i))) break;
+  return true;
+}
+
+bool FakePlatform::WriteFileAtomic(const std::string& path,
+                                   const std::string& text) {
+  if (fail_writes || folders.count(path)) return false;
+  files[path] = text;
+  return true;
+}
+
+void FakePlatform::SortLinkList(std::vector<std::string>* links) {
+  std::sort(links->begin(), links->end(), FoldedLess);
+}
+
+void FakePlatform::SetCaption(const std::string& text) {
+  caption = text;
+  events.push_back("caption: " + text);
+}
+
+void FakePlatform::SetLabel(Label label, const std::string& text) {
+  bool first = label == Label::kLabel1;
+  (first ? label1 : label2) = text;
+  events.push_back((first ? "label1: " : "label2: ") + text);
+}
+
+void FakePlatform::SetCursor(Cursor cursor) {
+  events.push_back(cursor == Cursor::kHourglass ? "cursor: hourglass"
+                                                : "cursor: default");
+}
+
+void FakePlatform::MessageBox(const std::string& text,
+                              const std::string& title) {
+  events.push_back("box: " + title + "|" + text);
+}
+
+void FakePlatform::ShellOpen(const char* operation, const std::string& file,
+                             const char* parameters, const char* folder) {
+  auto show = [](const char* s) { return s ? std::string(s) : "(null)"; };
+  events.push_back("shell: " + show(operation) + "|" + file + "|" +
+                   show(parameters) + "|" + show(folder));
+}

@@ -1,0 +1,89 @@
+// An in-memory platform for the unit tests: a tree of folders and files,
+// recorded window texts and calls.
+
+#ifndef DEZIVOZ_PLATFORM_FAKE_PLATFORM_H_
+#define DEZIVOZ_PLATFORM_FAKE_PLATFORM_H_
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+class FakePlatform : public Platform {
+ public:
+  /// `separator` is '\\' to play Windows, '/' to play POSIX.
+  explicit FakePlatform(char separator = '\\') : sep_(separator) {}
+
+  /// Adds a file with `content` (its folders are created too).
+  void AddFile(const std::string& path, const std::string& content);
+  /// Adds a folder (its parents are created too).
+  void AddFolder(const std::string& path);
+  /// Makes `path` a link to the folder `target`.
+  void AddFolderLink(const std::string& path, const std::string& target);
+
+  // Files and folders.
+  char Separator() const override { return sep_; }
+  bool FindEntries(const std::string& pattern,
+                   std::vector<std::string>* names) override;
+  uint32_t FileAttributes(const std::string& path) override;
+  bool FileLength(const std::string& path, uint64_t* length) override;
+  bool GetFolderId(const std::string& path, FolderId* id) override;
+  bool ReadFile(const std::string& path, const ByteSink& sink) override;
+  bool WriteFileAtomic(const std::string& path,
+                       const std::string& text) override;
+  std::string ProgramFolder() override { return program_folder; }
+  std::string SpecialFolder(long csidl) override {
+    return csidl == 6 ? favorites : std::string();
+  }
+  void SortLinkList(std::vector<std::string>* links) override;
+
+  // Program and window.
+  bool PreviousInstance() override { return previous_instance; }
+  void VersionNumbers(int* major, int* minor) override {
+    *major = version_major;
+    *minor = version_minor;
+  }
+  void SetCaption(const std::string& text) override;
+  void SetLabel(Label label, const std::string& text) override;
+  void SetCursor(Cursor cursor) override;
+  void ShowWindow() override { events.push_back("show"); }
+  void Yield() override { events.push_back("yield"); }
+  void MessageBox(const std::string& text,
+                  const std::string& title) override;
+  void ShellOpen(const char* operation, const std::string& file,
+                 const char* parameters, const char* folder) override;
+  void EndProgram() override { events.push_back("end"); }
+
+  // The disk.
+  std::map<std::string, std::string> files;  // path -> content
+  std::set<std::string> folders;
+  std::map<std::string, std::string> links;  // folder link -> target
+  std::set<std::string> unreadable;          // ReadFile fails
+  std::set<std::string> vanishing;           // FileLength fails
+  std::set<std::string> no_attributes;       // FileAttributes fails
+  bool fail_writes = false;
+
+  // Settings.
+  std::string favorites;
+  std::string program_folder;
+  bool previous_instance = false;
+  int version_major = 1, version_minor = 0;
+
+  // What the program did: "caption: ...", "label1: ...", "label2: ...",
+  // "cursor: hourglass|default", "show", "yield", "box: title|text",
+  // "shell: op|file|params|folder", "end".
+  std::vector<std::string> events;
+  std::string caption, label1, label2;
+  int find_calls = 0, attribute_calls = 0, length_calls = 0, read_calls = 0;
+
+ private:
+  /// `path` without a trailing separator (roots excepted), with folder
+  /// links replaced by their targets.
+  std::string Resolve(std::string path) const;
+  std::string Parent(const std::string& path) const;
+  char sep_;
+};
+
+#endif  // DEZIVOZ_PLATFORM_FAKE_PLATFORM_H_

@@ -1,0 +1,230 @@
+#include "platform/platform-posix.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <pwd.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "version.h"
+
+extern char** environ;
+
+namespace {
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PosixPlatform::FindEntries(const std::string& pattern,
+                                std::vector<std::string>* names) {
+  names->clear();
+  size_t slash = pattern.rfind('/');
+  std::string folder =
+      slash == std::string::npos ? "." : pattern.substr(0, slash + 1);
+  std::string mask =
+      slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+  const bool all = mask == "*" || mask == "*.*";
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return false;
+  while (struct dirent* e = readdir(dir)) {
+    if (all || fnmatch(mask.c_str(), e->d_name, 0) == 0)
+      names->push_back(e->d_name);
+  }
+  closedir(dir);
+  return !names->empty();
+}
+
+uint32_t PosixPlatform::FileAttributes(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return kInvalidAttributes;
+  return S_ISDIR(st.st_mode) ? kAttributeDirectory : kAttributeNormal;
+}
+
+bool PosixPlatform::FileLength(const std::string& path, uint64_t* length) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  *length = static_cast<uint64_t>(st.st_size);
+  return true;
+}
+
+bool PosixPlatform::GetFolderId(const std::string& path, FolderId* id) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  id->volume = static_cast<uint64_t>(st.st_dev);
+  id->index = static_cast<uint64_t>(st.st_ino);
+  return true;
+}
+
+bool PosixPlatform::ReadFile(const std::string& path, const ByteSink& sink) {
+  // Non-blocking open, so that a named pipe put in the file's place cannot
+  // stall the run; only regular files are read.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  char buffer[16384];
+  while (ok) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    if (!sink(buffer, static_cast<size_t>(n))) break;
+  }
+  close(fd);
+  return ok;
+}
+
+bool PosixPlatform::WriteFileAtomic(const std::string& path,
+                                    const std::string& text) {
+  size_t slash = path.rfind('/');
+  std::string folder =
+      slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::string name =
+      slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string temp = folder + "." + name + ".XXXXXX";
+  int fd = mkostemp(&temp[0], O_CLOEXEC);
+  if (fd < 0) return false;
+  mode_t mask = umask(0);
+  umask(mask);
+  bool ok = fchmod(fd, 0666 & ~mask) == 0 &&
+            WriteAll(fd, text.data(), text.size()) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  ok = ok && rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
+std::string PosixPlatform::ProgramFolder() {
+  std::string exe(4096, '\0');
+  for (;;) {
+    ssize_t n = readlink("/proc/self/exe", &exe[0], exe.size());
+    if (n < 0) return std::string();
+    if (static_cast<size_t>(n) < exe.size()) {
+      exe.resize(static_cast<size_t>(n));
+      break;
+    }
+    exe.resize(exe.size() * 2);
+  }
+  size_t slash = exe.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+std::string PosixPlatform::SpecialFolder(long csidl) {
+  if (csidl != 6) return std::string();
+  std::string home;
+  if (const char* env = getenv("HOME")) home = env;
+  if (home.empty()) {
+    if (struct passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
+  }
+  if (home.empty() || home[0] != '/') return std::string();
+  if (home.back() != '/') home += '/';
+  std::string path = home + "Favorites";
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return std::string();
+  return path;
+}
+
+void PosixPlatform::SortLinkList(std::vector<std::string>* links) {
+  std::sort(links->begin(), links->end(), FoldedLess);
+}
+
+std::string PosixPlatform::LockPath() {
+  const char* runtime = getenv("XDG_RUNTIME_DIR");
+  if (runtime && runtime[0] == '/') return std::string(runtime) + "/dezivoz.lock";
+  return "/tmp/dezivoz-" + std::to_string(getuid()) + ".lock";
+}
+
+bool PosixPlatform::PreviousInstance() {
+  // The lock is held by the open descriptor for the program's whole life.
+  std::string path = LockPath();
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) {
+    // Not ours: somebody else's file cannot keep this user's copy out.
+    close(fd);
+    return false;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    bool running = errno == EWOULDBLOCK;
+    close(fd);
+    return running;
+  }
+  return false;
+}
+
+void PosixPlatform::VersionNumbers(int* major, int* minor) {
+  *major = DEZIVOZ_VERSION_MAJOR;
+  *minor = DEZIVOZ_VERSION_MINOR;
+}
+
+void PosixPlatform::Print(std::string* shown, const std::string& text) {
+  if (*shown == text) return;
+  *shown = text;
+  fwrite(text.data(), 1, text.size(), out_);
+  fputc('\n', out_);
+  fflush(out_);
+}
+
+void PosixPlatform::SetCaption(const std::string& text) {
+  Print(&caption_, text);
+}
+
+void PosixPlatform::SetLabel(Label label, const std::string& text) {
+  Print(label == Label::kLabel1 ? &label1_ : &label2_, text);
+}
+
+void PosixPlatform::MessageBox(const std::string& text,
+                               const std::string& title) {
+  fprintf(out_, "%s\n%s\n", title.c_str(), text.c_str());
+  fflush(out_);
+}
+
+void PosixPlatform::ShellOpen(const char*, const std::string& file,
+                              const char*, const char*) {
+  // The desktop's opener, started without a shell. An intermediate child
+  // exits at once and is reaped here, so the opener never lingers as a
+  // zombie and the window never waits for it.
+  pid_t child = fork();
+  if (child < 0) return;
+  if (child == 0) {
+    char* argv[] = {const_cast<char*>("xdg-open"),
+                    const_cast<char*>(file.c_str()), nullptr};
+    pid_t opener;
+    posix_spawnp(&opener, "xdg-open", nullptr, nullptr, argv, environ);
+    _exit(0);
+  }
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+void PosixPlatform::EndProgram() {
+  fflush(nullptr);
+  std::exit(0);
+}

@@ -1,0 +1,51 @@
+// The POSIX platform: the real disk, and a headless window that prints the
+// caption and each label text on a line of its own as it changes.
+
+#ifndef DEZIVOZ_PLATFORM_PLATFORM_POSIX_H_
+#define DEZIVOZ_PLATFORM_PLATFORM_POSIX_H_
+
+#include <cstdio>
+
+#include "platform/platform.h"
+
+class PosixPlatform : public Platform {
+ public:
+  /// `out` receives the headless window's texts.
+  explicit PosixPlatform(FILE* out = stdout) : out_(out) {}
+
+  char Separator() const override { return '/'; }
+  bool FindEntries(const std::string& pattern,
+                   std::vector<std::string>* names) override;
+  uint32_t FileAttributes(const std::string& path) override;
+  bool FileLength(const std::string& path, uint64_t* length) override;
+  bool GetFolderId(const std::string& path, FolderId* id) override;
+  bool ReadFile(const std::string& path, const ByteSink& sink) override;
+  bool WriteFileAtomic(const std::string& path,
+                       const std::string& text) override;
+  std::string ProgramFolder() override;
+  std::string SpecialFolder(long csidl) override;
+  void SortLinkList(std::vector<std::string>* links) override;
+
+  bool PreviousInstance() override;
+  void VersionNumbers(int* major, int* minor) override;
+  void SetCaption(const std::string& text) override;
+  void SetLabel(Label label, const std::string& text) override;
+  void SetCursor(Cursor) override {}
+  void ShowWindow() override {}
+  void Yield() override {}
+  void MessageBox(const std::string& text, const std::string& title) override;
+  void ShellOpen(const char* operation, const std::string& file,
+                 const char* parameters, const char* folder) override;
+  void EndProgram() override;
+
+  /// Path of the per-user lock file that keeps a second copy out.
+  static std::string LockPath();
+
+ private:
+  void Print(std::string* shown, const std::string& text);
+
+  FILE* out_;
+  std::string caption_, label1_, label2_;
+};
+
+#endif  // DEZIVOZ_PLATFORM_PLATFORM_POSIX_H_

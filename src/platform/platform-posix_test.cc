@@ -1,0 +1,248 @@
+// The POSIX platform against the real disk, in a temporary folder.
+
+#include "platform/platform-posix.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "favorites/carpeta_especial.h"
+#include "window/form1.h"
+
+namespace {
+
+class PosixTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/dezivoz-test-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(tmpl));
+    root = tmpl;
+    out = tmpfile();
+    platform.reset(new PosixPlatform(out));
+  }
+  void TearDown() override {
+    fclose(out);
+    std::string cmd = "chmod -R u+rwx '" + root + "' && rm -rf '" + root + "'";
+    ASSERT_EQ(0, system(cmd.c_str()));
+  }
+  void Write(const std::string& rel, const std::string& content) {
+    std::string path = root + "/" + rel;
+    std::string cmd = "mkdir -p \"$(dirname '" + path + "')\"";
+    ASSERT_EQ(0, system(cmd.c_str()));
+    std::ofstream(path, std::ios::binary) << content;
+  }
+  void Mkdir(const std::string& rel) {
+    std::string cmd = "mkdir -p '" + root + "/" + rel + "'";
+    ASSERT_EQ(0, system(cmd.c_str()));
+  }
+  void Link(const std::string& target, const std::string& rel) {
+    ASSERT_EQ(0, symlink(target.c_str(), (root + "/" + rel).c_str()));
+  }
+  std::string Read(const std::string& rel) {
+    std::ifstream in(root + "/" + rel, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::vector<std::string> List(const std::string& rel) {
+    std::string cmd = "ls -A '" + root + "/" + rel + "' > '" + root + ".ls'";
+    EXPECT_EQ(0, system(cmd.c_str()));
+    std::ifstream in(root + ".ls");
+    std::vector<std::string> names;
+    for (std::string line; std::getline(in, line);) names.push_back(line);
+    unlink((root + ".ls").c_str());
+    return names;
+  }
+
+  std::string root;
+  FILE* out = nullptr;
+  std::unique_ptr<PosixPlatform> platform;
+};
+
+TEST_F(PosixTest, FindEntriesListsEverythingWithDotAndDotDot) {
+  Write("f/a.url", "x");
+  Write("f/readme", "x");
+  Mkdir("f/sub.url");
+  for (const char* mask : {"*", "*.*"}) {
+    std::vector<std::string> names;
+    ASSERT_TRUE(platform->FindEntries(root + "/f/" + mask, &names));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{".", "..", "a.url", "readme",
+                                        "sub.url"}),
+              names);
+  }
+  std::vector<std::string> names = {"stale"};
+  EXPECT_FALSE(platform->FindEntries(root + "/missing/*", &names));
+  EXPECT_TRUE(names.empty());
+}
+
+TEST_F(PosixTest, AttributesLengthsAndIds) {
+  Write("f/a.url", "12345");
+  Mkdir("f/sub.url");
+  Link("a.url", "f/file-link");
+  Link("sub.url", "f/folder-link");
+  Link("nowhere", "f/dangling");
+  const std::string f = root + "/f/";
+  EXPECT_EQ(kAttributeNormal, platform->FileAttributes(f + "a.url"));
+  EXPECT_EQ(kAttributeNormal, platform->FileAttributes(f + "file-link"));
+  EXPECT_EQ(kAttributeDirectory, platform->FileAttributes(f + "sub.url"));
+  EXPECT_EQ(kAttributeDirectory, platform->FileAttributes(f + "folder-link"));
+  EXPECT_EQ(kInvalidAttributes, platform->FileAttributes(f + "dangling"));
+  uint64_t length = 0;
+  EXPECT_TRUE(platform->FileLength(f + "file-link", &length));
+  EXPECT_EQ(5u, length);
+  EXPECT_FALSE(platform->FileLength(f + "dangling", &length));
+  FolderId a, b;
+  ASSERT_TRUE(platform->GetFolderId(f + "sub.url/", &a));
+  ASSERT_TRUE(platform->GetFolderId(f + "folder-link", &b));
+  EXPECT_TRUE(a == b);
+  EXPECT_FALSE(platform->GetFolderId(f + "a.url", &a));
+}
+
+TEST_F(PosixTest, ReadFileNeverBlocksOnPipesNorCreatesFiles) {
+  Write("f/a.url", "one\r\ntwo\r\n");
+  ASSERT_EQ(0, mkfifo((root + "/f/pipe.url").c_str(), 0644));
+  std::string got;
+  auto sink = [&got](const char* d, size_t n) {
+    got.append(d, n);
+    return true;
+  };
+  EXPECT_TRUE(platform->ReadFile(root + "/f/a.url", sink));
+  EXPECT_EQ("one\r\ntwo\r\n", got);
+  EXPECT_FALSE(platform->ReadFile(root + "/f/pipe.url", sink));
+  EXPECT_FALSE(platform->ReadFile(root + "/f/missing.url", sink));
+  EXPECT_EQ((std::vector<std::string>{"a.url", "pipe.url"}), List("f"));
+}
+
+TEST_F(PosixTest, WriteFileAtomicReplacesWholeOrNotAtAll) {
+  Mkdir("p");
+  const std::string page = root + "/p/mylinks.html";
+  ASSERT_TRUE(platform->WriteFileAtomic(page, "first, and longer"));
+  ASSERT_TRUE(platform->WriteFileAtomic(page, "second"));
+  EXPECT_EQ("second", Read("p/mylinks.html"));
+  EXPECT_EQ(std::vector<std::string>{"mylinks.html"}, List("p"));
+
+  // A page that is a link: the link is replaced, its target left alone.
+  Write("target.html", "target");
+  unlink(page.c_str());
+  Link(root + "/target.html", "p/mylinks.html");
+  ASSERT_TRUE(platform->WriteFileAtomic(page, "third"));
+  EXPECT_EQ("target", Read("target.html"));
+  EXPECT_EQ("third", Read("p/mylinks.html"));
+
+  // A page that is a folder cannot be replaced; nothing is left behind.
+  Mkdir("q/mylinks.html");
+  EXPECT_FALSE(platform->WriteFileAtomic(root + "/q/mylinks.html", "x"));
+  EXPECT_EQ(std::vector<std::string>{"mylinks.html"}, List("q"));
+
+  // A folder that does not exist.
+  EXPECT_FALSE(platform->WriteFileAtomic(root + "/none/mylinks.html", "x"));
+}
+
+TEST_F(PosixTest, WriteFileAtomicInAReadOnlyFolderKeepsTheOldPage) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  Write("r/mylinks.html", "old");
+  chmod((root + "/r").c_str(), 0555);
+  EXPECT_FALSE(platform->WriteFileAtomic(root + "/r/mylinks.html", "new"));
+  EXPECT_EQ("old", Read("r/mylinks.html"));
+}
+
+TEST_F(PosixTest, SpecialFolderIsFavoritesBelowHome) {
+  const char* old = getenv("HOME");
+  std::string saved = old ? old : "";
+  setenv("HOME", root.c_str(), 1);
+  EXPECT_EQ("", platform->SpecialFolder(6));  // not there yet
+  Write("Favorites", "a file, not a folder");
+  EXPECT_EQ("", platform->SpecialFolder(6));
+  unlink((root + "/Favorites").c_str());
+  Mkdir("Favorites");
+  EXPECT_EQ(root + "/Favorites", platform->SpecialFolder(6));
+  setenv("HOME", (root + "/").c_str(), 1);
+  EXPECT_EQ(root + "/Favorites", platform->SpecialFolder(6));
+  EXPECT_EQ("", platform->SpecialFolder(5));
+  setenv("HOME", saved.c_str(), 1);
+}
+
+TEST_F(PosixTest, ProgramFolderIsTheExecutablesFolder) {
+  char exe[4096];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  ASSERT_GT(n, 0);
+  std::string path(exe, static_cast<size_t>(n));
+  EXPECT_EQ(path.substr(0, path.rfind('/')), platform->ProgramFolder());
+}
+
+TEST_F(PosixTest, SecondInstanceIsRefusedAndPlantedLinksIgnored) {
+  const char* old = getenv("XDG_RUNTIME_DIR");
+  std::string saved = old ? old : "";
+  Mkdir("run");
+  setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
+  PosixPlatform first(out), second(out);
+  EXPECT_FALSE(first.PreviousInstance());
+  EXPECT_TRUE(second.PreviousInstance());
+
+  // A link planted where the lock goes is not followed.
+  Mkdir("run2");
+  Write("victim", "keep");
+  Link(root + "/victim", "run2/dezivoz.lock");
+  setenv("XDG_RUNTIME_DIR", (root + "/run2").c_str(), 1);
+  EXPECT_FALSE(PosixPlatform(out).PreviousInstance());
+  EXPECT_EQ("keep", Read("victim"));
+  if (old) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  else unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST_F(PosixTest, HeadlessWindowPrintsEachChangedText) {
+  platform->SetCaption("Dezivoz v.1.0");
+  platform->SetLabel(Label::kLabel2, "two");
+  platform->SetLabel(Label::kLabel2, "two");
+  platform->SetLabel(Label::kLabel1, "one");
+  platform->SetLabel(Label::kLabel2, "three");
+  rewind(out);
+  char buffer[256] = {};
+  size_t n = fread(buffer, 1, sizeof buffer - 1, out);
+  EXPECT_EQ("Dezivoz v.1.0\ntwo\none\nthree\n", std::string(buffer, n));
+}
+
+TEST_F(PosixTest, WalkOnTheRealDisk) {
+  // A link loop, a dangling link, a socket, a file named like a folder, a
+  // folder named like a shortcut, links to a file and to a folder outside.
+  Write("Fav/a.url", "x\r\nhttp://a/");
+  Write("Fav/Links", "x\r\nhttp://not-listed/");  // no dot anywhere: skipped
+  Write("Fav/sub.url/inner.url", "x\r\nhttp://inner/");
+  Write("outside/o.url", "x\r\nhttp://o/");
+  Write("outside/file.url", "x\r\nhttp://f/");
+  Link("..", "Fav/sub.url/up");
+  Link("nowhere", "Fav/dangling.url");
+  Link(root + "/outside", "Fav/out");
+  Link(root + "/outside/file.url", "Fav/linked.url");
+  ASSERT_EQ(0, mkfifo((root + "/Fav/pipe.url").c_str(), 0644));
+  int s = socket(AF_UNIX, SOCK_STREAM, 0);
+  struct sockaddr_un addr = {};
+  addr.sun_family = AF_UNIX;
+  std::string sock = root + "/Fav/sock.url";
+  ASSERT_LT(sock.size(), sizeof addr.sun_path);
+  memcpy(addr.sun_path, sock.c_str(), sock.size());
+  ASSERT_EQ(0, bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
+
+  Form1 form(platform.get());
+  form.strRaiz = root + "/Fav";
+  form.subReiniciar();
+  close(s);
+  const std::string f = root + "/Fav/";
+  EXPECT_EQ((std::vector<std::string>{f + "a.url", f + "linked.url",
+                                      f + "out/file.url", f + "out/o.url",
+                                      f + "sub.url/inner.url"}),
+            form.List1);
+  EXPECT_EQ(5, form.lngCantLinks);
+}
+
+}  // namespace

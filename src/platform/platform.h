@@ -1,0 +1,134 @@
+// The seam between the program's logic and the operating system.
+//
+// Everything the walk, the page writer and the start-up sequence need from
+// the system goes through this interface: the folder search, file queries,
+// reading and writing files, and the window and shell operations. Each
+// platform implements it once (platform-posix.cc, platform-win32.cc); the
+// unit tests use an in-memory fake. No exceptions cross this seam.
+
+#ifndef DEZIVOZ_PLATFORM_PLATFORM_H_
+#define DEZIVOZ_PLATFORM_PLATFORM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+/// Attribute bit of a folder, as the folder search reports it.
+constexpr uint32_t kAttributeDirectory = 16;
+/// Attribute bits of a plain file.
+constexpr uint32_t kAttributeNormal = 128;
+/// What an attribute query gives when it fails: every bit set.
+constexpr uint32_t kInvalidAttributes = 0xFFFFFFFFu;
+
+/// Identity of a folder on its volume (device and inode, or volume serial
+/// and file index), used to notice a folder reached again through a link.
+struct FolderId {
+  uint64_t volume = 0;
+  uint64_t index = 0;
+  bool operator==(const FolderId& o) const {
+    return volume == o.volume && index == o.index;
+  }
+};
+
+/// The window's status labels.
+enum class Label { kLabel1, kLabel2 };
+
+/// The window's mouse cursor.
+enum class Cursor { kDefault, kHourglass };
+
+/// Receives a file's bytes block by block; returns false to stop reading.
+using ByteSink = std::function<bool(const char* data, size_t size)>;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // --- Files and folders -------------------------------------------------
+
+  /// The path separator: '\\' on Windows, '/' elsewhere.
+  virtual char Separator() const = 0;
+
+  /// Lists the entries that match `pattern`, a folder path followed by "*"
+  /// or "*.*" (both match every entry, "." and ".." included). Each name is
+  /// the find-data record's name field as the system fills it. Returns false
+  /// when the search cannot start (nothing matches, or the folder cannot be
+  /// read); `names` is then empty.
+  virtual bool FindEntries(const std::string& pattern,
+                           std::vector<std::string>* names) = 0;
+
+  /// Attribute bits of `path`, following links; kInvalidAttributes when the
+  /// query fails.
+  virtual uint32_t FileAttributes(const std::string& path) = 0;
+
+  /// Length in bytes of the file `path`, following links. Returns false when
+  /// it cannot be had (the file vanished, or cannot be reached).
+  virtual bool FileLength(const std::string& path, uint64_t* length) = 0;
+
+  /// Identity of the folder `path`, following links. Returns false when it
+  /// cannot be had.
+  virtual bool GetFolderId(const std::string& path, FolderId* id) = 0;
+
+  /// Opens `path` read-only (never creating it) and hands its bytes to
+  /// `sink` until the file ends or the sink returns false. Returns false
+  /// when the file cannot be opened or a read fails.
+  virtual bool ReadFile(const std::string& path, const ByteSink& sink) = 0;
+
+  /// Writes `text` as the whole content of `path`, atomically: the text goes
+  /// into a new temporary file in the same folder, which then replaces
+  /// `path`. Returns true on success; on failure `path` is as it was and no
+  /// temporary file remains.
+  virtual bool WriteFileAtomic(const std::string& path,
+                               const std::string& text) = 0;
+
+  /// Full path of the folder holding the program's executable, ending with
+  /// the separator only when that folder is a root.
+  virtual std::string ProgramFolder() = 0;
+
+  /// Full path of the shell's special folder `csidl` (6 is the Favorites
+  /// folder), or the empty text when it cannot be had.
+  virtual std::string SpecialFolder(long csidl) = 0;
+
+  /// Sorts the link list into the platform's case-insensitive order, once.
+  virtual void SortLinkList(std::vector<std::string>* links) = 0;
+
+  // --- Program and window ------------------------------------------------
+
+  /// True when another copy of this program is already running.
+  virtual bool PreviousInstance() = 0;
+
+  /// The program's major and minor version numbers.
+  virtual void VersionNumbers(int* major, int* minor) = 0;
+
+  virtual void SetCaption(const std::string& text) = 0;
+  virtual void SetLabel(Label label, const std::string& text) = 0;
+  virtual void SetCursor(Cursor cursor) = 0;
+
+  /// Makes the window visible, centred on the screen the first time.
+  virtual void ShowWindow() = 0;
+
+  /// Handles every pending window event before returning. A choice of Exit
+  /// or the close box handled here ends the program.
+  virtual void Yield() = 0;
+
+  /// Shows a modal box with the information icon and an OK button; returns
+  /// when the user closes it.
+  virtual void MessageBox(const std::string& text,
+                          const std::string& title) = 0;
+
+  /// Asks the shell to open `file`; `operation` and `parameters` may be
+  /// null. Failures are ignored.
+  virtual void ShellOpen(const char* operation, const std::string& file,
+                         const char* parameters, const char* folder) = 0;
+
+  /// Ends the program at once. Real platforms do not return; the fake
+  /// records the call and returns, so callers return right after it.
+  virtual void EndProgram() = 0;
+};
+
+/// Orders two texts by bytes after folding A-Z to a-z, ties broken by plain
+/// byte order. Returns true when `a` sorts before `b`.
+bool FoldedLess(const std::string& a, const std::string& b);
+
+#endif  // DEZIVOZ_PLATFORM_PLATFORM_H_

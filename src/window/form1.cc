@@ -1,0 +1,93 @@
+// The start-up sequence, the search driver, the menu and the contact links.
+
+#include "window/form1.h"
+
+#include "favorites/carpeta_especial.h"
+#include "window/texts.h"
+
+void Form1::SetLabel2(const std::string& text, bool error) {
+  failed_ = error;
+  platform_->SetLabel(Label::kLabel2, text);
+}
+
+void Form1::Form_Initialize() {
+  if (platform_->PreviousInstance()) {
+    platform_->EndProgram();
+    return;
+  }
+  int major = 0, minor = 0;
+  platform_->VersionNumbers(&major, &minor);
+  platform_->SetCaption(texts::kCaption + std::to_string(major) + "." +
+                        std::to_string(minor));
+  Module1::strFavoritos =
+      Module1::CarpetaEspecial(platform_, Module1::CSIDL_FAVORITES);
+  intLargoFav = static_cast<int64_t>(Module1::strFavoritos.size());
+  platform_->SetCursor(Cursor::kHourglass);
+  SetLabel2(texts::kSearching);
+  platform_->Yield();
+  platform_->ShowWindow();
+  if (Module1::strFavoritos.empty()) {
+    // Without a Favorites folder there is nothing to walk: never fall back
+    // to the root of the disk.
+    SetLabel2(texts::kNoFavorites, true);
+    platform_->SetCursor(Cursor::kDefault);
+    platform_->Yield();
+    return;
+  }
+  subBuscarFavoritos();
+  subCrearHtml();
+  platform_->SetCursor(Cursor::kDefault);
+  platform_->Yield();
+}
+
+void Form1::subBuscarFavoritos() {
+  platform_->SetLabel(Label::kLabel1, texts::kWait);
+  platform_->Yield();
+  strRaiz = Module1::strFavoritos;
+  subReiniciar();
+  platform_->SetCursor(Cursor::kDefault);
+  platform_->SetLabel(Label::kLabel1, texts::kFound +
+                                          std::to_string(lngCantLinks) +
+                                          texts::kLinks);
+  if (lngCantLinks > 0) SetLabel2(texts::kCreating);
+  platform_->Yield();
+}
+
+void Form1::subReiniciar() {
+  lngCantLinks = 0;
+  List1.clear();
+  subBuscar();
+}
+
+std::string Form1::AboutText() {
+  int major = 0, minor = 0;
+  platform_->VersionNumbers(&major, &minor);
+  std::string text = "DEZIVOZ V." + std::to_string(major) + "." +
+                     std::to_string(minor) + "\r\n";
+  text += texts::kAboutCredit;
+  text += "\r\n";
+  text += texts::kAboutPlace;
+  text += "\r\n";
+  text += texts::kAboutVisit;
+  text += texts::kMakerWeb;
+  text += "\r\n";
+  text += texts::kAboutDownload;
+  return text;
+}
+
+void Form1::mnuAutor_Click() {
+  platform_->MessageBox(AboutText(), texts::kAboutTitle);
+}
+
+void Form1::mnuExit_Click() { Form_Unload(); }
+
+void Form1::Form_Unload() { platform_->EndProgram(); }
+
+void Form1::lblMailto_Click() {
+  platform_->ShellOpen(nullptr, std::string("mailto: ") + texts::kMakerEmail,
+                       nullptr, "");
+}
+
+void Form1::lblWWW_Click() {
+  platform_->ShellOpen("Open", texts::kMakerWeb, "", "");
+}

@@ -1,0 +1,75 @@
+// The main window: owner of a run's whole state and of the routines that
+// run it. Its routines live with their subsystem: start-up, menu and
+// contact links in window/, the walk in favorites/, the page in page/.
+
+#ifndef DEZIVOZ_WINDOW_FORM1_H_
+#define DEZIVOZ_WINDOW_FORM1_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+class Form1 {
+ public:
+  explicit Form1(Platform* platform) : platform_(platform) {}
+
+  // --- Start-up (window/form1.cc) ---------------------------------------
+
+  /// Runs the whole job of a run once: single instance, caption, Favorites
+  /// lookup, walk, page.
+  void Form_Initialize();
+  /// The search driver: runs the walk and reports the count.
+  void subBuscarFavoritos();
+  /// Zeroes the count, empties the link list, runs the walk.
+  void subReiniciar();
+
+  // --- Menu and contact links (window/form1.cc) --------------------------
+
+  void mnuAutor_Click();
+  void mnuExit_Click();
+  void Form_Unload();
+  void lblMailto_Click();
+  void lblWWW_Click();
+  /// The About box's text: five lines joined by CR LF.
+  std::string AboutText();
+
+  // --- Walk (favorites/busqueda.cc) --------------------------------------
+
+  /// Walks the tree below `strRaiz` into the link list, then sorts it.
+  void subBuscar();
+  /// Walks the folder `path` and every folder below it; `strBuscando` is the
+  /// file pass's name pattern.
+  void Busqueda(std::string path, const std::string& strBuscando);
+
+  // --- Page (page/crear_html.cc) ------------------------------------------
+
+  /// Builds the page from the link list and writes it next to the program.
+  void subCrearHtml();
+
+  // --- State of a run ------------------------------------------------------
+
+  std::string strLinea;
+  std::string strHtml;
+  int64_t intLargoFav = 0;
+  std::string strRaiz;
+  int64_t lngCantLinks = 0;
+  std::string strArchivo;
+  bool blnSaltar = false;
+  /// The link list: full paths of the accepted files, sorted after the walk.
+  std::vector<std::string> List1;
+
+  /// True when the run ended at an error text in Label2.
+  bool failed() const { return failed_; }
+
+ private:
+  void SetLabel2(const std::string& text, bool error = false);
+
+  Platform* platform_;
+  /// Folders on the walk's current path, to refuse entering one twice.
+  std::vector<FolderId> walk_path_;
+  bool failed_ = false;
+};
+
+#endif  // DEZIVOZ_WINDOW_FORM1_H_

@@ -1,0 +1,167 @@
+#include "window/form1.h"
+
+#include <gtest/gtest.h>
+
+#include "favorites/carpeta_especial.h"
+#include "page/page.h"
+#include "platform/fake_platform.h"
+#include "window/texts.h"
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+class Form1Test : public testing::Test {
+ protected:
+  Form1Test() : form(&fake) {
+    Module1::strFavoritos.clear();
+    fake.favorites = "C:\\Fav";
+    fake.program_folder = "D:\\Prog";
+    fake.AddFolder("C:\\Fav");
+    fake.AddFolder("D:\\Prog");
+  }
+  std::string Page() { return fake.files["D:\\Prog\\mylinks.html"]; }
+  FakePlatform fake;
+  Form1 form;
+};
+
+TEST_F(Form1Test, StartUpSequence) {
+  fake.AddFile("C:\\Fav\\Links\\Example.url",
+               "[DEFAULT]\r\nBASEURL=http://www.example.org/\r\n");
+  fake.AddFile("C:\\Fav\\b.url", "[InternetShortcut]\r\nURL=https://b/\r\n");
+  form.Form_Initialize();
+  Events want = {
+      "caption: Dezivoz v.1.0",
+      "cursor: hourglass",
+      "label2: WAIT !!! ... SEARCHING HTML FAVORITES LINKS",
+      "yield",
+      "show",
+      "label1: ... WAIT !!!",
+      "yield",
+      "cursor: default",
+      "label1: Found: 2 Link/s",
+      "label2: WAIT !!! ... CREATING HTML FILE WITH YOUR FAVORITES LINKS !!!",
+      "yield",
+      "label2: FILE CREATED AT: D:\\Prog\\mylinks.html",
+      "cursor: default",
+      "yield",
+  };
+  EXPECT_EQ(want, fake.events);
+  EXPECT_FALSE(form.failed());
+  EXPECT_EQ(6, form.intLargoFav);
+  EXPECT_EQ(PageStart() +
+                "<b><li type=1><A HREF=\"https://b/\">b.url</A><BR>"
+                "<b><li type=1><A HREF=\"http://www.example.org/\">"
+                "Links\\Example.url</A><BR>" +
+                PageEnd(),
+            Page());
+  EXPECT_TRUE(form.strHtml.empty());
+  EXPECT_TRUE(form.strLinea.empty());
+}
+
+TEST_F(Form1Test, OneFileFoundAndCaptionFromVersion) {
+  fake.version_major = 2;
+  fake.version_minor = 15;
+  fake.AddFile("C:\\Fav\\a.url", "x\r\nhttp://a/");
+  form.Form_Initialize();
+  EXPECT_EQ("Dezivoz v.2.15", fake.caption);
+  EXPECT_EQ("Found: 1 Link/s", fake.label1);
+}
+
+TEST_F(Form1Test, NothingAcceptedWritesNoPage) {
+  fake.AddFile("C:\\Fav\\desktop.ini", "x");
+  fake.AddFile("C:\\Fav\\empty.url", "");
+  fake.files["D:\\Prog\\mylinks.html"] = "older page";
+  form.Form_Initialize();
+  EXPECT_EQ("Found: 0 Link/s", fake.label1);
+  EXPECT_EQ(texts::kSearching, fake.label2);
+  EXPECT_EQ("older page", Page());
+  EXPECT_FALSE(form.failed());
+}
+
+TEST_F(Form1Test, SecondInstanceEndsBeforeAnything) {
+  fake.previous_instance = true;
+  form.Form_Initialize();
+  EXPECT_EQ(Events{"end"}, fake.events);
+}
+
+TEST_F(Form1Test, FavoritesNotFoundStopsWithoutWalking) {
+  fake.favorites.clear();
+  fake.AddFile("C:\\x.url", "x\r\nhttp://x/");
+  form.Form_Initialize();
+  EXPECT_EQ(texts::kNoFavorites, fake.label2);
+  EXPECT_EQ("", fake.label1);
+  EXPECT_EQ(0, fake.find_calls);
+  EXPECT_EQ(0u, fake.files.count("D:\\Prog\\mylinks.html"));
+  EXPECT_EQ("cursor: default", fake.events[fake.events.size() - 2]);
+  EXPECT_TRUE(form.failed());
+}
+
+TEST_F(Form1Test, WriteFailureKeepsOldPage) {
+  fake.AddFile("C:\\Fav\\a.url", "x\r\nhttp://a/");
+  fake.files["D:\\Prog\\mylinks.html"] = "older page";
+  fake.fail_writes = true;
+  form.Form_Initialize();
+  EXPECT_EQ(texts::kNotCreated, fake.label2);
+  EXPECT_EQ("older page", Page());
+  EXPECT_TRUE(form.failed());
+}
+
+TEST_F(Form1Test, ProgramFolderAtADriveRoot) {
+  fake.program_folder = "D:\\";
+  fake.AddFile("C:\\Fav\\a.url", "x\r\nhttp://a/");
+  form.Form_Initialize();
+  EXPECT_EQ("FILE CREATED AT: D:\\mylinks.html", fake.label2);
+  EXPECT_EQ(1u, fake.files.count("D:\\mylinks.html"));
+}
+
+TEST_F(Form1Test, UnreadableOrShortFilesKeepTheirItem) {
+  fake.AddFile("C:\\Fav\\a.url", "only one line\r\n");
+  fake.AddFile("C:\\Fav\\b.url", "x\r\nhttp://b/");
+  fake.AddFile("C:\\Fav\\c.url", "x\r\nhttp://c/");
+  fake.unreadable.insert("C:\\Fav\\c.url");
+  form.Form_Initialize();
+  EXPECT_EQ("Found: 3 Link/s", fake.label1);
+  EXPECT_EQ(PageStart() + "<b><li type=1><A HREF=\"\">a.url</A><BR>" +
+                "<b><li type=1><A HREF=\"http://b/\">b.url</A><BR>" +
+                "<b><li type=1><A HREF=\"\">c.url</A><BR>" + PageEnd(),
+            Page());
+}
+
+TEST_F(Form1Test, FavoritesWithTrailingSeparatorLosesNoCharacter) {
+  fake.favorites = "C:\\";
+  fake.AddFile("C:\\Links\\a.url", "x\r\nhttp://a/");
+  form.Form_Initialize();
+  EXPECT_NE(std::string::npos, Page().find("\">Links\\a.url</A>"));
+}
+
+TEST_F(Form1Test, HostileNamesAndLinesCannotInjectMarkup) {
+  fake.AddFile("C:\\Fav\\<script>alert(1)<\\script>.url",
+               "x\r\nURL=http://a/\"onmouseover=\"alert(2)");
+  form.Form_Initialize();
+  const std::string page = Page();
+  EXPECT_EQ(std::string::npos, page.find("<script>"));
+  EXPECT_EQ(std::string::npos, page.find("\"onmouseover"));
+  EXPECT_NE(std::string::npos,
+            page.find("HREF=\"http://a/&quot;onmouseover=&quot;alert(2)\">"
+                      "&lt;script&gt;alert(1)&lt;\\script&gt;.url</A>"));
+}
+
+TEST_F(Form1Test, AboutBoxAndContactLinks) {
+  form.mnuAutor_Click();
+  form.lblMailto_Click();
+  form.lblWWW_Click();
+  form.mnuExit_Click();
+  Events want = {
+      std::string("box: DEZIVOZ|DEZIVOZ V.1.0\r\n") + texts::kAboutCredit +
+          "\r\n" + texts::kAboutPlace + "\r\nVISIT: " + texts::kMakerWeb +
+          "\r\n" + texts::kAboutDownload,
+      std::string("shell: (null)|mailto: ") + texts::kMakerEmail +
+          "|(null)|",
+      std::string("shell: Open|") + texts::kMakerWeb + "||",
+      "end",
+  };
+  EXPECT_EQ(want, fake.events);
+}
+
+}  // namespace

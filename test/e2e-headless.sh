@@ -1,0 +1,116 @@
+#!/bin/bash
+# End to end: the headless Linux program on a fixture Favorites folder.
+# Holds the printed texts, the exit status and the whole page, byte for byte;
+# checks that the tree is untouched and that a failing write keeps the page.
+# Usage: e2e-headless.sh path/to/dezivoz
+set -u
+program=$(readlink -f "$1")
+work=$(mktemp -d /tmp/dezivoz-e2e-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+fav=$work/home/Favorites
+mkdir -p "$fav/Links" "$fav/sub" "$fav/v1.0" "$fav/folder.url" "$fav/loop" \
+         "$work/prog" "$work/run"
+cp "$program" "$work/prog/dezivoz"
+crlf() { printf '%s\r\n' "$@"; }
+crlf '[DEFAULT]' 'BASEURL=http://www.example.org/' '[InternetShortcut]' \
+     'URL=http://www.example.org/' > "$fav/Links/Example.url"
+crlf '[InternetShortcut]' 'URL=https://example.com/?a=1&b=<2>' \
+     > "$fav/Tom & \"Jerry\" <3>.url"
+crlf '[InternetShortcut]' 'URL=HTTP://EXAMPLE.NET/' > "$fav/caf"$'\xe9'".URL"
+crlf '[.ShellClassInfo]' 'x=http://no/' > "$fav/Desktop.INI"
+crlf 'x' 'http://no/' > "$fav/sub/INDEX.DAT"
+crlf 'x' 'http://no/' > "$fav/sub/old-desktop.ini"
+crlf 'x' 'http://no/' > "$fav/sub/readme"
+: > "$fav/empty.url"
+crlf 'line one' 'ftp://files.example/' > "$fav/v1.0/readme"
+crlf 'x' 'URL=http://inside/ page' > "$fav/folder.url/in side.url"
+printf '[x]\nURL=http://lf/\n' > "$fav/lf.url"
+big=$(head -c 5000000 /dev/zero | tr '\0' a)
+{ crlf '[x]'; printf 'URL=http://big.example/%s\r\n' "$big"; } > "$fav/big.url"
+ln -s .. "$fav/loop/back"
+ln -s "$fav" "$fav/loop/again"
+mkfifo "$fav/pipe.url"
+
+snapshot() {
+  (cd "$fav" && find . -printf '%p %y %s %T@ %m\n' | LC_ALL=C sort &&
+     find . -type f -exec sha256sum {} + | LC_ALL=C sort)
+}
+before=$(snapshot)
+
+run() {
+  (cd / && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" \
+     XDG_RUNTIME_DIR="$work/run" "$work/prog/dezivoz" > "$work/out")
+  status=$?
+}
+
+# --- A run on the fixture ---------------------------------------------------
+run
+page=$work/prog/mylinks.html
+printf '%s\n' 'Dezivoz v.1.0' 'WAIT !!! ... SEARCHING HTML FAVORITES LINKS' \
+  '... WAIT !!!' 'Found: 7 Link/s' \
+  'WAIT !!! ... CREATING HTML FILE WITH YOUR FAVORITES LINKS !!!' \
+  "FILE CREATED AT: $page" > "$work/want-out"
+cmp -s "$work/out" "$work/want-out" || fail "texts: $(cat "$work/out")"
+[ "$status" = 0 ] || fail "exit status $status"
+
+item() { printf '<b><li type=1><A HREF="%s">%s</A><BR>' "$1" "$2"; }
+{
+  printf '%s' '<HTML><head><basefont size="2"family="Times New Roman"></head>'
+  printf '%s' '<BODY bgcolor= "black"text= "white"link= "aqua"vlink= "yellow">'
+  printf '%s' '<b><p align="center" > Page created with <a href="http://www.example.com" > Dezivoz</a> - your favorites on one page</p></b><hr><ol>'
+  item "http://big.example/$big" 'big.url'
+  item 'HTTP://EXAMPLE.NET/' "caf"$'\xe9'".URL"
+  item 'http://inside/ page' 'folder.url/in side.url'
+  item '' 'lf.url'
+  item 'http://www.example.org/' 'Links/Example.url'
+  item 'https://example.com/?a=1&amp;b=&lt;2&gt;' 'Tom &amp; &quot;Jerry&quot; &lt;3&gt;.url'
+  item 'ftp://files.example/' 'v1.0/readme'
+  printf '%s' '<br><hr></BODY></HTML>'
+} > "$work/want-page"
+cmp "$page" "$work/want-page" || fail "page differs"
+[ "$(snapshot)" = "$before" ] || fail "the Favorites tree changed"
+[ "$(ls -A "$work/prog")" = "$(printf 'dezivoz\nmylinks.html')" ] ||
+  fail "stray files: $(ls -A "$work/prog")"
+
+# --- A second copy ends silently while the lock is held ---------------------
+exec 9>"$work/run/dezivoz.lock"
+flock -n 9 || fail "could not take the lock"
+run
+[ "$status" = 0 ] && [ ! -s "$work/out" ] || fail "second copy: $status $(cat "$work/out")"
+exec 9>&-
+
+# --- A page that cannot be replaced leaves everything as it was -------------
+mv "$page" "$work/old-page"
+mkdir "$page"
+run
+tail -n 1 "$work/out" | grep -qx 'ERROR - FILE NOT CREATED !!!' ||
+  fail "write error text: $(tail -n 1 "$work/out")"
+[ "$status" = 1 ] || fail "write error exit status $status"
+[ "$(ls -A "$work/prog")" = "$(printf 'dezivoz\nmylinks.html')" ] ||
+  fail "stray files after a failed write: $(ls -A "$work/prog")"
+rmdir "$page"
+
+# --- Nothing accepted: no page written, the old one kept --------------------
+mv "$work/old-page" "$page"
+mv "$fav" "$work/fav-saved"
+mkdir -p "$fav"
+crlf x > "$fav/desktop.ini"
+run
+[ "$(tail -n 1 "$work/out")" = "Found: 0 Link/s" ] ||
+  fail "nothing accepted: $(cat "$work/out")"
+cmp -s "$page" "$work/want-page" || fail "old page not kept"
+[ "$status" = 0 ] || fail "nothing accepted: exit status $status"
+
+# --- No Favorites folder -----------------------------------------------------
+rm -rf "$fav"
+run
+tail -n 1 "$work/out" | grep -qx 'ERROR - FAVORITES FOLDER NOT FOUND !!!' ||
+  fail "no favorites: $(cat "$work/out")"
+[ "$status" = 1 ] || fail "no favorites: exit status $status"
+cmp -s "$page" "$work/want-page" || fail "old page not kept"
+
+if [ "$failures" = 0 ]; then echo "e2e-headless: all checks passed"; fi
+exit $((failures > 0))

@@ -1,0 +1,16 @@
+#!/bin/bash
+# Installs what the build and the tests need on a Debian machine, as root,
+# non-interactively. Packages already present are left alone.
+set -eu
+packages=(cmake g++ make libgtest-dev googletest)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' ||
+    missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
