@@ -31,4 +31,18 @@ else()
   add_test(NAME unit COMMAND dezivoz_tests)
   add_test(NAME e2e-headless
            COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-headless.sh $<TARGET_FILE:dezivoz>)
+  if(DEZIVOZ_FLTK)
+    add_executable(dezivoz_fltk_tests src/window/window-fltk_test.cc)
+    target_link_libraries(dezivoz_fltk_tests PRIVATE dezivoz_fltk
+                          GTest::gtest_main)
+    add_executable(xclose test/xclose.c)
+    target_link_libraries(xclose PRIVATE X11::X11)
+    add_test(NAME fltk-window
+             COMMAND ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
+                     $<TARGET_FILE:dezivoz_fltk_tests>)
+    add_test(NAME e2e-fltk
+             COMMAND ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
+                     ${CMAKE_SOURCE_DIR}/test/e2e-fltk.sh
+                     $<TARGET_FILE:dezivoz> $<TARGET_FILE:xclose>)
+  endif()
 endif()

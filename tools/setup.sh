@@ -2,7 +2,8 @@
 # Installs what the build and the tests need on a Debian machine, as root,
 # non-interactively. Packages already present are left alone.
 set -eu
-packages=(cmake g++ make libgtest-dev googletest)
+packages=(cmake g++ make libgtest-dev googletest
+          libfltk1.3-dev libx11-dev xvfb xdotool imagemagick)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' ||

@@ -129,12 +129,12 @@ void FakePlatform::SetLabel(Label label, const std::string& text) {
   events.push_back((first ? "label1: " : "label2: ") + text);
 }
 
-void FakePlatform::SetCursor(Cursor cursor) {
-  events.push_back(cursor == Cursor::kHourglass ? "cursor: hourglass"
+void FakePlatform::SetCursor(MouseCursor cursor) {
+  events.push_back(cursor == MouseCursor::kHourglass ? "cursor: hourglass"
                                                 : "cursor: default");
 }
 
-void FakePlatform::MessageBox(const std::string& text,
+void FakePlatform::MessageBoxInfo(const std::string& text,
                               const std::string& title) {
   events.push_back("box: " + title + "|" + text);
 }

@@ -47,10 +47,10 @@ class FakePlatform : public Platform {
   }
   void SetCaption(const std::string& text) override;
   void SetLabel(Label label, const std::string& text) override;
-  void SetCursor(Cursor cursor) override;
+  void SetCursor(MouseCursor cursor) override;
   void ShowWindow() override { events.push_back("show"); }
-  void Yield() override { events.push_back("yield"); }
-  void MessageBox(const std::string& text,
+  void DoEvents() override { events.push_back("yield"); }
+  void MessageBoxInfo(const std::string& text,
                   const std::string& title) override;
   void ShellOpen(const char* operation, const std::string& file,
                  const char* parameters, const char* folder) override;

@@ -200,7 +200,7 @@ void PosixPlatform::SetLabel(Label label, const std::string& text) {
   Print(label == Label::kLabel1 ? &label1_ : &label2_, text);
 }
 
-void PosixPlatform::MessageBox(const std::string& text,
+void PosixPlatform::MessageBoxInfo(const std::string& text,
                                const std::string& title) {
   fprintf(out_, "%s\n%s\n", title.c_str(), text.c_str());
   fflush(out_);

@@ -30,10 +30,10 @@ class PosixPlatform : public Platform {
   void VersionNumbers(int* major, int* minor) override;
   void SetCaption(const std::string& text) override;
   void SetLabel(Label label, const std::string& text) override;
-  void SetCursor(Cursor) override {}
+  void SetCursor(MouseCursor) override {}
   void ShowWindow() override {}
-  void Yield() override {}
-  void MessageBox(const std::string& text, const std::string& title) override;
+  void DoEvents() override {}
+  void MessageBoxInfo(const std::string& text, const std::string& title) override;
   void ShellOpen(const char* operation, const std::string& file,
                  const char* parameters, const char* folder) override;
   void EndProgram() override;

@@ -36,7 +36,7 @@ struct FolderId {
 enum class Label { kLabel1, kLabel2 };
 
 /// The window's mouse cursor.
-enum class Cursor { kDefault, kHourglass };
+enum class MouseCursor { kDefault, kHourglass };
 
 /// Receives a file's bytes block by block; returns false to stop reading.
 using ByteSink = std::function<bool(const char* data, size_t size)>;
@@ -103,18 +103,18 @@ class Platform {
 
   virtual void SetCaption(const std::string& text) = 0;
   virtual void SetLabel(Label label, const std::string& text) = 0;
-  virtual void SetCursor(Cursor cursor) = 0;
+  virtual void SetCursor(MouseCursor cursor) = 0;
 
   /// Makes the window visible, centred on the screen the first time.
   virtual void ShowWindow() = 0;
 
   /// Handles every pending window event before returning. A choice of Exit
   /// or the close box handled here ends the program.
-  virtual void Yield() = 0;
+  virtual void DoEvents() = 0;
 
   /// Shows a modal box with the information icon and an OK button; returns
   /// when the user closes it.
-  virtual void MessageBox(const std::string& text,
+  virtual void MessageBoxInfo(const std::string& text,
                           const std::string& title) = 0;
 
   /// Asks the shell to open `file`; `operation` and `parameters` may be

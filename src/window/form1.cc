@@ -22,35 +22,35 @@ void Form1::Form_Initialize() {
   Module1::strFavoritos =
       Module1::CarpetaEspecial(platform_, Module1::CSIDL_FAVORITES);
   intLargoFav = static_cast<int64_t>(Module1::strFavoritos.size());
-  platform_->SetCursor(Cursor::kHourglass);
+  platform_->SetCursor(MouseCursor::kHourglass);
   SetLabel2(texts::kSearching);
-  platform_->Yield();
+  platform_->DoEvents();
   platform_->ShowWindow();
   if (Module1::strFavoritos.empty()) {
     // Without a Favorites folder there is nothing to walk: never fall back
     // to the root of the disk.
     SetLabel2(texts::kNoFavorites, true);
-    platform_->SetCursor(Cursor::kDefault);
-    platform_->Yield();
+    platform_->SetCursor(MouseCursor::kDefault);
+    platform_->DoEvents();
     return;
   }
   subBuscarFavoritos();
   subCrearHtml();
-  platform_->SetCursor(Cursor::kDefault);
-  platform_->Yield();
+  platform_->SetCursor(MouseCursor::kDefault);
+  platform_->DoEvents();
 }
 
 void Form1::subBuscarFavoritos() {
   platform_->SetLabel(Label::kLabel1, texts::kWait);
-  platform_->Yield();
+  platform_->DoEvents();
   strRaiz = Module1::strFavoritos;
   subReiniciar();
-  platform_->SetCursor(Cursor::kDefault);
+  platform_->SetCursor(MouseCursor::kDefault);
   platform_->SetLabel(Label::kLabel1, texts::kFound +
                                           std::to_string(lngCantLinks) +
                                           texts::kLinks);
   if (lngCantLinks > 0) SetLabel2(texts::kCreating);
-  platform_->Yield();
+  platform_->DoEvents();
 }
 
 void Form1::subReiniciar() {
@@ -76,7 +76,7 @@ std::string Form1::AboutText() {
 }
 
 void Form1::mnuAutor_Click() {
-  platform_->MessageBox(AboutText(), texts::kAboutTitle);
+  platform_->MessageBoxInfo(AboutText(), texts::kAboutTitle);
 }
 
 void Form1::mnuExit_Click() { Form_Unload(); }

@@ -1,0 +1,98 @@
+#!/bin/bash
+# End to end on a display (run it under with-xvfb.sh): the Linux program's
+# window writes the same page as a headless run, keeps a second copy out,
+# looks black with cyan texts, and ends by its menu and by its close box.
+# Usage: e2e-fltk.sh path/to/dezivoz path/to/xclose
+set -u
+program=$(readlink -f "$1")
+xclose=$(readlink -f "$2")
+work=$(mktemp -d /tmp/dezivoz-fltk-e2e-XXXXXX)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+fav=$work/home/Favorites
+mkdir -p "$fav/Links" "$fav/v1.0" "$work/headless" "$work/window" "$work/run"
+printf '[DEFAULT]\r\nBASEURL=http://www.example.org/\r\n' > "$fav/Links/Example.url"
+printf '[InternetShortcut]\r\nURL=https://a.example/?x=1&y=2\r\n' > "$fav/Tom & Jerry.url"
+printf 'x\r\nftp://files.example/\r\n' > "$fav/v1.0/readme"
+printf 'x\r\nURL=http://at.example/\r\n' > "$fav/me@home.url"
+cp "$program" "$work/headless/dezivoz"
+cp "$program" "$work/window/dezivoz"
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run
+
+# Waits up to $2 seconds for process $1 to end; gives its exit status.
+wait_end() {
+  local i
+  for ((i = 0; i < $2 * 10; i++)); do
+    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
+    sleep 0.1
+  done
+  return 124
+}
+# Starts the windowed program and waits for its window; sets pid and wid.
+start() {
+  "$work/window/dezivoz" > /dev/null 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Dezivoz v\.1\.0$' | head -n 1)
+  [ -n "$wid" ] || fail "no window"
+}
+
+env -u DISPLAY "$work/headless/dezivoz" > /dev/null || fail "headless run"
+
+# --- The window's run writes the same page -----------------------------------
+start
+for _ in $(seq 50); do [ -f "$work/window/mylinks.html" ] && break; sleep 0.1; done
+cmp "$work/headless/mylinks.html" "$work/window/mylinks.html" ||
+  fail "the window's page differs from the headless one"
+
+# --- A second copy ends by itself, with no window ----------------------------
+"$work/window/dezivoz" > "$work/second-out" 2>&1 &
+second=$!
+pids+=("$second")
+wait_end "$second" 2 || fail "second copy still running or failed"
+[ "$(xdotool search --name '^Dezivoz v\.1\.0$' | wc -l)" = 1 ] ||
+  fail "a second window appeared"
+kill -0 "$pid" 2>/dev/null || fail "the first copy ended"
+
+# --- Black with cyan texts -----------------------------------------------------
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$work/shot.png"
+colours=$(convert "$work/shot.png" -format %c histogram:info:-)
+cyan=$(echo "$colours" | grep -c '#00FFFF')
+black=$(echo "$colours" | grep '#000000' | sed -E 's/^ *([0-9]+):.*/\1/')
+[ "$cyan" -ge 1 ] || fail "no cyan text in the window"
+[ "${black:-0}" -gt $((WIDTH * HEIGHT / 2)) ] || fail "the window is not black"
+
+# --- About, then Exit from the menu --------------------------------------------
+xdotool windowfocus --sync "$wid" 2>/dev/null
+xdotool key --clearmodifiers alt+f
+sleep 0.3
+xdotool key a
+about=$(timeout 5 xdotool search --sync --onlyvisible --name '^DEZIVOZ$' | head -n 1)
+[ -n "$about" ] || fail "no About box"
+xdotool windowfocus --sync "$about" 2>/dev/null
+xdotool key Return
+sleep 0.3
+[ -z "$(xdotool search --onlyvisible --name '^DEZIVOZ$')" ] || fail "About box still open"
+xdotool windowfocus --sync "$wid" 2>/dev/null
+xdotool key --clearmodifiers alt+f
+sleep 0.3
+xdotool key x
+wait_end "$pid" 5
+[ $? = 0 ] || fail "File > Exit did not end the program"
+
+# --- The close box ends the program --------------------------------------------
+start
+"$xclose" "$wid"
+wait_end "$pid" 5
+[ $? = 0 ] || fail "the close box did not end the program"
+
+if [ "$failures" = 0 ]; then echo "e2e-fltk: all checks passed"; fi
+exit $((failures > 0))
