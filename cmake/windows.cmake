@@ -1,0 +1,16 @@
+# The Windows program: a static, GUI-subsystem executable with its version
+# resource and manifest.
+
+add_library(dezivoz_platform STATIC
+  src/platform/platform-win32.cc src/window/window-win32.cc)
+target_link_libraries(dezivoz_platform PUBLIC dezivoz_logic
+                      shell32 ole32 user32 gdi32 version)
+target_compile_definitions(dezivoz_logic PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
+
+add_executable(dezivoz WIN32 src/window/main-win32.cc src/window/dezivoz.rc)
+target_link_libraries(dezivoz PRIVATE dezivoz_platform)
+set_target_properties(dezivoz PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_include_directories(dezivoz PRIVATE src ${CMAKE_BINARY_DIR})
+# Runs from any folder with no DLL beside it.
+target_link_options(dezivoz PRIVATE -static -static-libgcc -static-libstdc++)

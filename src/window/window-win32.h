@@ -1,0 +1,51 @@
+// The main window on Windows: the control table as a Win32 window with
+// static controls, the File menu and the contact labels.
+
+#ifndef DEZIVOZ_WINDOW_WINDOW_WIN32_H_
+#define DEZIVOZ_WINDOW_WINDOW_WIN32_H_
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/platform.h"
+
+class Form1;
+
+class MainWindow {
+ public:
+  explicit MainWindow(Form1* form) : form_(form) {}
+  ~MainWindow();
+
+  /// Creates the window (hidden) and its controls. Returns false on failure.
+  bool Create(HINSTANCE instance);
+  void SetCaption(const std::string& text);
+  void SetLabel(Label label, const std::string& text);
+  void SetCursorKind(MouseCursor cursor);
+  /// Shows the window, centred on the screen the first time.
+  void Show();
+  void Destroy();
+  HWND hwnd() const { return hwnd_; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam,
+                                     LPARAM lparam);
+  LRESULT OnCommand(WPARAM wparam);
+  LRESULT OnCtlColorStatic(HDC dc);
+  LRESULT OnSetCursor(HWND under);
+  HWND CreateLabel(int id, int left, int top, int width, int height,
+                   const char* text, HFONT font, bool link);
+  int Px(int twips) const { return MulDiv(twips, dpi_, 1440); }
+
+  Form1* form_;
+  HWND owner_ = nullptr;  // hidden owner: keeps the window off the taskbar
+  HWND hwnd_ = nullptr;
+  HWND label1_ = nullptr, label2_ = nullptr;
+  HWND mailto_ = nullptr, www_ = nullptr;
+  HFONT arial_ = nullptr, sans_bold_ = nullptr;
+  HCURSOR cursor_ = nullptr;
+  int dpi_ = 96;
+  bool shown_ = false;
+};
+
+#endif  // DEZIVOZ_WINDOW_WINDOW_WIN32_H_

@@ -1,0 +1,125 @@
+// Test helper for the Windows program: finds its window by caption, reads
+// the texts of its controls, and drives its menu and close box, as a screen
+// reader or UI automation would.
+//
+//   winprobe wait CAPTION SECONDS   wait for a visible window; exit 1 if none
+//   winprobe texts CAPTION          print caption, labels and window facts
+//   winprobe about CAPTION          open About, print its title and text,
+//                                   press OK
+//   winprobe exit CAPTION           choose File > Exit
+//   winprobe close CAPTION          press the close box (WM_CLOSE)
+//   winprobe count CAPTION          print how many windows have the caption
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "window/resource.h"
+
+namespace {
+
+std::string Text(HWND hwnd) {
+  char buffer[4096] = {};
+  GetWindowTextA(hwnd, buffer, sizeof buffer);
+  return buffer;
+}
+
+HWND Find(const char* caption, int seconds) {
+  for (int i = 0; i <= seconds * 10; ++i) {
+    HWND hwnd = FindWindowA(nullptr, caption);
+    if (hwnd && IsWindowVisible(hwnd)) return hwnd;
+    Sleep(100);
+  }
+  return nullptr;
+}
+
+struct Count {
+  const char* caption;
+  int n;
+};
+
+BOOL CALLBACK CountWindow(HWND hwnd, LPARAM data) {
+  auto* c = reinterpret_cast<Count*>(data);
+  if (Text(hwnd) == c->caption) ++c->n;
+  return TRUE;
+}
+
+void PrintTexts(HWND hwnd) {
+  printf("caption: %s\n", Text(hwnd).c_str());
+  printf("label2: %s\n", Text(GetDlgItem(hwnd, IDC_LABEL2)).c_str());
+  printf("label1: %s\n", Text(GetDlgItem(hwnd, IDC_LABEL1)).c_str());
+  printf("mailto: %s\n", Text(GetDlgItem(hwnd, IDC_MAILTO)).c_str());
+  printf("www: %s\n", Text(GetDlgItem(hwnd, IDC_WWW)).c_str());
+  LONG style = GetWindowLongA(hwnd, GWL_STYLE);
+  printf("sysmenu: %d\n", (style & WS_SYSMENU) != 0);
+  printf("minimize: %d\n", (style & WS_MINIMIZEBOX) != 0);
+  printf("maximize: %d\n", (style & WS_MAXIMIZEBOX) != 0);
+  printf("sizable: %d\n", (style & WS_THICKFRAME) != 0);
+  printf("owned: %d\n", GetWindow(hwnd, GW_OWNER) != nullptr);
+  HMENU menu = GetMenu(hwnd);
+  char item[64] = {};
+  GetMenuStringA(menu, 0, item, sizeof item, MF_BYPOSITION);
+  printf("menu: %s", item);
+  HMENU file = GetSubMenu(menu, 0);
+  for (int i = 0; file && i < GetMenuItemCount(file); ++i) {
+    GetMenuStringA(file, i, item, sizeof item, MF_BYPOSITION);
+    printf(" | %s", item);
+  }
+  printf("\n");
+  RECT client;
+  GetClientRect(hwnd, &client);
+  HDC dc = GetDC(nullptr);
+  int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(nullptr, dc);
+  printf("client: %ldx%ld\n", client.right, client.bottom);
+  printf("table: %dx%d\n", MulDiv(6570, dpi, 1440), MulDiv(1005, dpi, 1440));
+}
+
+int About(HWND hwnd) {
+  PostMessageA(hwnd, WM_COMMAND, IDM_ABOUT, 0);
+  HWND box = Find("DEZIVOZ", 10);
+  if (!box) return 1;
+  char klass[64] = {};
+  GetClassNameA(box, klass, sizeof klass);
+  printf("class: %s\n", klass);
+  printf("title: %s\n", Text(box).c_str());
+  // The message text is the box's static control with id 0xFFFF.
+  std::string text = Text(GetDlgItem(box, 0xFFFF));
+  std::string shown;
+  for (char c : text) shown += c == '\r' ? std::string("\\r")
+                              : c == '\n' ? std::string("\\n")
+                                          : std::string(1, c);
+  printf("text: %s\n", shown.c_str());
+  printf("icon: %d\n", GetDlgItem(box, 0x14) != nullptr);
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  for (int i = 0; i < 50 && IsWindow(box); ++i) Sleep(100);
+  return IsWindow(box) ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  std::string verb = argv[1];
+  const char* caption = argv[2];
+  if (verb == "count") {
+    Count c = {caption, 0};
+    EnumWindows(CountWindow, reinterpret_cast<LPARAM>(&c));
+    printf("%d\n", c.n);
+    return 0;
+  }
+  HWND hwnd = Find(caption, verb == "wait" && argc > 3 ? atoi(argv[3]) : 5);
+  if (!hwnd) {
+    fprintf(stderr, "winprobe: no window \"%s\"\n", caption);
+    return 1;
+  }
+  if (verb == "wait") return 0;
+  if (verb == "texts") PrintTexts(hwnd);
+  else if (verb == "about") return About(hwnd);
+  else if (verb == "exit") PostMessageA(hwnd, WM_COMMAND, IDM_EXIT, 0);
+  else if (verb == "close") PostMessageA(hwnd, WM_CLOSE, 0, 0);
+  else return 2;
+  return 0;
+}
