@@ -8,6 +8,14 @@ target_include_directories(winprobe PRIVATE src)
 target_link_options(winprobe PRIVATE -static -static-libgcc -static-libstdc++)
 
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  set(arch x64)
+else()
+  set(arch x86)
+endif()
+add_test(NAME pe-check
+         COMMAND ${CMAKE_SOURCE_DIR}/test/check-pe.sh $<TARGET_FILE:dezivoz> ${arch})
+
+if(arch STREQUAL "x64")
   add_test(NAME unit-wine
            COMMAND ${CMAKE_SOURCE_DIR}/test/wine-run.sh
                    $<TARGET_FILE:dezivoz_tests>)

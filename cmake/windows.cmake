@@ -13,4 +13,5 @@ set_target_properties(dezivoz PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_include_directories(dezivoz PRIVATE src ${CMAKE_BINARY_DIR})
 # Runs from any folder with no DLL beside it.
-target_link_options(dezivoz PRIVATE -static -static-libgcc -static-libstdc++)
+target_link_options(dezivoz PRIVATE -static -static-libgcc -static-libstdc++
+                    $<$<CONFIG:Release>:-s>)

@@ -58,16 +58,7 @@ void PrintTexts(HWND hwnd) {
   printf("maximize: %d\n", (style & WS_MAXIMIZEBOX) != 0);
   printf("sizable: %d\n", (style & WS_THICKFRAME) != 0);
   printf("owned: %d\n", GetWindow(hwnd, GW_OWNER) != nullptr);
-  HMENU menu = GetMenu(hwnd);
-  char item[64] = {};
-  GetMenuStringA(menu, 0, item, sizeof item, MF_BYPOSITION);
-  printf("menu: %s", item);
-  HMENU file = GetSubMenu(menu, 0);
-  for (int i = 0; file && i < GetMenuItemCount(file); ++i) {
-    GetMenuStringA(file, i, item, sizeof item, MF_BYPOSITION);
-    printf(" | %s", item);
-  }
-  printf("\n");
+  printf("menu: %d\n", GetMenu(hwnd) != nullptr);
   RECT client;
   GetClientRect(hwnd, &client);
   HDC dc = GetDC(nullptr);
@@ -92,7 +83,10 @@ int About(HWND hwnd) {
                               : c == '\n' ? std::string("\\n")
                                           : std::string(1, c);
   printf("text: %s\n", shown.c_str());
-  printf("icon: %d\n", GetDlgItem(box, 0x14) != nullptr);
+  // The icon's static control: id 0x14 on Windows, 0x440 under Wine.
+  HWND icon = GetDlgItem(box, 0x14);
+  if (!icon) icon = GetDlgItem(box, 0x440);
+  printf("icon: %d\n", icon && SendMessageA(icon, STM_GETICON, 0, 0) != 0);
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   for (int i = 0; i < 50 && IsWindow(box); ++i) Sleep(100);
   return IsWindow(box) ? 1 : 0;

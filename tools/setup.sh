@@ -3,7 +3,9 @@
 # non-interactively. Packages already present are left alone.
 set -eu
 packages=(cmake g++ make libgtest-dev googletest
-          libfltk1.3-dev libx11-dev xvfb xdotool imagemagick)
+          libfltk1.3-dev libx11-dev xvfb xdotool imagemagick
+          g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+          binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 wine64 wine)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' ||

@@ -3,6 +3,16 @@
 set -eu
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
+# Linux: the logic, the POSIX platform, the headless and windowed program.
 cmake --preset linux
 cmake --build --preset linux
 ctest --preset linux
+# Windows, 64-bit: built, then tested under Wine (unit tests and end to end).
+cmake --preset windows-x64
+cmake --build --preset windows-x64
+ctest --preset windows-x64
+# Windows, 32-bit: the classic target; this kernel cannot run it, so it is
+# built and its executable checked.
+cmake --preset windows-x86
+cmake --build --preset windows-x86
+ctest --preset windows-x86

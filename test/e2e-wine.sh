@@ -1,0 +1,128 @@
+#!/bin/bash
+# End to end for the Windows program, under Wine on a display of its own
+# (run it under with-xvfb.sh): a double-click-style start on a fixture
+# Favorites folder, the page, the window's texts read from its controls, a
+# second copy, the About box, File > Exit and the close box.
+# Usage: e2e-wine.sh path/to/dezivoz.exe path/to/winprobe.exe
+set -u
+program=$(readlink -f "$1")
+probe_exe=$(readlink -f "$2")
+. "$(dirname "$0")/wine-env.sh"
+work=$(mktemp -d /tmp/dezivoz-wine-e2e-XXXXXX)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  wine_cleanup
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+crlf() { printf '%s\r\n' "$@"; }
+mkdir -p "$favorites/Links" "$favorites/sub" "$favorites/v1.0" \
+         "$favorites/folder.url" "$favorites/loop" "$work/prog"
+crlf '[DEFAULT]' 'BASEURL=http://www.example.org/' '[InternetShortcut]' \
+     'URL=http://www.example.org/' > "$favorites/Links/Example.url"
+crlf '[InternetShortcut]' 'URL=https://example.com/?a=1&b=<2>' > "$favorites/Tom & Jerry.url"
+crlf '[InternetShortcut]' 'URL=HTTP://EXAMPLE.NET/' > "$favorites/café.URL"
+crlf '[.ShellClassInfo]' 'x=http://no/' > "$favorites/Desktop.INI"
+crlf x http://no/ > "$favorites/sub/INDEX.DAT"
+crlf x http://no/ > "$favorites/sub/readme"
+: > "$favorites/empty.url"
+crlf 'line one' 'ftp://files.example/' > "$favorites/v1.0/readme"
+crlf x 'URL=http://inside/ page' > "$favorites/folder.url/in side.url"
+printf '[x]\nURL=http://lf/\n' > "$favorites/lf.url"
+big=$(head -c 100000 /dev/zero | tr '\0' a)
+{ crlf '[x]'; printf 'URL=http://big.example/%s\r\n' "$big"; } > "$favorites/big.url"
+ln -s .. "$favorites/loop/back"
+cp "$program" "$work/prog/dezivoz.exe"
+cp "$probe_exe" "$work/winprobe.exe"
+caption='Dezivoz v.1.0'
+probe() { "$wine" "$work/winprobe.exe" "$@"; }
+winpath() { "$wine" winepath -w "$1" 2>/dev/null; }
+
+wait_end() {  # pid seconds
+  local i
+  for ((i = 0; i < $2 * 10; i++)); do
+    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
+    sleep 0.1
+  done
+  return 124
+}
+start() {  # starts the program from its own folder, as a double-click does
+  (cd "$work/prog" && exec "$wine" dezivoz.exe) > /dev/null 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  probe wait "$caption" 60 || fail "no window"
+}
+texts() { probe texts "$caption" | tr -d '\r'; }
+
+# --- The run -------------------------------------------------------------------
+start
+page_win="$(winpath "$work/prog")\\mylinks.html"
+for _ in $(seq 60); do
+  texts > "$work/texts"
+  grep -q '^label2: FILE CREATED AT' "$work/texts" && break
+  sleep 0.5
+done
+want() { grep -qxF "$1" "$work/texts" || fail "expected '$1' in: $(cat "$work/texts")"; }
+want "caption: $caption"
+want 'label1: Found: 7 Link/s'
+want "label2: FILE CREATED AT: $page_win"
+want 'mailto: dezivoz@example.com'
+want 'www: http://www.example.com'
+want 'sysmenu: 1'
+want 'minimize: 0'
+want 'maximize: 0'
+want 'sizable: 0'
+want 'owned: 1'
+want 'menu: 1'
+client=$(sed -n 's/^client: //p' "$work/texts")
+table=$(sed -n 's/^table: //p' "$work/texts")
+[ -n "$client" ] && [ "$client" = "$table" ] || fail "client area $client, table $table"
+
+item() { printf '<b><li type=1><A HREF="%s">%s</A><BR>' "$1" "$2"; }
+{
+  printf '%s' '<HTML><head><basefont size="2"family="Times New Roman"></head>'
+  printf '%s' '<BODY bgcolor= "black"text= "white"link= "aqua"vlink= "yellow">'
+  printf '%s' '<b><p align="center" > Page created with <a href="http://www.example.com" > Dezivoz</a> - your favorites on one page</p></b><hr><ol>'
+  item "http://big.example/$big" 'big.url'
+  item 'HTTP://EXAMPLE.NET/' "caf"$'\xe9'".URL"    # the system code page
+  item 'http://inside/ page' 'folder.url\in side.url'
+  item '' 'lf.url'
+  item 'http://www.example.org/' 'Links\Example.url'
+  item 'https://example.com/?a=1&amp;b=&lt;2&gt;' 'Tom &amp; Jerry.url'
+  item 'ftp://files.example/' 'v1.0\readme'
+  printf '%s' '<br><hr></BODY></HTML>'
+} > "$work/want-page"
+cmp "$work/prog/mylinks.html" "$work/want-page" || fail "page differs"
+[ "$(ls -A "$work/prog")" = "$(printf 'dezivoz.exe\nmylinks.html')" ] ||
+  fail "stray files: $(ls -A "$work/prog")"
+
+# --- A second copy ends by itself; the first runs on ---------------------------
+(cd "$work/prog" && exec "$wine" dezivoz.exe) > /dev/null 2>&1 &
+second=$!
+pids+=("$second")
+wait_end "$second" 20 || fail "the second copy did not end"
+[ "$(probe count "$caption" | tr -d '\r')" = 1 ] || fail "a second window"
+kill -0 "$pid" 2>/dev/null || fail "the first copy ended"
+
+# --- The About box -------------------------------------------------------------
+probe about "$caption" | tr -d '\r' > "$work/about" || fail "About box"
+grep -qx 'title: DEZIVOZ' "$work/about" || fail "About title: $(cat "$work/about")"
+grep -qx 'icon: 1' "$work/about" || fail "About icon: $(cat "$work/about")"
+grep -qxF 'text: DEZIVOZ V.1.0\r\nWRITTEN BY THE DEZIVOZ DEVELOPERS\r\n2003, THE INTERNET.\r\nVISIT: http://www.example.com\r\nDOWNLOAD LINKSHELF' "$work/about" ||
+  fail "About text: $(cat "$work/about")"
+
+# --- Exit from the menu, and the close box -------------------------------------
+probe exit "$caption"
+wait_end "$pid" 20
+[ $? = 0 ] || fail "File > Exit did not end the program"
+start
+probe close "$caption"
+wait_end "$pid" 20
+[ $? = 0 ] || fail "the close box did not end the program"
+
+if [ "$failures" = 0 ]; then echo "e2e-wine: all checks passed"; fi
+exit $((failures > 0))
