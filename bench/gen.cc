@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
   }
   for (long i = 0; i < folders; i += 10) {
     FILE* f = fopen((paths[i] + "/desktop.ini").c_str(), "wb");
+    if (!f) return 1;
     fputs("[.ShellClassInfo]\r\nIconResource=C:\\x.dll,0\r\n", f);
     fclose(f);
   }

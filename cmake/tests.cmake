@@ -16,6 +16,8 @@ endif()
 
 add_executable(dezivoz_tests
   src/platform/fake_platform.cc
+  src/platform/platform_test.cc
+  src/favorites/link_list_test.cc
   src/window/form1_test.cc
   src/favorites/busqueda_test.cc
   src/page/reemplazar_test.cc

@@ -36,7 +36,7 @@ TEST(NombreExcluidoTest, Cases) {
 class WalkTest : public testing::Test {
  protected:
   WalkTest() : form(&fake) {}
-  std::vector<std::string> Walk(const std::string& root) {
+  const LinkList& Walk(const std::string& root) {
     form.strRaiz = root;
     form.subReiniciar();
     return form.List1;

@@ -98,8 +98,15 @@ void Form1::subCrearHtml() {
   if (List1.empty()) return;
 
   const char sep = platform_->Separator();
-  strHtml = PageStart();
-  for (const std::string& p : List1) {
+  // One buffer for the whole page: the labels' lengths plus room for the
+  // fixed pieces and a typical address per item.
+  size_t estimate = PageStart().size() + PageEnd().size();
+  for (size_t i = 0; i < List1.size(); ++i) estimate += List1[i].size() + 96;
+  strHtml.clear();
+  strHtml.reserve(estimate);
+  strHtml += PageStart();
+  for (size_t i = 0; i < List1.size(); ++i) {
+    const std::string p(List1[i]);
     SecondLineReader reader;
     bool read = platform_->ReadFile(p, [&reader](const char* d, size_t n) {
       return reader.Feed(d, n);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "favorites/link_list.h"
+
 std::string FakePlatform::Parent(const std::string& path) const {
   size_t cut = path.rfind(sep_);
   if (cut == std::string::npos) return std::string();
@@ -114,8 +116,8 @@ bool FakePlatform::WriteFileAtomic(const std::string& path,
   return true;
 }
 
-void FakePlatform::SortLinkList(std::vector<std::string>* links) {
-  std::sort(links->begin(), links->end(), FoldedLess);
+void FakePlatform::SortLinkList(LinkList* links) {
+  links->Sort(FoldedLess);
 }
 
 void FakePlatform::SetCaption(const std::string& text) {

@@ -37,7 +37,7 @@ class FakePlatform : public Platform {
   std::string SpecialFolder(long csidl) override {
     return csidl == 6 ? favorites : std::string();
   }
-  void SortLinkList(std::vector<std::string>* links) override;
+  void SortLinkList(LinkList* links) override;
 
   // Program and window.
   bool PreviousInstance() override { return previous_instance; }

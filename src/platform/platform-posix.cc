@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "favorites/link_list.h"
 #include "version.h"
 
 extern char** environ;
@@ -37,34 +38,89 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 }  // namespace
 
+PosixPlatform::~PosixPlatform() {
+  if (listed_dir_) closedir(listed_dir_);
+  if (read_fd_ >= 0) close(read_fd_);
+}
+
+int PosixPlatform::Locate(const std::string& path, std::string* name) const {
+  size_t slash = path.rfind('/');
+  if (listed_dir_ && slash != std::string::npos &&
+      slash + 1 == listed_folder_.size() &&
+      path.compare(0, slash + 1, listed_folder_) == 0) {
+    name->assign(path, slash + 1, std::string::npos);
+    return dirfd(listed_dir_);
+  }
+  *name = path;
+  return AT_FDCWD;
+}
+
+unsigned char PosixPlatform::ListedType(const std::string& name) {
+  // Queries come in listing order: look at the entry after the last one
+  // found before searching the whole listing.
+  const size_t n = entry_names_.size();
+  if (entry_cursor_ < n && entry_names_[entry_cursor_] == name)
+    return entry_types_[entry_cursor_++];
+  for (size_t i = 0; i < n; ++i) {
+    if (entry_names_[i] == name) {
+      entry_cursor_ = i + 1;
+      return entry_types_[i];
+    }
+  }
+  return DT_UNKNOWN;
+}
+
 bool PosixPlatform::FindEntries(const std::string& pattern,
                                 std::vector<std::string>* names) {
   names->clear();
   size_t slash = pattern.rfind('/');
   std::string folder =
-      slash == std::string::npos ? "." : pattern.substr(0, slash + 1);
+      slash == std::string::npos ? "./" : pattern.substr(0, slash + 1);
   std::string mask =
       slash == std::string::npos ? pattern : pattern.substr(slash + 1);
   const bool all = mask == "*" || mask == "*.*";
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return false;
-  while (struct dirent* e = readdir(dir)) {
+  if (all && listing_reusable_ && folder == listed_folder_) {
+    listing_reusable_ = false;
+    *names = entry_names_;
+    return !names->empty();
+  }
+  listing_reusable_ = false;
+  if (listed_dir_) closedir(listed_dir_);
+  listed_folder_.clear();
+  entry_names_.clear();
+  entry_types_.clear();
+  entry_cursor_ = 0;
+  listed_dir_ = opendir(folder.c_str());
+  if (!listed_dir_) return false;
+  while (struct dirent* e = readdir(listed_dir_)) {
+    entry_names_.push_back(e->d_name);
+    entry_types_.push_back(e->d_type);
     if (all || fnmatch(mask.c_str(), e->d_name, 0) == 0)
       names->push_back(e->d_name);
   }
-  closedir(dir);
+  listed_folder_ = folder;
+  listing_reusable_ = all;
   return !names->empty();
 }
 
 uint32_t PosixPlatform::FileAttributes(const std::string& path) {
+  std::string name;
+  int dir = Locate(path, &name);
+  if (dir != AT_FDCWD) {
+    unsigned char type = ListedType(name);
+    if (type == DT_DIR) return kAttributeDirectory;
+    if (type == DT_REG) return kAttributeNormal;
+  }
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return kInvalidAttributes;
+  if (fstatat(dir, name.c_str(), &st, 0) != 0) return kInvalidAttributes;
   return S_ISDIR(st.st_mode) ? kAttributeDirectory : kAttributeNormal;
 }
 
 bool PosixPlatform::FileLength(const std::string& path, uint64_t* length) {
+  std::string name;
+  int dir = Locate(path, &name);
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return false;
+  if (fstatat(dir, name.c_str(), &st, 0) != 0) return false;
   *length = static_cast<uint64_t>(st.st_size);
   return true;
 }
@@ -78,19 +134,49 @@ bool PosixPlatform::GetFolderId(const std::string& path, FolderId* id) {
 }
 
 bool PosixPlatform::ReadFile(const std::string& path, const ByteSink& sink) {
-  // Non-blocking open, so that a named pipe put in the file's place cannot
-  // stall the run; only regular files are read.
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // Non-blocking, so that a named pipe put in the file's place cannot stall
+  // the run. A file that keeps giving bytes past the first MiB is checked to
+  // be a regular file, so that a link swapped in to a device cannot feed
+  // the run forever; smaller reads need no extra call.
+  // Files are read in list order, mostly several from one folder: that
+  // folder stays open, so each open looks up one name, not the whole path.
+  size_t slash = path.rfind('/');
+  int dir = AT_FDCWD;
+  const char* name = path.c_str();
+  if (slash != std::string::npos) {
+    if (read_folder_.size() != slash + 1 ||
+        path.compare(0, slash + 1, read_folder_) != 0) {
+      if (read_fd_ >= 0) close(read_fd_);
+      read_folder_.assign(path, 0, slash + 1);
+      read_fd_ = open(read_folder_.c_str(),
+                      O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (read_fd_ >= 0) {
+      dir = read_fd_;
+      name = path.c_str() + slash + 1;
+    }
+  }
+  int fd = openat(dir, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   char buffer[16384];
-  while (ok) {
+  size_t total = 0;
+  bool checked = false;
+  bool ok = true;
+  for (;;) {
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = n == 0;
       break;
+    }
+    total += static_cast<size_t>(n);
+    if (!checked && total > (1u << 20)) {
+      struct stat st;
+      checked = true;
+      if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ok = false;
+        break;
+      }
     }
     if (!sink(buffer, static_cast<size_t>(n))) break;
   }
@@ -150,8 +236,8 @@ std::string PosixPlatform::SpecialFolder(long csidl) {
   return path;
 }
 
-void PosixPlatform::SortLinkList(std::vector<std::string>* links) {
-  std::sort(links->begin(), links->end(), FoldedLess);
+void PosixPlatform::SortLinkList(LinkList* links) {
+  links->Sort(FoldedLess);
 }
 
 std::string PosixPlatform::LockPath() {

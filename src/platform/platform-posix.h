@@ -4,6 +4,8 @@
 #ifndef DEZIVOZ_PLATFORM_PLATFORM_POSIX_H_
 #define DEZIVOZ_PLATFORM_PLATFORM_POSIX_H_
 
+#include <dirent.h>
+
 #include <cstdio>
 
 #include "platform/platform.h"
@@ -12,6 +14,7 @@ class PosixPlatform : public Platform {
  public:
   /// `out` receives the headless window's texts.
   explicit PosixPlatform(FILE* out = stdout) : out_(out) {}
+  ~PosixPlatform() override;
 
   char Separator() const override { return '/'; }
   bool FindEntries(const std::string& pattern,
@@ -24,7 +27,7 @@ class PosixPlatform : public Platform {
                        const std::string& text) override;
   std::string ProgramFolder() override;
   std::string SpecialFolder(long csidl) override;
-  void SortLinkList(std::vector<std::string>* links) override;
+  void SortLinkList(LinkList* links) override;
 
   bool PreviousInstance() override;
   void VersionNumbers(int* major, int* minor) override;
@@ -43,9 +46,29 @@ class PosixPlatform : public Platform {
 
  private:
   void Print(std::string* shown, const std::string& text);
+  /// The folder descriptor to reach `path` from, and the name to use with
+  /// it: the folder listed last when `path` lies in it (a short lookup),
+  /// the working folder and the whole path otherwise.
+  int Locate(const std::string& path, std::string* name) const;
+  /// The entry type the last listing gave for `name`, or DT_UNKNOWN.
+  unsigned char ListedType(const std::string& name);
 
   FILE* out_;
   std::string caption_, label1_, label2_;
+
+  // What the last folder listing told: its folder (ending in '/'), kept
+  // open; its names, given again to one more search of the same folder (the
+  // walk lists each folder twice in a row); and each entry's type, which
+  // answers attribute queries for plain files and folders without a call.
+  DIR* listed_dir_ = nullptr;
+  std::string listed_folder_;
+  std::vector<std::string> entry_names_;
+  std::vector<unsigned char> entry_types_;
+  size_t entry_cursor_ = 0;
+  bool listing_reusable_ = false;
+  // The folder of the file read last, kept open for the next read.
+  int read_fd_ = -1;
+  std::string read_folder_;
 };
 
 #endif  // DEZIVOZ_PLATFORM_PLATFORM_POSIX_H_

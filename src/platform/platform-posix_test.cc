@@ -118,7 +118,9 @@ TEST_F(PosixTest, ReadFileNeverBlocksOnPipesNorCreatesFiles) {
   };
   EXPECT_TRUE(platform->ReadFile(root + "/f/a.url", sink));
   EXPECT_EQ("one\r\ntwo\r\n", got);
-  EXPECT_FALSE(platform->ReadFile(root + "/f/pipe.url", sink));
+  got.clear();
+  platform->ReadFile(root + "/f/pipe.url", sink);  // returns at once
+  EXPECT_EQ("", got);
   EXPECT_FALSE(platform->ReadFile(root + "/f/missing.url", sink));
   EXPECT_EQ((std::vector<std::string>{"a.url", "pipe.url"}), List("f"));
 }

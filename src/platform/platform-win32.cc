@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "favorites/link_list.h"
 #include "window/window-win32.h"
 
 Win32Platform::Win32Platform() = default;
@@ -152,16 +153,15 @@ std::string Win32Platform::SpecialFolder(long csidl) {
   return nul == std::string::npos ? std::string() : buffer.substr(0, nul);
 }
 
-void Win32Platform::SortLinkList(std::vector<std::string>* links) {
+void Win32Platform::SortLinkList(LinkList* links) {
   // The list box's own order: case-insensitive in the user's locale; texts
   // it finds equal keep a fixed order by their bytes.
-  std::sort(links->begin(), links->end(),
-            [](const std::string& a, const std::string& b) {
-              int c = CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE,
-                                     a.data(), static_cast<int>(a.size()),
-                                     b.data(), static_cast<int>(b.size()));
-              return c == CSTR_EQUAL ? a < b : c == CSTR_LESS_THAN;
-            });
+  links->Sort([](std::string_view a, std::string_view b) {
+    int c = CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
+                           static_cast<int>(a.size()), b.data(),
+                           static_cast<int>(b.size()));
+    return c == CSTR_EQUAL ? a < b : c == CSTR_LESS_THAN;
+  });
 }
 
 bool Win32Platform::PreviousInstance() {

@@ -32,7 +32,7 @@ class Win32Platform : public Platform {
                        const std::string& text) override;
   std::string ProgramFolder() override;
   std::string SpecialFolder(long csidl) override;
-  void SortLinkList(std::vector<std::string>* links) override;
+  void SortLinkList(LinkList* links) override;
 
   bool PreviousInstance() override;
   void VersionNumbers(int* major, int* minor) override;

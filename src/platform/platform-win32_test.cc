@@ -129,12 +129,13 @@ TEST_F(Win32Test, FoldersVersionAndInstance) {
 }
 
 TEST_F(Win32Test, SortIsTheListBoxOrder) {
-  std::vector<std::string> links = {"C:\\F\\b.url", "C:\\F\\B.url",
-                                    "C:\\F\\a.url", "C:\\F\\Z.url"};
+  LinkList links;
+  for (const char* p : {"C:\\F\\b.url", "C:\\F\\B.url", "C:\\F\\a.url",
+                        "C:\\F\\Z.url"})
+    links.push_back(p);
   platform.SortLinkList(&links);
-  EXPECT_EQ((std::vector<std::string>{"C:\\F\\a.url", "C:\\F\\B.url",
-                                      "C:\\F\\b.url", "C:\\F\\Z.url"}),
-            links);
+  EXPECT_EQ(links, (std::vector<std::string>{"C:\\F\\a.url", "C:\\F\\B.url",
+                                             "C:\\F\\b.url", "C:\\F\\Z.url"}));
 }
 
 TEST_F(Win32Test, WalkOnTheRealDisk) {

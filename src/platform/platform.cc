@@ -1,15 +1,31 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <cstring>
 
-bool FoldedLess(const std::string& a, const std::string& b) {
+bool FoldedLess(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
+  const char* p = a.data();
+  const char* q = b.data();
+  size_t i = 0;
+  while (i < n) {
+    // Equal bytes are equal folded too: skip them eight at a time (link
+    // paths share long prefixes).
+    while (i + 8 <= n) {
+      uint64_t x, y;
+      memcpy(&x, p + i, 8);
+      memcpy(&y, q + i, 8);
+      if (x != y) break;
+      i += 8;
+    }
+    while (i < n && p[i] == q[i]) ++i;
+    if (i == n) break;
+    unsigned char x = static_cast<unsigned char>(p[i]);
+    unsigned char y = static_cast<unsigned char>(q[i]);
     if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
     if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
     if (x != y) return x < y;
+    ++i;
   }
   if (a.size() != b.size()) return a.size() < b.size();
   return a < b;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// Attribute bit of a folder, as the folder search reports it.
@@ -40,6 +41,8 @@ enum class MouseCursor { kDefault, kHourglass };
 
 /// Receives a file's bytes block by block; returns false to stop reading.
 using ByteSink = std::function<bool(const char* data, size_t size)>;
+
+class LinkList;
 
 class Platform {
  public:
@@ -91,7 +94,7 @@ class Platform {
   virtual std::string SpecialFolder(long csidl) = 0;
 
   /// Sorts the link list into the platform's case-insensitive order, once.
-  virtual void SortLinkList(std::vector<std::string>* links) = 0;
+  virtual void SortLinkList(LinkList* links) = 0;
 
   // --- Program and window ------------------------------------------------
 
@@ -129,6 +132,6 @@ class Platform {
 
 /// Orders two texts by bytes after folding A-Z to a-z, ties broken by plain
 /// byte order. Returns true when `a` sorts before `b`.
-bool FoldedLess(const std::string& a, const std::string& b);
+bool FoldedLess(std::string_view a, std::string_view b);
 
 #endif  // DEZIVOZ_PLATFORM_PLATFORM_H_

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "favorites/link_list.h"
 #include "platform/platform.h"
 
 class Form1 {
@@ -58,7 +59,7 @@ class Form1 {
   std::string strArchivo;
   bool blnSaltar = false;
   /// The link list: full paths of the accepted files, sorted after the walk.
-  std::vector<std::string> List1;
+  LinkList List1;
 
   /// True when the run ended at an error text in Label2.
   bool failed() const { return failed_; }
