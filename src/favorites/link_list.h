@@ -1,12 +1,14 @@
-// The link list: the full paths of the accepted files, kept in one block of
-// text with an index, so that a hundred thousand paths cost little more
-// than their characters. Sorted once, after the walk.
+// The link list: the full paths of the accepted files, packed into large
+// blocks of text that never move, with an index of views into them, so that
+// a hundred thousand paths cost little more than their characters. Sorted
+// once, after the walk.
 
 #ifndef DEZIVOZ_FAVORITES_LINK_LIST_H_
 #define DEZIVOZ_FAVORITES_LINK_LIST_H_
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -15,19 +17,27 @@
 class LinkList {
  public:
   void clear() {
-    text_.clear();
+    blocks_.clear();
     index_.clear();
+    next_ = nullptr;
+    free_ = 0;
   }
   void push_back(std::string_view path) {
-    index_.push_back({text_.size(), path.size()});
-    text_.append(path);
+    if (path.size() > free_) {
+      size_t size = std::max(kBlockSize, path.size());
+      blocks_.emplace_back(new char[size]);
+      next_ = blocks_.back().get();
+      free_ = size;
+    }
+    std::copy(path.begin(), path.end(), next_);
+    index_.emplace_back(next_, path.size());
+    next_ += path.size();
+    free_ -= path.size();
   }
   bool empty() const { return index_.empty(); }
   size_t size() const { return index_.size(); }
   /// Entry `i` in list order; valid until the list changes.
-  std::string_view operator[](size_t i) const {
-    return std::string_view(text_).substr(index_[i].offset, index_[i].length);
-  }
+  std::string_view operator[](size_t i) const { return index_[i]; }
   std::string_view front() const { return (*this)[0]; }
   std::string_view back() const { return (*this)[size() - 1]; }
 
@@ -35,12 +45,7 @@ class LinkList {
   /// string views).
   template <typename Less>
   void Sort(Less less) {
-    std::string_view text(text_);
-    std::sort(index_.begin(), index_.end(),
-              [&](const Slot& a, const Slot& b) {
-                return less(text.substr(a.offset, a.length),
-                            text.substr(b.offset, b.length));
-              });
+    std::sort(index_.begin(), index_.end(), less);
   }
 
   bool operator==(const std::vector<std::string>& other) const {
@@ -61,12 +66,11 @@ class LinkList {
   }
 
  private:
-  struct Slot {
-    size_t offset;
-    size_t length;
-  };
-  std::string text_;
-  std::vector<Slot> index_;
+  static constexpr size_t kBlockSize = 1 << 20;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* next_ = nullptr;  // where the last block's free room starts
+  size_t free_ = 0;       // bytes left there
+  std::vector<std::string_view> index_;
 };
 
 #endif  // DEZIVOZ_FAVORITES_LINK_LIST_H_

@@ -50,7 +50,7 @@ std::string PageStart() {
 
 std::string PageEnd() { return "<br><hr></BODY></HTML>"; }
 
-void AppendEscaped(std::string* html, const std::string& text) {
+void AppendEscaped(std::string* html, std::string_view text) {
   size_t from = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const char* ref;
@@ -61,15 +61,15 @@ void AppendEscaped(std::string* html, const std::string& text) {
       case '"': ref = "&quot;"; break;
       default: continue;
     }
-    html->append(text, from, i - from);
+    html->append(text.data() + from, i - from);
     *html += ref;
     from = i + 1;
   }
-  html->append(text, from, std::string::npos);
+  html->append(text.data() + from, text.size() - from);
 }
 
-void AppendItem(std::string* html, const std::string& address,
-                const std::string& label) {
+void AppendItem(std::string* html, std::string_view address,
+                std::string_view label) {
   *html += "<b><li type=1><A HREF=\"";
   AppendEscaped(html, address);
   *html += "\">";
@@ -84,12 +84,12 @@ std::string LinkAddress(const std::string& strLinea) {
   return q == std::string::npos ? t : t.substr(q);
 }
 
-std::string LinkLabel(const std::string& p, const std::string& strFavoritos,
-                      char separator) {
+std::string_view LinkLabel(std::string_view p, std::string_view strFavoritos,
+                           char separator) {
   size_t s = p.find(strFavoritos);
-  size_t start = (s == std::string::npos ? 0 : s) + strFavoritos.size();
+  size_t start = (s == std::string_view::npos ? 0 : s) + strFavoritos.size();
   if (start < p.size() && p[start] == separator) ++start;
-  return start < p.size() ? p.substr(start) : std::string();
+  return start < p.size() ? p.substr(start) : std::string_view();
 }
 
 void Form1::subCrearHtml() {

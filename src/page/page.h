@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 /// Collects the second line of a file fed to it block by block. A line ends
 /// at a CR; an LF right after that CR belongs to the line end; a lone LF is
@@ -32,10 +33,10 @@ std::string PageStart();
 std::string PageEnd();
 /// Appends one list item to `html`, with & < > " of the address and the
 /// label written as character references.
-void AppendItem(std::string* html, const std::string& address,
-                const std::string& label);
+void AppendItem(std::string* html, std::string_view address,
+                std::string_view label);
 /// Appends `text` to `html` with & < > " replaced by &amp; &lt; &gt; &quot;.
-void AppendEscaped(std::string* html, const std::string& text);
+void AppendEscaped(std::string* html, std::string_view text);
 
 /// The link's address from a shortcut's second line: every "BASEURL="
 /// removed, then the text from the first "http" (any case) on, or all of it
@@ -44,7 +45,7 @@ std::string LinkAddress(const std::string& strLinea);
 
 /// The link's label: the entry `p` below `strFavoritos`, without its leading
 /// separator.
-std::string LinkLabel(const std::string& p, const std::string& strFavoritos,
-                      char separator);
+std::string_view LinkLabel(std::string_view p, std::string_view strFavoritos,
+                           char separator);
 
 #endif  // DEZIVOZ_PAGE_PAGE_H_

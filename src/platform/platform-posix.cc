@@ -43,19 +43,19 @@ PosixPlatform::~PosixPlatform() {
   if (read_fd_ >= 0) close(read_fd_);
 }
 
-int PosixPlatform::Locate(const std::string& path, std::string* name) const {
-  size_t slash = path.rfind('/');
-  if (listed_dir_ && slash != std::string::npos &&
-      slash + 1 == listed_folder_.size() &&
-      path.compare(0, slash + 1, listed_folder_) == 0) {
-    name->assign(path, slash + 1, std::string::npos);
+int PosixPlatform::Locate(const std::string& path, const char** name) const {
+  const size_t n = listed_folder_.size();
+  if (listed_dir_ && path.size() > n &&
+      path.compare(0, n, listed_folder_) == 0 &&
+      path.find('/', n) == std::string::npos) {
+    *name = path.c_str() + n;
     return dirfd(listed_dir_);
   }
-  *name = path;
+  *name = path.c_str();
   return AT_FDCWD;
 }
 
-unsigned char PosixPlatform::ListedType(const std::string& name) {
+unsigned char PosixPlatform::ListedType(const char* name) {
   // Queries come in listing order: look at the entry after the last one
   // found before searching the whole listing.
   const size_t n = entry_names_.size();
@@ -104,7 +104,7 @@ bool PosixPlatform::FindEntries(const std::string& pattern,
 }
 
 uint32_t PosixPlatform::FileAttributes(const std::string& path) {
-  std::string name;
+  const char* name;
   int dir = Locate(path, &name);
   if (dir != AT_FDCWD) {
     unsigned char type = ListedType(name);
@@ -112,15 +112,15 @@ uint32_t PosixPlatform::FileAttributes(const std::string& path) {
     if (type == DT_REG) return kAttributeNormal;
   }
   struct stat st;
-  if (fstatat(dir, name.c_str(), &st, 0) != 0) return kInvalidAttributes;
+  if (fstatat(dir, name, &st, 0) != 0) return kInvalidAttributes;
   return S_ISDIR(st.st_mode) ? kAttributeDirectory : kAttributeNormal;
 }
 
 bool PosixPlatform::FileLength(const std::string& path, uint64_t* length) {
-  std::string name;
+  const char* name;
   int dir = Locate(path, &name);
   struct stat st;
-  if (fstatat(dir, name.c_str(), &st, 0) != 0) return false;
+  if (fstatat(dir, name, &st, 0) != 0) return false;
   *length = static_cast<uint64_t>(st.st_size);
   return true;
 }

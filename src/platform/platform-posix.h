@@ -49,9 +49,9 @@ class PosixPlatform : public Platform {
   /// The folder descriptor to reach `path` from, and the name to use with
   /// it: the folder listed last when `path` lies in it (a short lookup),
   /// the working folder and the whole path otherwise.
-  int Locate(const std::string& path, std::string* name) const;
+  int Locate(const std::string& path, const char** name) const;
   /// The entry type the last listing gave for `name`, or DT_UNKNOWN.
-  unsigned char ListedType(const std::string& name);
+  unsigned char ListedType(const char* name);
 
   FILE* out_;
   std::string caption_, label1_, label2_;
