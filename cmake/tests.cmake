@@ -35,6 +35,8 @@ else()
   add_test(NAME unit COMMAND dezivoz_tests)
   add_test(NAME e2e-headless
            COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-headless.sh $<TARGET_FILE:dezivoz>)
+  add_test(NAME e2e-bad-input
+           COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-bad-input.sh $<TARGET_FILE:dezivoz>)
   if(DEZIVOZ_FLTK)
     add_executable(dezivoz_fltk_tests src/window/window-fltk_test.cc)
     target_link_libraries(dezivoz_fltk_tests PRIVATE dezivoz_fltk

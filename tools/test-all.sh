@@ -7,6 +7,15 @@ bash tools/setup.sh
 cmake --preset linux
 cmake --build --preset linux
 ctest --preset linux
+# The same suite, unit and end to end, under AddressSanitizer and
+# UndefinedBehaviorSanitizer: any report fails it.
+cmake --preset linux-asan
+cmake --build --preset linux-asan
+ctest --preset linux-asan
+# Each fuzz target for a bounded time (a minute by default).
+cmake --preset linux-fuzz
+cmake --build --preset linux-fuzz
+ctest --preset linux-fuzz
 # Windows, 64-bit: built, then tested under Wine (unit tests and end to end).
 cmake --preset windows-x64
 cmake --build --preset windows-x64

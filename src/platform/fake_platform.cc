@@ -60,7 +60,7 @@ bool FakePlatform::FindEntries(const std::string& pattern,
   ++find_calls;
   names->clear();
   std::string folder = Resolve(Parent(pattern));
-  if (!folders.count(folder)) return false;
+  if (!folders.count(folder) || unlistable.count(folder)) return false;
   names->push_back(".");
   names->push_back("..");
   auto add_children = [&](const std::string& child) {

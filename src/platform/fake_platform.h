@@ -63,6 +63,7 @@ class FakePlatform : public Platform {
   std::set<std::string> unreadable;          // ReadFile fails
   std::set<std::string> vanishing;           // FileLength fails
   std::set<std::string> no_attributes;       // FileAttributes fails
+  std::set<std::string> unlistable;          // FindEntries fails (folder)
   bool fail_writes = false;
 
   // Settings.

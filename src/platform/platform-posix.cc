@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <fnmatch.h>
 #include <pwd.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -192,8 +193,17 @@ bool PosixPlatform::WriteFileAtomic(const std::string& path,
   std::string name =
       slash == std::string::npos ? path : path.substr(slash + 1);
   std::string temp = folder + "." + name + ".XXXXXX";
+  // An interrupt while the temporary file exists is held back until it has
+  // been renamed or removed, so that none is ever left behind.
+  sigset_t hold, old;
+  sigemptyset(&hold);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&hold, s);
+  sigprocmask(SIG_BLOCK, &hold, &old);
   int fd = mkostemp(&temp[0], O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    return false;
+  }
   mode_t mask = umask(0);
   umask(mask);
   bool ok = fchmod(fd, 0666 & ~mask) == 0 &&
@@ -201,6 +211,7 @@ bool PosixPlatform::WriteFileAtomic(const std::string& path,
   ok = close(fd) == 0 && ok;
   ok = ok && rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) unlink(temp.c_str());
+  sigprocmask(SIG_SETMASK, &old, nullptr);
   return ok;
 }
 

@@ -128,6 +128,36 @@ TEST_F(Form1Test, UnreadableOrShortFilesKeepTheirItem) {
             Page());
 }
 
+TEST_F(Form1Test, FilesThatVanishOrChangeBeforeThePage) {
+  fake.AddFile("C:\\Fav\\gone.url", "x\r\nhttp://gone/");
+  fake.AddFile("C:\\Fav\\changed.url", "x\r\nhttp://old/");
+  fake.AddFile("C:\\Fav\\emptied.url", "x\r\nhttp://emptied/");
+  Module1::strFavoritos = "C:\\Fav";
+  form.subBuscarFavoritos();
+  fake.files.erase("C:\\Fav\\gone.url");
+  fake.files["C:\\Fav\\changed.url"] = "x\r\nhttp://new/";
+  fake.files["C:\\Fav\\emptied.url"] = "";
+  form.subCrearHtml();
+  EXPECT_EQ("Found: 3 Link/s", fake.label1);
+  EXPECT_EQ(PageStart() +
+                "<b><li type=1><A HREF=\"http://new/\">changed.url</A><BR>"
+                "<b><li type=1><A HREF=\"\">emptied.url</A><BR>"
+                "<b><li type=1><A HREF=\"\">gone.url</A><BR>" +
+                PageEnd(),
+            Page());
+  EXPECT_EQ(0u, fake.files.count("C:\\Fav\\gone.url"));  // not re-created
+}
+
+TEST_F(Form1Test, FoldersThatCannotBeListedAreSkipped) {
+  fake.AddFile("C:\\Fav\\locked\\a.url", "x\r\nhttp://a/");
+  fake.AddFile("C:\\Fav\\locked\\deeper\\b.url", "x\r\nhttp://b/");
+  fake.AddFile("C:\\Fav\\open\\c.url", "x\r\nhttp://c/");
+  fake.unlistable.insert("C:\\Fav\\locked");
+  form.Form_Initialize();
+  EXPECT_EQ("Found: 1 Link/s", fake.label1);
+  EXPECT_EQ("FILE CREATED AT: D:\\Prog\\mylinks.html", fake.label2);
+}
+
 TEST_F(Form1Test, FavoritesWithTrailingSeparatorLosesNoCharacter) {
   fake.favorites = "C:\\";
   fake.AddFile("C:\\Links\\a.url", "x\r\nhttp://a/");

@@ -1,9 +1,13 @@
 #include "window/headless.h"
 
+#include <csignal>
+
 #include "platform/platform-posix.h"
 #include "window/form1.h"
 
 int RunHeadless() {
+  // A reader that goes away (`dezivoz | head -n 1`) must not stop the run.
+  signal(SIGPIPE, SIG_IGN);
   PosixPlatform platform;
   Form1 form(&platform);
   form.Form_Initialize();

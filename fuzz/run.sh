@@ -1,0 +1,12 @@
+#!/bin/bash
+# Runs one fuzz target for a bounded time on a copy of its seed corpus.
+# Usage: fuzz/run.sh TARGET SEED-FOLDER SECONDS [more libFuzzer flags]
+set -u
+target=$(readlink -f "$1") seeds=$(readlink -f "$2") seconds=$3
+shift 3
+work=$(mktemp -d /tmp/dezivoz-fuzz-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+cp -r "$seeds" "$work/corpus"
+cd "$work"
+"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  -max_len=4096 -print_final_stats=1 "$@" "$work/corpus"
