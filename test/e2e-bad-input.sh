@@ -8,8 +8,7 @@ set -u
 program=$(readlink -f "$1")
 work=$(mktemp -d /tmp/dezivoz-bad-XXXXXX)
 trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL [$case]: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib.sh"
 crlf() { printf '%s\r\n' "$@"; }
 
 # Names, types, sizes, times, modes, link targets and contents. Contents are
@@ -186,5 +185,4 @@ crlf x http://a/ > "$fav/a.url"
    "$prog/dezivoz" | head -n 1 > /dev/null)
 items 1
 
-if [ "$failures" = 0 ]; then echo "e2e-bad-input: all checks passed"; fi
-exit $((failures > 0))
+finish e2e-bad-input

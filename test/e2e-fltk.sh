@@ -13,8 +13,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib.sh"
 
 fav=$work/home/Favorites
 mkdir -p "$fav/Links" "$fav/v1.0" "$work/headless" "$work/window" "$work/run"
@@ -26,15 +25,6 @@ cp "$program" "$work/headless/dezivoz"
 cp "$program" "$work/window/dezivoz"
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run
 
-# Waits up to $2 seconds for process $1 to end; gives its exit status.
-wait_end() {
-  local i
-  for ((i = 0; i < $2 * 10; i++)); do
-    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
-    sleep 0.1
-  done
-  return 124
-}
 # Starts the windowed program and waits for its window; sets pid and wid.
 start() {
   "$work/window/dezivoz" > /dev/null 2>&1 &
@@ -94,5 +84,4 @@ start
 wait_end "$pid" 5
 [ $? = 0 ] || fail "the close box did not end the program"
 
-if [ "$failures" = 0 ]; then echo "e2e-fltk: all checks passed"; fi
-exit $((failures > 0))
+finish e2e-fltk

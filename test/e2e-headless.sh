@@ -7,8 +7,7 @@ set -u
 program=$(readlink -f "$1")
 work=$(mktemp -d /tmp/dezivoz-e2e-XXXXXX)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib.sh"
 
 fav=$work/home/Favorites
 mkdir -p "$fav/Links" "$fav/sub" "$fav/v1.0" "$fav/folder.url" "$fav/loop" \
@@ -112,5 +111,4 @@ tail -n 1 "$work/out" | grep -qx 'ERROR - FAVORITES FOLDER NOT FOUND !!!' ||
 [ "$status" = 1 ] || fail "no favorites: exit status $status"
 cmp -s "$page" "$work/want-page" || fail "old page not kept"
 
-if [ "$failures" = 0 ]; then echo "e2e-headless: all checks passed"; fi
-exit $((failures > 0))
+finish e2e-headless

@@ -16,8 +16,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/lib.sh"
 
 crlf() { printf '%s\r\n' "$@"; }
 mkdir -p "$favorites/Links" "$favorites/sub" "$favorites/v1.0" \
@@ -42,14 +41,6 @@ caption='Dezivoz v.1.0'
 probe() { "$wine" "$work/winprobe.exe" "$@"; }
 winpath() { "$wine" winepath -w "$1" 2>/dev/null; }
 
-wait_end() {  # pid seconds
-  local i
-  for ((i = 0; i < $2 * 10; i++)); do
-    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
-    sleep 0.1
-  done
-  return 124
-}
 start() {  # starts the program from its own folder, as a double-click does
   (cd "$work/prog" && exec "$wine" dezivoz.exe) > /dev/null 2>&1 &
   pid=$!
@@ -124,5 +115,4 @@ probe close "$caption"
 wait_end "$pid" 20
 [ $? = 0 ] || fail "the close box did not end the program"
 
-if [ "$failures" = 0 ]; then echo "e2e-wine: all checks passed"; fi
-exit $((failures > 0))
+finish e2e-wine
