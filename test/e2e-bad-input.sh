@@ -181,8 +181,10 @@ fi
 # --- A reader that goes away does not stop the run --------------------------------
 new_case closed-output
 crlf x http://a/ > "$fav/a.url"
+# The reader closes its end at once: every text the program prints meets a
+# closed pipe.
 (cd / && env -u DISPLAY HOME="$root/home" XDG_RUNTIME_DIR="$root/run" \
-   "$prog/dezivoz" | head -n 1 > /dev/null)
+   "$prog/dezivoz" | (exec 0<&-; sleep 0.5))
 items 1
 
 finish e2e-bad-input
