@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class LinkList {
@@ -46,6 +47,19 @@ class LinkList {
   template <typename Less>
   void Sort(Less less) {
     std::sort(index_.begin(), index_.end(), less);
+  }
+
+  /// The same, comparing keys made once per entry by `make_key` (for an
+  /// order whose comparison is costly); `less` takes (key, entry) pairs.
+  template <typename MakeKey, typename Less>
+  void SortByKey(MakeKey make_key, Less less) {
+    using Key = decltype(make_key(std::string_view()));
+    std::vector<std::pair<Key, std::string_view>> keyed;
+    keyed.reserve(index_.size());
+    for (std::string_view entry : index_)
+      keyed.emplace_back(make_key(entry), entry);
+    std::sort(keyed.begin(), keyed.end(), less);
+    for (size_t i = 0; i < keyed.size(); ++i) index_[i] = keyed[i].second;
   }
 
   bool operator==(const std::vector<std::string>& other) const {

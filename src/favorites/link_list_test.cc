@@ -18,6 +18,11 @@ TEST(LinkListTest, KeepsEntriesThroughGrowthAndSorts) {
   EXPECT_EQ("C:\\F\\0.url", list[0]);
   EXPECT_EQ("C:\\F\\10.url", list[10]);
   EXPECT_EQ("C:\\F\\999.url", list.back());
+  list.SortByKey([](std::string_view e) { return std::string(e.rbegin(), e.rend()); },
+                 [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Keyed by the reversed text: "lru.001\\F\\:C" comes first.
+  EXPECT_EQ("C:\\F\\100.url", list[0]);
+  EXPECT_EQ("C:\\F\\200.url", list[1]);
   list.clear();
   EXPECT_TRUE(list.empty());
 }

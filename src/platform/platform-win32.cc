@@ -155,13 +155,25 @@ std::string Win32Platform::SpecialFolder(long csidl) {
 
 void Win32Platform::SortLinkList(LinkList* links) {
   // The list box's own order: case-insensitive in the user's locale; texts
-  // it finds equal keep a fixed order by their bytes.
-  links->Sort([](std::string_view a, std::string_view b) {
-    int c = CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
-                           static_cast<int>(a.size()), b.data(),
-                           static_cast<int>(b.size()));
-    return c == CSTR_EQUAL ? a < b : c == CSTR_LESS_THAN;
-  });
+  // it finds equal keep a fixed order by their bytes. Each path is turned
+  // into UTF-16 once, not on every comparison.
+  links->SortByKey(
+      [](std::string_view entry) {
+        std::wstring wide;
+        int n = MultiByteToWideChar(CP_ACP, 0, entry.data(),
+                                    static_cast<int>(entry.size()), nullptr, 0);
+        wide.resize(n > 0 ? n : 0);
+        if (n > 0)
+          MultiByteToWideChar(CP_ACP, 0, entry.data(),
+                              static_cast<int>(entry.size()), &wide[0], n);
+        return wide;
+      },
+      [](const auto& a, const auto& b) {
+        int c = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE,
+                               a.first.data(), static_cast<int>(a.first.size()),
+                               b.first.data(), static_cast<int>(b.first.size()));
+        return c == CSTR_EQUAL ? a.second < b.second : c == CSTR_LESS_THAN;
+      });
 }
 
 bool Win32Platform::PreviousInstance() {
