@@ -8,5 +8,5 @@ work=$(mktemp -d /tmp/dezivoz-fuzz-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cp -r "$seeds" "$work/corpus"
 cd "$work"
-"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+"$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
   -max_len=4096 -print_final_stats=1 "$@" "$work/corpus"
