@@ -102,7 +102,6 @@ void Form1::subCrearHtml() {
   // fixed pieces and a typical address per item.
   size_t estimate = PageStart().size() + PageEnd().size();
   for (size_t i = 0; i < List1.size(); ++i) estimate += List1[i].size() + 96;
-  strHtml.clear();
   strHtml.reserve(estimate);
   strHtml += PageStart();
   for (size_t i = 0; i < List1.size(); ++i) {
@@ -125,7 +124,9 @@ void Form1::subCrearHtml() {
   if (path.empty() || path.back() != sep) path += sep;
   path += texts::kPageName;
   bool written = !folder.empty() && platform_->WriteFileAtomic(path, strHtml);
-  strHtml.clear();
+  // The window then idles for as long as the user keeps it: give the page's
+  // memory back.
+  std::string().swap(strHtml);
   strLinea.clear();
   if (written)
     SetLabel2(texts::kCreatedAt + path);
