@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -64,13 +65,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string got =
       Module1::Reemplazar(texto, buscar, reemplazo, inicio, veces, modo);
+  const long limit = veces == -1 ? -1 : std::max(veces, 1L);
+  const long delta =
+      static_cast<long>(reemplazo.size()) - static_cast<long>(buscar.size());
+  const long growth =
+      static_cast<long>(got.size()) - static_cast<long>(texto.size());
+  // Each replacement changes the length by the same amount, and there are
+  // never more of them than asked.
+  if (delta == 0 ? growth != 0 : growth % delta != 0) abort();
+  if (delta != 0 && (growth / delta < 0 || (limit != -1 && growth / delta > limit)))
+    abort();
+  // The literal steps rebuild the text after every replacement, which takes
+  // the square of the length: compare with them where that stays small.
+  if (texto.size() * (reemplazo.size() + 1) > (1u << 16)) return 0;
   long k = 0;
   std::string want = Reference(texto, buscar, reemplazo, inicio, veces, modo, &k);
   if (got != want) abort();
-  if (veces >= 1 && k > veces) abort();
-  if (veces != -1 && veces < 1 && k > 1) abort();
-  // Each replacement changes the length by the same amount.
-  long delta = static_cast<long>(reemplazo.size()) - static_cast<long>(buscar.size());
+  if (limit != -1 && k > limit) abort();
   if (static_cast<long>(got.size()) != static_cast<long>(texto.size()) + k * delta)
     abort();
   return 0;
