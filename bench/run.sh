@@ -8,10 +8,14 @@ cd "$(dirname "$0")/.."
 n=${1:-100000}
 runs=${2:-7}
 bash tools/setup.sh
+missing=()
 for tool in strace:strace time:/usr/bin/time; do
-  [ -x "$(command -v "${tool#*:}")" ] || {
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${tool%%:*}" > /dev/null; }
+  [ -x "$(command -v "${tool#*:}")" ] || missing+=("${tool%%:*}")
 done
+if [ ${#missing[@]} -gt 0 ]; then
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" > /dev/null
+fi
 cmake --preset linux > /dev/null
 cmake --build --preset linux --target dezivoz > /dev/null
 work=$(mktemp -d /tmp/dezivoz-bench-XXXXXX)
