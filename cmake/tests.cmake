@@ -4,7 +4,6 @@
 find_package(GTest QUIET)
 if(NOT GTest_FOUND)
   # Cross builds compile GoogleTest from the sources Debian ships.
-  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest

@@ -1,11 +1,8 @@
 # The Windows tests run under Wine, each in a fresh prefix.
 target_sources(dezivoz_tests PRIVATE src/window/dezivoz.rc)
-target_include_directories(dezivoz_tests PRIVATE src ${CMAKE_BINARY_DIR})
-target_link_options(dezivoz_tests PRIVATE -static -static-libgcc -static-libstdc++)
 
 add_executable(winprobe test/winprobe.cc)
 target_include_directories(winprobe PRIVATE src)
-target_link_options(winprobe PRIVATE -static -static-libgcc -static-libstdc++)
 
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   set(arch x64)

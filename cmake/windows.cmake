@@ -1,6 +1,9 @@
 # The Windows program: a static, GUI-subsystem executable with its version
 # resource and manifest.
 
+# Every program of this build runs from any folder with no DLL beside it.
+add_link_options(-static -static-libgcc -static-libstdc++)
+
 add_library(dezivoz_platform STATIC
   src/platform/platform-win32.cc src/window/window-win32.cc)
 target_link_libraries(dezivoz_platform PUBLIC dezivoz_logic
@@ -11,7 +14,4 @@ add_executable(dezivoz WIN32 src/window/main-win32.cc src/window/dezivoz.rc)
 target_link_libraries(dezivoz PRIVATE dezivoz_platform)
 set_target_properties(dezivoz PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-target_include_directories(dezivoz PRIVATE src ${CMAKE_BINARY_DIR})
-# Runs from any folder with no DLL beside it.
-target_link_options(dezivoz PRIVATE -static -static-libgcc -static-libstdc++
-                    $<$<CONFIG:Release>:-s>)
+target_link_options(dezivoz PRIVATE $<$<CONFIG:Release>:-s>)

@@ -55,19 +55,16 @@ printf '%s\n' 'Dezivoz v.1.0' 'WAIT !!! ... SEARCHING HTML FAVORITES LINKS' \
 cmp -s "$work/out" "$work/want-out" || fail "texts: $(cat "$work/out")"
 [ "$status" = 0 ] || fail "exit status $status"
 
-item() { printf '<b><li type=1><A HREF="%s">%s</A><BR>' "$1" "$2"; }
 {
-  printf '%s' '<HTML><head><basefont size="2"family="Times New Roman"></head>'
-  printf '%s' '<BODY bgcolor= "black"text= "white"link= "aqua"vlink= "yellow">'
-  printf '%s' '<b><p align="center" > Page created with <a href="http://www.example.com" > Dezivoz</a> - your favorites on one page</p></b><hr><ol>'
-  item "http://big.example/$big" 'big.url'
-  item 'HTTP://EXAMPLE.NET/' "caf"$'\xe9'".URL"
-  item 'http://inside/ page' 'folder.url/in side.url'
-  item '' 'lf.url'
-  item 'http://www.example.org/' 'Links/Example.url'
-  item 'https://example.com/?a=1&amp;b=&lt;2&gt;' 'Tom &amp; &quot;Jerry&quot; &lt;3&gt;.url'
-  item 'ftp://files.example/' 'v1.0/readme'
-  printf '%s' '<br><hr></BODY></HTML>'
+  page_start
+  page_item "http://big.example/$big" 'big.url'
+  page_item 'HTTP://EXAMPLE.NET/' "caf"$'\xe9'".URL"
+  page_item 'http://inside/ page' 'folder.url/in side.url'
+  page_item '' 'lf.url'
+  page_item 'http://www.example.org/' 'Links/Example.url'
+  page_item 'https://example.com/?a=1&amp;b=&lt;2&gt;' 'Tom &amp; &quot;Jerry&quot; &lt;3&gt;.url'
+  page_item 'ftp://files.example/' 'v1.0/readme'
+  page_end
 } > "$work/want-page"
 cmp "$page" "$work/want-page" || fail "page differs"
 [ "$(snapshot)" = "$before" ] || fail "the Favorites tree changed"

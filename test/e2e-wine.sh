@@ -73,19 +73,16 @@ client=$(sed -n 's/^client: //p' "$work/texts")
 table=$(sed -n 's/^table: //p' "$work/texts")
 [ -n "$client" ] && [ "$client" = "$table" ] || fail "client area $client, table $table"
 
-item() { printf '<b><li type=1><A HREF="%s">%s</A><BR>' "$1" "$2"; }
 {
-  printf '%s' '<HTML><head><basefont size="2"family="Times New Roman"></head>'
-  printf '%s' '<BODY bgcolor= "black"text= "white"link= "aqua"vlink= "yellow">'
-  printf '%s' '<b><p align="center" > Page created with <a href="http://www.example.com" > Dezivoz</a> - your favorites on one page</p></b><hr><ol>'
-  item "http://big.example/$big" 'big.url'
-  item 'HTTP://EXAMPLE.NET/' "caf"$'\xe9'".URL"    # the system code page
-  item 'http://inside/ page' 'folder.url\in side.url'
-  item '' 'lf.url'
-  item 'http://www.example.org/' 'Links\Example.url'
-  item 'https://example.com/?a=1&amp;b=&lt;2&gt;' 'Tom &amp; Jerry.url'
-  item 'ftp://files.example/' 'v1.0\readme'
-  printf '%s' '<br><hr></BODY></HTML>'
+  page_start
+  page_item "http://big.example/$big" 'big.url'
+  page_item 'HTTP://EXAMPLE.NET/' "caf"$'\xe9'".URL"    # the system code page
+  page_item 'http://inside/ page' 'folder.url\in side.url'
+  page_item '' 'lf.url'
+  page_item 'http://www.example.org/' 'Links\Example.url'
+  page_item 'https://example.com/?a=1&amp;b=&lt;2&gt;' 'Tom &amp; Jerry.url'
+  page_item 'ftp://files.example/' 'v1.0\readme'
+  page_end
 } > "$work/want-page"
 cmp "$work/prog/mylinks.html" "$work/want-page" || fail "page differs"
 [ "$(ls -A "$work/prog")" = "$(printf 'dezivoz.exe\nmylinks.html')" ] ||

@@ -20,3 +20,13 @@ finish() {
   [ "$failures" = 0 ] && echo "$1: all checks passed"
   exit $((failures > 0))
 }
+
+# The page the program must write: page_start, then one page_item ADDRESS
+# LABEL per link (both as they stand in the page), then page_end.
+page_start() {
+  printf '%s' '<HTML><head><basefont size="2"family="Times New Roman"></head>'
+  printf '%s' '<BODY bgcolor= "black"text= "white"link= "aqua"vlink= "yellow">'
+  printf '%s' '<b><p align="center" > Page created with <a href="http://www.example.com" > Dezivoz</a> - your favorites on one page</p></b><hr><ol>'
+}
+page_item() { printf '<b><li type=1><A HREF="%s">%s</A><BR>' "$1" "$2"; }
+page_end() { printf '%s' '<br><hr></BODY></HTML>'; }

@@ -134,34 +134,36 @@ bool PosixPlatform::GetFolderId(const std::string& path, FolderId* id) {
   return true;
 }
 
-bool PosixPlatform::ReadFile(const std::string& path, const ByteSink& sink) {
-  // Non-blocking, so that a named pipe put in the file's place cannot stall
-  // the run. A file that keeps giving bytes past the first MiB is checked to
-  // be a regular file, so that a link swapped in to a device cannot feed
-  // the run forever; smaller reads need no extra call.
+int PosixPlatform::ReadFolder(const std::string& path, const char** name) {
   // Files are read in list order, mostly several from one folder: that
   // folder stays open, so each open looks up one name, not the whole path.
+  *name = path.c_str();
   size_t slash = path.rfind('/');
-  int dir = AT_FDCWD;
-  const char* name = path.c_str();
-  if (slash != std::string::npos) {
-    if (read_folder_.size() != slash + 1 ||
-        path.compare(0, slash + 1, read_folder_) != 0) {
-      if (read_fd_ >= 0) close(read_fd_);
-      read_folder_.assign(path, 0, slash + 1);
-      read_fd_ = open(read_folder_.c_str(),
-                      O_PATH | O_DIRECTORY | O_CLOEXEC);
-    }
-    if (read_fd_ >= 0) {
-      dir = read_fd_;
-      name = path.c_str() + slash + 1;
-    }
+  if (slash == std::string::npos) return AT_FDCWD;
+  if (read_folder_.size() != slash + 1 ||
+      path.compare(0, slash + 1, read_folder_) != 0) {
+    if (read_fd_ >= 0) close(read_fd_);
+    read_folder_.assign(path, 0, slash + 1);
+    read_fd_ = open(read_folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
+  if (read_fd_ < 0) return AT_FDCWD;
+  *name += slash + 1;
+  return read_fd_;
+}
+
+bool PosixPlatform::ReadFile(const std::string& path, const ByteSink& sink) {
+  // Non-blocking, so that a named pipe put in the file's place cannot stall
+  // the run.
+  const char* name;
+  int dir = ReadFolder(path, &name);
   int fd = openat(dir, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
+  // A file that keeps giving bytes past the first MiB is checked to be a
+  // regular file, so that a link swapped in to a device cannot feed the run
+  // forever; smaller reads need no extra call.
+  constexpr size_t kCheckAfter = 1u << 20;
   char buffer[16384];
   size_t total = 0;
-  bool checked = false;
   bool ok = true;
   for (;;) {
     ssize_t n = read(fd, buffer, sizeof buffer);
@@ -170,10 +172,10 @@ bool PosixPlatform::ReadFile(const std::string& path, const ByteSink& sink) {
       ok = n == 0;
       break;
     }
+    const size_t before = total;
     total += static_cast<size_t>(n);
-    if (!checked && total > (1u << 20)) {
+    if (before <= kCheckAfter && total > kCheckAfter) {
       struct stat st;
-      checked = true;
       if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ok = false;
         break;

@@ -50,6 +50,9 @@ class PosixPlatform : public Platform {
   /// it: the folder listed last when `path` lies in it (a short lookup),
   /// the working folder and the whole path otherwise.
   int Locate(const std::string& path, const char** name) const;
+  /// The same for the file reader: the folder of the file read last, kept
+  /// open, when `path` lies in it (opening it when it does not).
+  int ReadFolder(const std::string& path, const char** name);
   /// The entry type the last listing gave for `name`, or DT_UNKNOWN.
   unsigned char ListedType(const char* name);
 
