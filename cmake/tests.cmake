@@ -20,7 +20,8 @@ add_executable(dezivoz_tests
   src/window/form1_test.cc
   src/favorites/busqueda_test.cc
   src/page/reemplazar_test.cc
-  src/page/page_test.cc)
+  src/page/page_test.cc
+  src/page/shortcut_test.cc)
 if(WIN32)
   target_sources(dezivoz_tests PRIVATE src/platform/platform-win32_test.cc)
 else()

@@ -4,6 +4,7 @@
 #include "favorites/carpeta_especial.h"
 #include "page/page.h"
 #include "page/reemplazar.h"
+#include "page/shortcut.h"
 #include "window/form1.h"
 #include "window/texts.h"
 
@@ -69,18 +70,21 @@ void AppendEscaped(std::string* html, std::string_view text) {
 }
 
 void AppendItem(std::string* html, std::string_view address,
-                std::string_view label) {
+                std::string_view label, Platform* platform) {
   *html += "<b><li type=1><A HREF=\"";
   AppendEscaped(html, address);
   *html += "\">";
+  const size_t label_at = html->size();
   AppendEscaped(html, label);
+  if (platform) platform->EncodePageLabel(html, label_at);
   *html += "</A><BR>";
 }
 
-std::string LinkAddress(const std::string& strLinea) {
+std::string LinkAddress(const std::string& strLinea, bool* has_http) {
   std::string t = Module1::Reemplazar(strLinea, "BASEURL=", "", 1, -1,
                                       Module1::kModoExacto);
   size_t q = Module1::FindText(t, "http", 0, true);
+  if (has_http) *has_http = q != std::string::npos;
   return q == std::string::npos ? t : t.substr(q);
 }
 
@@ -104,17 +108,17 @@ void Form1::subCrearHtml() {
   for (size_t i = 0; i < List1.size(); ++i) estimate += List1[i].size() + 96;
   strHtml.reserve(estimate);
   strHtml += PageStart();
+  const bool ascii = platform_->AsciiAddresses();
   for (size_t i = 0; i < List1.size(); ++i) {
     const std::string p(List1[i]);
-    SecondLineReader reader;
+    AddressReader reader(ascii);
     bool read = platform_->ReadFile(p, [&reader](const char* d, size_t n) {
       return reader.Feed(d, n);
     });
-    // A file that cannot be read, or has no second line, keeps its item
-    // with an empty address.
-    if (read && reader.Finish()) strLinea = reader.line();
-    AppendItem(&strHtml, LinkAddress(strLinea),
-               LinkLabel(p, Module1::strFavoritos, sep));
+    // A file that cannot be read keeps its item with an empty address.
+    strLinea = reader.Finish(read);
+    AppendItem(&strHtml, strLinea, LinkLabel(p, Module1::strFavoritos, sep),
+               platform_);
     strLinea.clear();
   }
   strHtml += PageEnd();

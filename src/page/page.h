@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+class Platform;
+
 /// Collects the second line of a file fed to it block by block. A line ends
 /// at a CR; an LF right after that CR belongs to the line end; a lone LF is
 /// an ordinary character.
@@ -32,16 +34,18 @@ std::string PageStart();
 /// The page's end block.
 std::string PageEnd();
 /// Appends one list item to `html`, with & < > " of the address and the
-/// label written as character references.
+/// label written as character references; `platform`, when given, puts the
+/// label into the page's encoding.
 void AppendItem(std::string* html, std::string_view address,
-                std::string_view label);
+                std::string_view label, Platform* platform = nullptr);
 /// Appends `text` to `html` with & < > " replaced by &amp; &lt; &gt; &quot;.
 void AppendEscaped(std::string* html, std::string_view text);
 
 /// The link's address from a shortcut's second line: every "BASEURL="
 /// removed, then the text from the first "http" (any case) on, or all of it
-/// when there is none.
-std::string LinkAddress(const std::string& strLinea);
+/// when there is none. `has_http`, when given, tells which.
+std::string LinkAddress(const std::string& strLinea,
+                        bool* has_http = nullptr);
 
 /// The link's label: the entry `p` below `strFavoritos`, without its leading
 /// separator.

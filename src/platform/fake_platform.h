@@ -38,6 +38,7 @@ class FakePlatform : public Platform {
     return csidl == 6 ? favorites : std::string();
   }
   void SortLinkList(LinkList* links) override;
+  bool AsciiAddresses() const override { return ascii_addresses; }
 
   // Program and window.
   bool PreviousInstance() override { return previous_instance; }
@@ -70,6 +71,7 @@ class FakePlatform : public Platform {
   std::string favorites;
   std::string program_folder;
   bool previous_instance = false;
+  bool ascii_addresses = true;  // as on POSIX
   int version_major = 1, version_minor = 0;
 
   // What the program did: "caption: ...", "label1: ...", "label2: ...",

@@ -96,6 +96,19 @@ class Platform {
   /// Sorts the link list into the platform's case-insensitive order, once.
   virtual void SortLinkList(LinkList* links) = 0;
 
+  // --- The page's encoding -------------------------------------------------
+
+  /// True when every address in the page must be ASCII: the page's labels
+  /// are the file names' own bytes (UTF-8), so an address in a code page
+  /// would garble the page. False where the page is written in the code
+  /// page that the shortcuts' addresses are written in.
+  virtual bool AsciiAddresses() const { return true; }
+
+  /// Puts the end of `page` from `from` on, a link's label escaped for the
+  /// page, into the page's encoding. Here the file names' bytes are that
+  /// encoding already.
+  virtual void EncodePageLabel(std::string* /*page*/, size_t /*from*/) {}
+
   // --- Program and window ------------------------------------------------
 
   /// True when another copy of this program is already running.

@@ -1,0 +1,262 @@
+// Reading a shortcut's own address: the [InternetShortcut] section, its
+// Unicode twin, UTF-7 and the %XX form of bytes above 127.
+
+#include "page/shortcut.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr const char* kHeaders[SectionReader::kSections] = {
+    "[internetshortcut]", "[internetshortcut.w]"};
+constexpr size_t kLongestHeader = 20;
+
+bool Blank(char c) { return c == ' ' || c == '\t'; }
+
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+void TrimRight(std::string* s) {
+  size_t n = s->size();
+  while (n > 0 && Blank((*s)[n - 1])) --n;
+  s->resize(n);
+}
+
+int Base64Value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+void AppendUtf8(std::string* out, uint32_t cp) {
+  if (cp < 0x80) {
+    out->push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+}  // namespace
+
+// --- SectionReader -----------------------------------------------------------
+
+void SectionReader::Feed(const char* data, size_t size) {
+  for (size_t i = 0; i < size; ++i) Byte(data[i]);
+}
+
+void SectionReader::Finish() {
+  EndLine();
+  for (SectionState& s : state_) s = kClosed;
+}
+
+void SectionReader::Byte(char c) {
+  if (bom_ < 3) {
+    if (c == "\xEF\xBB\xBF"[bom_]) {
+      ++bom_;
+      return;
+    }
+    // Part of a mark only: the first line starts with other characters.
+    if (bom_ > 0) line_ = kSkip;
+    bom_ = 3;
+  }
+  if (after_cr_) {
+    after_cr_ = false;
+    if (c == '\n') return;
+  }
+  if (c == '\r' || c == '\n') {
+    after_cr_ = c == '\r';
+    EndLine();
+    return;
+  }
+  switch (line_) {
+    case kLead:
+      if (Blank(c)) return;
+      if (c == '[') {
+        line_ = kHeader;
+        header_.assign(1, c);
+        header_long_ = false;
+        return;
+      }
+      line_ = kSkip;
+      for (int s = 0; s < kSections; ++s) {
+        if (state_[s] == kOpen && Lower(c) == 'u') {
+          value_of_ = static_cast<Section>(s);
+          line_ = kKey;
+          key_ = 1;
+        }
+      }
+      return;
+    case kKey:
+      if (Lower(c) != "url="[key_]) {
+        line_ = kSkip;
+      } else if (++key_ == 4) {
+        line_ = kValue;
+      }
+      return;
+    case kValue:
+      if (!url_[value_of_].empty() || !Blank(c)) url_[value_of_] += c;
+      return;
+    case kHeader:
+      if (header_.size() < kLongestHeader + 1)
+        header_ += Lower(c);
+      else if (!Blank(c))
+        header_long_ = true;
+      return;
+    case kSkip:
+      return;
+  }
+}
+
+void SectionReader::EndLine() {
+  if (line_ == kHeader) {
+    // Any line that starts with "[" ends the open section.
+    for (SectionState& s : state_)
+      if (s == kOpen) s = kClosed;
+    TrimRight(&header_);
+    for (int s = 0; s < kSections; ++s)
+      if (state_[s] == kNotSeen && !header_long_ && header_ == kHeaders[s])
+        state_[s] = kOpen;
+  } else if (line_ == kValue) {
+    TrimRight(&url_[value_of_]);
+    state_[value_of_] = kClosed;
+  }
+  line_ = kLead;
+}
+
+// --- AddressReader -----------------------------------------------------------
+
+bool AddressReader::NeedsWide(const std::string& address, int* known) const {
+  if (!ascii_) return false;
+  if (*known < 0) *known = !IsAscii(address);
+  return *known == 1;
+}
+
+bool AddressReader::Feed(const char* data, size_t size) {
+  if (!line_done_ && !second_.Feed(data, size)) {
+    line_done_ = true;
+    line_address_ = LinkAddress(second_.line(), &line_has_http_);
+  }
+  // The sections are read only while the second line may still need them:
+  // a file that the rule serves is read no further than its third line.
+  if (!line_done_ || !line_has_http_ ||
+      NeedsWide(line_address_, &line_needs_wide_))
+    sections_.Feed(data, size);
+  return !Settled();
+}
+
+bool AddressReader::Settled() {
+  if (!line_done_) return false;
+  if (line_has_http_)
+    return !NeedsWide(line_address_, &line_needs_wide_) ||
+           sections_.settled(SectionReader::kWide);
+  if (!sections_.settled(SectionReader::kMain)) return false;
+  const std::string& url = sections_.url(SectionReader::kMain);
+  const bool wide = url.empty() ? NeedsWide(line_address_, &line_needs_wide_)
+                                : NeedsWide(url, &main_needs_wide_);
+  return !wide || sections_.settled(SectionReader::kWide);
+}
+
+std::string AddressReader::Finish(bool read_ok) {
+  if (!read_ok) return std::string();
+  if (!line_done_ && second_.Finish())
+    line_address_ = LinkAddress(second_.line(), &line_has_http_);
+  sections_.Finish();
+  const std::string& url = sections_.url(SectionReader::kMain);
+  std::string address = line_has_http_ || url.empty() ? line_address_ : url;
+  if (ascii_ && !IsAscii(address)) {
+    std::string exact;
+    if (DecodeUtf7(sections_.url(SectionReader::kWide), &exact) &&
+        !exact.empty())
+      address.swap(exact);
+    address = PercentEncodeHigh(address);
+  }
+  return address;
+}
+
+// --- Encodings ---------------------------------------------------------------
+
+bool DecodeUtf7(std::string_view text, std::string* utf8) {
+  utf8->clear();
+  uint32_t high = 0;  // a high surrogate waiting for its low half
+  auto unit = [&](uint32_t u) {
+    if (u >= 0xD800 && u <= 0xDBFF) {
+      if (high) return false;
+      high = u;
+    } else if (u >= 0xDC00 && u <= 0xDFFF) {
+      if (!high) return false;
+      AppendUtf8(utf8, 0x10000 + ((high - 0xD800) << 10) + (u - 0xDC00));
+      high = 0;
+    } else {
+      if (high) return false;
+      AppendUtf8(utf8, u);
+    }
+    return true;
+  };
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char c = static_cast<unsigned char>(text[i++]);
+    if (c > 127) return false;
+    if (c != '+') {
+      if (!unit(c)) return false;
+      continue;
+    }
+    if (i < text.size() && text[i] == '-') {
+      ++i;
+      if (!unit('+')) return false;
+      continue;
+    }
+    uint32_t bits = 0;
+    int count = 0;
+    int v;
+    while (i < text.size() && (v = Base64Value(text[i])) >= 0) {
+      ++i;
+      bits = (bits << 6) | static_cast<uint32_t>(v);
+      count += 6;
+      if (count >= 16) {
+        count -= 16;
+        if (!unit((bits >> count) & 0xFFFF)) return false;
+      }
+      bits &= (1u << count) - 1;
+    }
+    if (bits != 0) return false;  // leftover bits must be zero
+    if (i < text.size() && text[i] == '-') ++i;
+  }
+  return high == 0;
+}
+
+std::string PercentEncodeHigh(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 128) {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+bool IsAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) > 127) return false;
+  return true;
+}

@@ -1,0 +1,101 @@
+// The address of an Internet Shortcut file, for the files whose second line
+// does not give it: the URL= value of the [InternetShortcut] section, read
+// in one streaming pass; and, for pages whose addresses must be ASCII, the
+// exact Unicode form Windows keeps in [InternetShortcut.W].
+
+#ifndef DEZIVOZ_PAGE_SHORTCUT_H_
+#define DEZIVOZ_PAGE_SHORTCUT_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "page/page.h"
+
+/// Finds the URL= values of the [InternetShortcut] and [InternetShortcut.W]
+/// sections of a file fed block by block. Lines end at CR LF, CR or LF; a
+/// UTF-8 byte-order mark at the start is ignored. A section starts at the
+/// first line that is its header (spaces and tabs around it allowed, any
+/// case) and runs to the next line that starts with "[" (after spaces and
+/// tabs); its first line that starts with "URL=" (any case, spaces and tabs
+/// before it allowed) gives the value after the "=", trimmed of spaces and
+/// tabs. Only the values are kept: memory does not grow with the file.
+class SectionReader {
+ public:
+  enum Section { kMain, kWide, kSections };
+
+  void Feed(const char* data, size_t size);
+  /// Call at the end of the file.
+  void Finish();
+
+  /// True once the section's URL= line has been read, or the section has
+  /// ended without one: more bytes cannot change `url(section)`.
+  bool settled(Section s) const { return state_[s] == kClosed; }
+  /// The section's URL= value; empty when there is none.
+  const std::string& url(Section s) const { return url_[s]; }
+
+ private:
+  enum SectionState { kNotSeen, kOpen, kClosed };
+  enum LineState { kLead, kHeader, kKey, kValue, kSkip };
+
+  void Byte(char c);
+  void EndLine();
+
+  SectionState state_[kSections] = {kNotSeen, kNotSeen};
+  std::string url_[kSections];
+  LineState line_ = kLead;
+  size_t bom_ = 0;         // bytes of the byte-order mark matched so far
+  bool after_cr_ = false;  // an LF now belongs to the line end
+  size_t key_ = 0;         // characters of "URL=" matched
+  Section value_of_ = kMain;
+  // A header line: its first characters after the leading blanks (enough
+  // for the longest header), and whether anything but blanks came after.
+  std::string header_;
+  bool header_long_ = false;
+};
+
+/// Finds the link's address while a shortcut file is read block by block.
+/// First the second-line rule (LinkAddress on the file's second line, lines
+/// ending at CR). When that finds no "http", the [InternetShortcut] URL=
+/// value takes its place, if there is a non-empty one. With `ascii` set, an
+/// address holding a byte above 127 is replaced by the [InternetShortcut.W]
+/// URL= value when that decodes as UTF-7 (to UTF-8), and then every byte
+/// above 127 is written as %XX. Reading stops as soon as the address is
+/// settled: right after the second line for a file the rule serves.
+class AddressReader {
+ public:
+  explicit AddressReader(bool ascii) : ascii_(ascii) {}
+  /// Takes the next block. Returns false once no more bytes are wanted.
+  bool Feed(const char* data, size_t size);
+  /// The address. `read_ok` false (the file could not be read) gives the
+  /// empty address.
+  std::string Finish(bool read_ok);
+
+ private:
+  /// True when more bytes cannot change the address.
+  bool Settled();
+  /// True when `address` needs the Unicode form (ASCII wanted, and it is
+  /// not); `known` caches the answer.
+  bool NeedsWide(const std::string& address, int* known) const;
+
+  bool ascii_;
+  SecondLineReader second_;
+  SectionReader sections_;
+  bool line_done_ = false;
+  bool line_has_http_ = false;
+  std::string line_address_;
+  int line_needs_wide_ = -1, main_needs_wide_ = -1;  // -1: not yet known
+};
+
+/// Decodes `text` as UTF-7 (RFC 2152) into UTF-8. Returns false when it is
+/// not valid UTF-7: non-zero leftover bits, an unpaired surrogate, or a
+/// byte above 127.
+bool DecodeUtf7(std::string_view text, std::string* utf8);
+
+/// `text` with every byte above 127 written as %XX (upper-case hex digits).
+std::string PercentEncodeHigh(std::string_view text);
+
+/// True when every byte of `text` is below 128.
+bool IsAscii(std::string_view text);
+
+#endif  // DEZIVOZ_PAGE_SHORTCUT_H_

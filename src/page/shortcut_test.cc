@@ -1,0 +1,194 @@
+#include "page/shortcut.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Reads `file` through an AddressReader in blocks of `block` bytes, as the
+// page writer does, stopping where the reader asks.
+std::string Address(const std::string& file, bool ascii, size_t block) {
+  AddressReader reader(ascii);
+  for (size_t i = 0; i < file.size(); i += block)
+    if (!reader.Feed(file.data() + i, std::min(block, file.size() - i)))
+      break;
+  return reader.Finish(true);
+}
+
+// Each form with CR LF, LF and CR line ends: `lines` joined by each.
+std::string Join(std::initializer_list<const char*> lines, const char* end) {
+  std::string s;
+  for (const char* l : lines) s += std::string(l) + end;
+  return s;
+}
+
+TEST(AddressReaderTest, TheFormsWindowsWritesWithEveryLineEnd) {
+  struct Case {
+    std::initializer_list<const char*> lines;
+    const char* want;
+  } cases[] = {
+      {{"[InternetShortcut]", "URL=http://a.example/"}, "http://a.example/"},
+      {{"[DEFAULT]", "BASEURL=http://b.example/", "[InternetShortcut]",
+        "URL=http://b.example/"},
+       "http://b.example/"},
+      {{"[{000214A0-0000-0000-C000-000000000046}]", "Prop3=19,11",
+        "[InternetShortcut]", "IDList=", "URL=https://c.example/"},
+       "https://c.example/"},
+      {{"[InternetShortcut]", "URL=ftp://f.example/pub"}, "ftp://f.example/pub"},
+      {{"[InternetShortcut]", "URL=mailto:someone@example.com"},
+       "mailto:someone@example.com"},
+      {{"; saved by hand", "[InternetShortcut]", "URL=news:comp.lang.c++"},
+       "news:comp.lang.c++"},
+      {{"[InternetShortcut.W]", "URL=ftp://wide/", "[InternetShortcut]",
+        "URL=ftp://main/"},
+       "ftp://main/"},
+  };
+  for (const Case& c : cases) {
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+      const std::string file = Join(c.lines, end);
+      for (size_t block : {size_t{1}, size_t{7}, size_t{16384}})
+        EXPECT_EQ(c.want, Address(file, false, block))
+            << testing::PrintToString(file) << " block " << block;
+    }
+  }
+}
+
+TEST(AddressReaderTest, SectionAndKeyRules) {
+  const char* cases[][2] = {
+      // The second line's "http" comes first, as it always has.
+      {"x\r\nURL=file:///C:/docs/http-notes.txt\r\n[InternetShortcut]\r\n"
+       "URL=http://other/\r\n",
+       "http-notes.txt"},
+      {"[InternetShortcut]\r\nURL=HTTP://CAPS/\r\n", "HTTP://CAPS/"},
+      // A byte-order mark, blanks around the header and before the key,
+      // the key in any case, the value trimmed.
+      {"\xEF\xBB\xBF[InternetShortcut]\nURL=ftp://bom/\n", "ftp://bom/"},
+      {" \t[internetSHORTCUT] \t\n\t url= \tftp://blank/ \t\n",
+       "ftp://blank/"},
+      // No such section, key or value: the second line's rule stands.
+      {"[x]\r\nfoo\r\n[InternetShortcut]\r\nIconIndex=0\r\n", "foo"},
+      {"[InternetShortcut]\r\nURL=\r\n", "URL="},
+      {"[InternetShortcut]\nURL=  \n", ""},
+      {"[InternetShortcut]\nIconFile=x\n", ""},
+      {"hello\r\nworld\r\nagain", "world"},
+      {"", ""},
+      // "URL =" is not the key; the first URL= line gives the value.
+      {"[InternetShortcut]\nURL =ftp://no/\nURL=ftp://yes/\nURL=ftp://no/\n",
+       "ftp://yes/"},
+      // The section ends at the next "[" line, and only the first header
+      // opens it; longer headers are other sections.
+      {"[InternetShortcut]\n[Other]\nURL=ftp://no/\n", ""},
+      {"[InternetShortcut]\n [x\n[InternetShortcut]\nURL=ftp://no/\n", ""},
+      {"[InternetShortcutX]\nURL=ftp://no/\n", ""},
+      {"[InternetShortcut] x\nURL=ftp://no/\n", ""},
+      // A mark cut short is part of the first line.
+      {"\xEF\xBB[InternetShortcut]\nURL=ftp://no/\n", ""},
+      // The last line may end at the end of the file.
+      {"[InternetShortcut]\nURL=ftp://end/", "ftp://end/"},
+  };
+  for (auto& c : cases)
+    for (size_t block : {size_t{1}, size_t{3}, size_t{4096}})
+      EXPECT_EQ(c[1], Address(c[0], false, block))
+          << testing::PrintToString(std::string(c[0])) << " block " << block;
+}
+
+TEST(AddressReaderTest, CodePageAddressesBecomeAsciiThroughTheUnicodeSection) {
+  // "http://тест.рф/" in Windows-1251, and as Windows keeps it in UTF-7.
+  const std::string cp1251 = "URL=http://\xF2\xE5\xF1\xF2.\xF0\xF4/";
+  const std::string wide = "[InternetShortcut.W]\r\nURL=http://+BEIENQRBBEI-.+BEAERA-/\r\n";
+  const std::string exact =
+      "http://%D1%82%D0%B5%D1%81%D1%82.%D1%80%D1%84/";
+  struct Case {
+    std::string file;
+    std::string linux_address, windows_address;
+  } cases[] = {
+      {"[InternetShortcut]\r\n" + cp1251 + "\r\n" + wide, exact,
+       cp1251.substr(4)},
+      // The address found by the section rule.
+      {"[X]\r\nProp3=19,11\r\n[InternetShortcut]\r\n" + cp1251 + "\r\n" + wide,
+       exact, cp1251.substr(4)},
+      {"[InternetShortcut]\n" + cp1251 +
+           "\n[InternetShortcut.W]\nURL=http://+BEIENQRBBEI-.+BEAERA-/\n",
+       exact, cp1251.substr(4)},
+      // Without the Unicode section, or with one that is not UTF-7, the
+      // bytes as found.
+      {"[InternetShortcut]\r\n" + cp1251 + "\r\n",
+       "http://%F2%E5%F1%F2.%F0%F4/", cp1251.substr(4)},
+      {"[InternetShortcut]\r\n" + cp1251 +
+           "\r\n[InternetShortcut.W]\r\nURL=http://+BEF-/\r\n",
+       "http://%F2%E5%F1%F2.%F0%F4/", cp1251.substr(4)},
+      // A "+" in the address survives the round trip.
+      {"[InternetShortcut]\r\nURL=http://a.example/?q=\xF2+1\r\n"
+       "[InternetShortcut.W]\r\nURL=http://a.example/?q=+BEI-+-1\r\n",
+       "http://a.example/?q=%D1%82+1", "http://a.example/?q=\xF2+1"},
+      // ASCII addresses are untouched, whatever the Unicode section says.
+      {"[InternetShortcut]\r\nURL=http://plain/\r\n"
+       "[InternetShortcut.W]\r\nURL=http://+BEI-/\r\n",
+       "http://plain/", "http://plain/"},
+  };
+  for (const Case& c : cases) {
+    for (size_t block : {size_t{1}, size_t{5}, size_t{16384}}) {
+      EXPECT_EQ(c.linux_address, Address(c.file, true, block))
+          << testing::PrintToString(c.file);
+      EXPECT_EQ(c.windows_address, Address(c.file, false, block))
+          << testing::PrintToString(c.file);
+    }
+  }
+}
+
+TEST(AddressReaderTest, ReadsNoFurtherThanItNeeds) {
+  // A file that the second line serves is read up to its third line only;
+  // one that needs its section, up to the section's URL= line.
+  const std::string rest(1 << 20, 'x');
+  struct Case {
+    std::string head;
+    bool ascii;
+  } cases[] = {
+      {"[InternetShortcut]\r\nURL=http://a/\r\n", true},
+      {"[X]\r\nProp3=19,11\r\n[InternetShortcut]\r\nURL=ftp://a/\r\n", false},
+  };
+  for (const Case& c : cases) {
+    const std::string file = c.head + "\r\n" + rest;
+    AddressReader reader(c.ascii);
+    size_t fed = 0;
+    while (fed < file.size() && reader.Feed(file.data() + fed, 1)) ++fed;
+    EXPECT_LE(fed, c.head.size() + 2) << c.head;
+  }
+  AddressReader failed(true);
+  failed.Feed("[InternetShortcut]\r\nURL=http://a/\r\n", 33);
+  EXPECT_EQ("", failed.Finish(false));  // a read that failed
+}
+
+TEST(Utf7Test, Cases) {
+  struct Case {
+    const char* in;
+    bool ok;
+    const char* out;
+  } cases[] = {
+      {"plain text", true, "plain text"},
+      {"a+-b", true, "a+b"},
+      {"+BEIENQRBBEI-", true, "\xD1\x82\xD0\xB5\xD1\x81\xD1\x82"},
+      {"+BEI.", true, "\xD1\x82."},        // ends at a non-base64 byte
+      {"+BEI", true, "\xD1\x82"},          // ends at the end of the text
+      {"+2D3eAA-", true, "\xF0\x9F\x98\x80"},  // a surrogate pair: U+1F600
+      {"+AGE-", true, "a"},                 // leftover zero bits dropped
+      {"+AGF-", false, ""},                 // leftover bits not zero
+      {"+2D0-", false, ""},                 // a high surrogate alone
+      {"+3gA-", false, ""},                 // a low surrogate alone
+      {"caf\xC3\xA9", false, ""},           // a byte above 127
+      {"", true, ""},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(c.ok, DecodeUtf7(c.in, &out)) << c.in;
+    if (c.ok) {
+      EXPECT_EQ(c.out, out) << c.in;
+    }
+  }
+}
+
+TEST(PercentEncodeHighTest, OnlyBytesAbove127) {
+  EXPECT_EQ("http://a/%20%D1%82%FF", PercentEncodeHigh("http://a/%20\xD1\x82\xFF"));
+  EXPECT_EQ("", PercentEncodeHigh(""));
+}
+
+}  // namespace
