@@ -96,11 +96,9 @@ seg=$(printf 'S%.0s' $(seq 1 200))
 (cd "$fav" && for i in $(seq 1 30); do
    crlf x "http://level$i/" > "level$i.url"; mkdir "$seg"; cd "$seg"; done)
 run_case 0 "$(created)"
-# The files whose paths fit are listed; deeper ones cannot be opened.
-listed=$(sed -n 's/^Found: \([0-9]*\) Link\/s$/\1/p' "$root/out")
-[ "${listed:-0}" -ge 15 ] && [ "$listed" -le 30 ] || fail "listed $listed of 30"
-echo "path-max: $listed of 30 files listed (the others lie beyond PATH_MAX)"
-items "$listed"
+# Every file is listed and read, however deep it lies.
+found 30; items 30
+grep -q 'HREF="http://level30/"' "$prog/mylinks.html" || fail "the deepest file is not read"
 
 # --- A 50 MB second line, NUL bytes inside lines ---------------------------------
 new_case big-lines

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,52 @@ bool WriteAll(int fd, const char* data, size_t size) {
     size -= static_cast<size_t>(n);
   }
   return true;
+}
+
+// Opens the folder `path` with `flags`. A path longer than the system's
+// limit is opened a piece at a time, each piece (the most whole names that
+// fit) relative to the folder the piece before it opened. Gives the
+// descriptor, or -1.
+int OpenFolder(const std::string& path, int flags) {
+  int fd = open(path.c_str(), flags);
+  if (fd >= 0 || errno != ENAMETOOLONG) return fd;
+  int dir = AT_FDCWD;
+  size_t pos = 0;
+  while (pos < path.size()) {
+    size_t end = path.size();
+    if (end - pos >= PATH_MAX) {
+      end = path.rfind('/', pos + PATH_MAX - 1);
+      if (end == std::string::npos || end <= pos) end = pos;
+    }
+    int next = -1;
+    if (end > pos) {
+      const bool last = path.find_first_not_of('/', end) == std::string::npos;
+      next = openat(dir, path.substr(pos, end - pos).c_str(),
+                    last ? flags : O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (dir != AT_FDCWD) close(dir);
+    if (next < 0) return -1;
+    dir = next;
+    pos = path.find_first_not_of('/', end);
+    if (pos == std::string::npos) break;
+  }
+  return dir;
+}
+
+// stat() of `path` (following links), reached from `dir` by `name`; a path
+// too long for one call is reached from its folder, opened piecewise.
+bool StatAt(int dir, const char* name, const std::string& path,
+            struct stat* st) {
+  if (fstatat(dir, name, st, 0) == 0) return true;
+  if (errno != ENAMETOOLONG) return false;
+  size_t slash = path.find_last_not_of('/');
+  slash = slash == std::string::npos ? slash : path.rfind('/', slash);
+  if (slash == std::string::npos || slash == 0) return false;
+  int folder = OpenFolder(path.substr(0, slash), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return false;
+  bool ok = fstatat(folder, path.c_str() + slash + 1, st, 0) == 0;
+  close(folder);
+  return ok;
 }
 
 }  // namespace
@@ -87,12 +134,18 @@ bool PosixPlatform::FindEntries(const std::string& pattern,
   }
   listing_reusable_ = false;
   if (listed_dir_) closedir(listed_dir_);
+  listed_dir_ = nullptr;
   listed_folder_.clear();
   entry_names_.clear();
   entry_types_.clear();
   entry_cursor_ = 0;
-  listed_dir_ = opendir(folder.c_str());
-  if (!listed_dir_) return false;
+  int fd = OpenFolder(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  listed_dir_ = fdopendir(fd);
+  if (!listed_dir_) {
+    close(fd);
+    return false;
+  }
   while (struct dirent* e = readdir(listed_dir_)) {
     entry_names_.push_back(e->d_name);
     entry_types_.push_back(e->d_type);
@@ -113,7 +166,7 @@ uint32_t PosixPlatform::FileAttributes(const std::string& path) {
     if (type == DT_REG) return kAttributeNormal;
   }
   struct stat st;
-  if (fstatat(dir, name, &st, 0) != 0) return kInvalidAttributes;
+  if (!StatAt(dir, name, path, &st)) return kInvalidAttributes;
   return S_ISDIR(st.st_mode) ? kAttributeDirectory : kAttributeNormal;
 }
 
@@ -121,14 +174,15 @@ bool PosixPlatform::FileLength(const std::string& path, uint64_t* length) {
   const char* name;
   int dir = Locate(path, &name);
   struct stat st;
-  if (fstatat(dir, name, &st, 0) != 0) return false;
+  if (!StatAt(dir, name, path, &st)) return false;
   *length = static_cast<uint64_t>(st.st_size);
   return true;
 }
 
 bool PosixPlatform::GetFolderId(const std::string& path, FolderId* id) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (!StatAt(AT_FDCWD, path.c_str(), path, &st) || !S_ISDIR(st.st_mode))
+    return false;
   id->volume = static_cast<uint64_t>(st.st_dev);
   id->index = static_cast<uint64_t>(st.st_ino);
   return true;
@@ -144,7 +198,7 @@ int PosixPlatform::ReadFolder(const std::string& path, const char** name) {
       path.compare(0, slash + 1, read_folder_) != 0) {
     if (read_fd_ >= 0) close(read_fd_);
     read_folder_.assign(path, 0, slash + 1);
-    read_fd_ = open(read_folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    read_fd_ = OpenFolder(read_folder_, O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
   if (read_fd_ < 0) return AT_FDCWD;
   *name += slash + 1;

@@ -9,7 +9,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -19,6 +23,30 @@
 #include "window/form1.h"
 
 namespace {
+
+// Removes the tree `name` below the folder `parent` (a descriptor), at any
+// depth, without following links; folders the test made unreadable are
+// opened up first. Returns true when it is gone.
+bool RemoveTree(int parent, const char* name) {
+  struct stat st;
+  if (fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (!S_ISDIR(st.st_mode)) return unlinkat(parent, name, 0) == 0;
+  fchmodat(parent, name, 0700, 0);
+  int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    close(fd);
+    return false;
+  }
+  bool ok = true;
+  while (struct dirent* e = readdir(dir)) {
+    if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
+      ok = RemoveTree(fd, e->d_name) && ok;
+  }
+  closedir(dir);
+  return unlinkat(parent, name, AT_REMOVEDIR) == 0 && ok;
+}
 
 class PosixTest : public testing::Test {
  protected:
@@ -31,18 +59,18 @@ class PosixTest : public testing::Test {
   }
   void TearDown() override {
     fclose(out);
-    std::string cmd = "chmod -R u+rwx '" + root + "' && rm -rf '" + root + "'";
-    ASSERT_EQ(0, system(cmd.c_str()));
+    platform.reset();
+    // Only the folder this test made.
+    ASSERT_EQ(0u, root.rfind("/tmp/dezivoz-test-", 0));
+    EXPECT_TRUE(RemoveTree(AT_FDCWD, root.c_str()));
   }
   void Write(const std::string& rel, const std::string& content) {
-    std::string path = root + "/" + rel;
-    std::string cmd = "mkdir -p \"$(dirname '" + path + "')\"";
-    ASSERT_EQ(0, system(cmd.c_str()));
+    std::filesystem::path path = root + "/" + rel;
+    std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << content;
   }
   void Mkdir(const std::string& rel) {
-    std::string cmd = "mkdir -p '" + root + "/" + rel + "'";
-    ASSERT_EQ(0, system(cmd.c_str()));
+    std::filesystem::create_directories(root + "/" + rel);
   }
   void Link(const std::string& target, const std::string& rel) {
     ASSERT_EQ(0, symlink(target.c_str(), (root + "/" + rel).c_str()));
@@ -53,13 +81,12 @@ class PosixTest : public testing::Test {
     s << in.rdbuf();
     return s.str();
   }
+  /// The names in the folder `rel`, sorted.
   std::vector<std::string> List(const std::string& rel) {
-    std::string cmd = "ls -A '" + root + "/" + rel + "' > '" + root + ".ls'";
-    EXPECT_EQ(0, system(cmd.c_str()));
-    std::ifstream in(root + ".ls");
     std::vector<std::string> names;
-    for (std::string line; std::getline(in, line);) names.push_back(line);
-    unlink((root + ".ls").c_str());
+    for (const auto& e : std::filesystem::directory_iterator(root + "/" + rel))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
     return names;
   }
 
@@ -245,6 +272,59 @@ TEST_F(PosixTest, WalkOnTheRealDisk) {
                                       f + "sub.url/inner.url"}),
             form.List1);
   EXPECT_EQ(5, form.lngCantLinks);
+}
+
+TEST_F(PosixTest, TreeDeeperThanPathMax) {
+  // 30 levels of 200-character names, a shortcut at each: the deepest lie
+  // far beyond PATH_MAX. Made relative to each folder in turn.
+  const std::string seg(200, 'S');
+  Mkdir("Fav");
+  int dir = open((root + "/Fav").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(dir, 0);
+  std::string path = root + "/Fav";
+  for (int i = 1; i <= 30; ++i) {
+    const std::string name = "level" + std::to_string(i) + ".url";
+    const std::string body = "x\r\nhttp://level" + std::to_string(i) + "/";
+    int fd = openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(static_cast<ssize_t>(body.size()),
+              write(fd, body.data(), body.size()));
+    close(fd);
+    ASSERT_EQ(0, mkdirat(dir, seg.c_str(), 0755));
+    int next = openat(dir, seg.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    close(dir);
+    ASSERT_GE(next, 0);
+    dir = next;
+    if (i < 30) path += "/" + seg;
+  }
+  close(dir);
+  ASSERT_GT(path.size(), static_cast<size_t>(PATH_MAX));
+
+  Form1 form(platform.get());
+  form.strRaiz = root + "/Fav";
+  form.subReiniciar();
+  ASSERT_EQ(30, form.lngCantLinks);
+  const std::string deepest = path + "/level30.url";
+  bool listed = false;
+  for (size_t i = 0; i < form.List1.size(); ++i)
+    listed |= form.List1[i] == deepest;
+  EXPECT_TRUE(listed);
+
+  std::string got;
+  EXPECT_TRUE(platform->ReadFile(deepest, [&got](const char* d, size_t n) {
+    got.append(d, n);
+    return true;
+  }));
+  EXPECT_EQ("x\r\nhttp://level30/", got);
+  uint64_t length = 0;
+  EXPECT_TRUE(platform->FileLength(deepest, &length));
+  EXPECT_EQ(got.size(), length);
+  EXPECT_EQ(kAttributeNormal, platform->FileAttributes(deepest));
+  EXPECT_EQ(kAttributeDirectory, platform->FileAttributes(path + "/" + seg));
+  FolderId a, b;
+  EXPECT_TRUE(platform->GetFolderId(path + "/", &a));
+  EXPECT_TRUE(platform->GetFolderId(path + "/" + seg, &b));
+  EXPECT_FALSE(a == b);
 }
 
 }  // namespace

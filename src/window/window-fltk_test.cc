@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -37,8 +38,8 @@ TEST(FltkWindowTest, RunShowsTheDesignedWindowAndTexts) {
   char tmpl[] = "/tmp/dezivoz-fltk-XXXXXX";
   ASSERT_NE(nullptr, mkdtemp(tmpl));
   const std::string root = tmpl;
-  ASSERT_EQ(0, system(("mkdir -p " + root + "/Favorites/Links " + root +
-                       "/run").c_str()));
+  std::filesystem::create_directories(root + "/Favorites/Links");
+  std::filesystem::create_directories(root + "/run");
   std::ofstream(root + "/Favorites/Links/a@b.url")
       << "[DEFAULT]\r\nBASEURL=http://a/\r\n";
   std::ofstream(root + "/Favorites/b.url") << "x\r\nURL=http://b/\r\n";
@@ -82,7 +83,9 @@ TEST(FltkWindowTest, RunShowsTheDesignedWindowAndTexts) {
   EXPECT_TRUE(page.good());
   w->hide();
   Fl::check();
-  ASSERT_EQ(0, system(("rm -rf " + root).c_str()));
+  // Only the folder this test made.
+  ASSERT_EQ(0u, root.rfind("/tmp/dezivoz-fltk-", 0));
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
