@@ -20,10 +20,14 @@
 
 namespace {
 
+// A window's text in UTF-8, every character as the window holds it.
 std::string Text(HWND hwnd) {
-  char buffer[4096] = {};
-  GetWindowTextA(hwnd, buffer, sizeof buffer);
-  return buffer;
+  wchar_t buffer[4096] = {};
+  GetWindowTextW(hwnd, buffer, 4096);
+  char utf8[4 * 4096] = {};
+  WideCharToMultiByte(CP_UTF8, 0, buffer, -1, utf8, sizeof utf8, nullptr,
+                      nullptr);
+  return utf8;
 }
 
 HWND Find(const char* caption, int seconds) {

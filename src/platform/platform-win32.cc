@@ -9,6 +9,173 @@
 #include "favorites/link_list.h"
 #include "window/window-win32.h"
 
+// --- Text and paths ----------------------------------------------------------
+
+std::wstring Widen(std::string_view s) {
+  std::wstring out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    uint32_t cp;
+    size_t n;
+    if (c < 0x80) {
+      cp = c;
+      n = 1;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      cp = c & 0x1F;
+      n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      cp = c & 0x0F;
+      n = 3;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      cp = c & 0x07;
+      n = 4;
+    } else {
+      out += L'\xFFFD';
+      ++i;
+      continue;
+    }
+    size_t k = 1;
+    for (; k < n && i + k < s.size(); ++k) {
+      const unsigned char d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) break;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    const bool whole = k == n && !(n == 3 && cp < 0x800) &&
+                       !(n == 4 && (cp < 0x10000 || cp > 0x10FFFF));
+    if (!whole) {
+      out += L'\xFFFD';
+      i += k;
+      continue;
+    }
+    i += n;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out += static_cast<wchar_t>(0xD800 + (cp >> 10));
+      out += static_cast<wchar_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+      out += static_cast<wchar_t>(cp);
+    }
+  }
+  return out;
+}
+
+std::string Narrow(std::wstring_view w) {
+  std::string out;
+  out.reserve(w.size());
+  for (size_t i = 0; i < w.size(); ++i) {
+    uint32_t cp = static_cast<uint16_t>(w[i]);
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < w.size()) {
+      const uint32_t low = static_cast<uint16_t>(w[i + 1]);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        ++i;
+      }
+    }
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::wstring LongPath(const std::string& path) {
+  std::wstring w = Widen(path);
+  // Below this length every call takes the plain form (folders are limited
+  // to MAX_PATH - 12, files to MAX_PATH).
+  if (w.size() < MAX_PATH - 12 || w.compare(0, 4, L"\\\\?\\") == 0) return w;
+  if (w.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + w.substr(2);
+  if (w.size() > 2 && w[1] == L':' && w[2] == L'\\') return L"\\\\?\\" + w;
+  return w;
+}
+
+namespace {
+
+/// The folder path without the "\\?\" or "\\?\UNC\" the system may give.
+std::wstring PlainPath(std::wstring w) {
+  if (w.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\\\" + w.substr(8);
+  if (w.compare(0, 4, L"\\\\?\\") == 0) return w.substr(4);
+  return w;
+}
+
+/// The full path of this executable.
+std::wstring ModulePath() {
+  std::wstring exe(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, &exe[0], static_cast<DWORD>(exe.size()));
+    if (n == 0) return std::wstring();
+    if (n < exe.size()) {
+      exe.resize(n);
+      return exe;
+    }
+    exe.resize(exe.size() * 2);
+  }
+}
+
+/// `wide` in the system code page, when every character of it can be had
+/// there exactly (no default character, no best-fit near letter).
+bool ToCodePage(std::wstring_view wide, std::string* bytes) {
+  if (wide.empty()) {
+    bytes->clear();
+    return true;
+  }
+  const int len = static_cast<int>(wide.size());
+  BOOL used = FALSE;
+  int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), len,
+                              nullptr, 0, nullptr, &used);
+  if (n <= 0 || used) return false;
+  bytes->resize(n);
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), len,
+                      &(*bytes)[0], n, nullptr, &used);
+  if (used) return false;
+  // And back again: the same characters, or it was not exact.
+  std::wstring back(wide.size(), L'\0');
+  int m = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes->data(), n,
+                              &back[0], len);
+  return m == len && back == wide;
+}
+
+}  // namespace
+
+void AppendInCodePage(std::string* out, std::wstring_view wide) {
+  std::string bytes;
+  if (ToCodePage(wide, &bytes)) {
+    *out += bytes;
+    return;
+  }
+  for (size_t i = 0; i < wide.size();) {
+    size_t n = 1;
+    uint32_t cp = static_cast<uint16_t>(wide[i]);
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < wide.size()) {
+      const uint32_t low = static_cast<uint16_t>(wide[i + 1]);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        n = 2;
+      }
+    }
+    if (ToCodePage(wide.substr(i, n), &bytes))
+      *out += bytes;
+    else
+      *out += "&#" + std::to_string(cp) + ";";
+    i += n;
+  }
+}
+
+// --- The platform ------------------------------------------------------------
+
 Win32Platform::Win32Platform() = default;
 
 Win32Platform::~Win32Platform() {
@@ -23,9 +190,9 @@ bool Win32Platform::BuildWindow(HINSTANCE instance, Form1* form) {
 
 int Win32Platform::Run() {
   MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
   return 0;
 }
@@ -33,24 +200,25 @@ int Win32Platform::Run() {
 bool Win32Platform::FindEntries(const std::string& pattern,
                                 std::vector<std::string>* names) {
   names->clear();
-  WIN32_FIND_DATAA data;
-  HANDLE search = FindFirstFileA(pattern.c_str(), &data);
+  WIN32_FIND_DATAW data;
+  HANDLE search = FindFirstFileW(LongPath(pattern).c_str(), &data);
   if (search == INVALID_HANDLE_VALUE) return false;
   do {
-    names->emplace_back(data.cFileName,
-                        strnlen(data.cFileName, sizeof data.cFileName));
-  } while (FindNextFileA(search, &data));
+    names->push_back(Narrow(std::wstring_view(
+        data.cFileName, wcsnlen(data.cFileName, MAX_PATH))));
+  } while (FindNextFileW(search, &data));
   FindClose(search);
   return true;
 }
 
 uint32_t Win32Platform::FileAttributes(const std::string& path) {
-  return GetFileAttributesA(path.c_str());
+  return GetFileAttributesW(LongPath(path).c_str());
 }
 
 bool Win32Platform::FileLength(const std::string& path, uint64_t* length) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+  if (!GetFileAttributesExW(LongPath(path).c_str(), GetFileExInfoStandard,
+                            &data))
     return false;
   *length = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) |
             data.nFileSizeLow;
@@ -60,7 +228,7 @@ bool Win32Platform::FileLength(const std::string& path, uint64_t* length) {
 bool Win32Platform::GetFolderId(const std::string& path, FolderId* id) {
   // Opening with backup semantics follows junctions and links to the
   // folder they lead to.
-  HANDLE h = CreateFileA(path.c_str(), 0,
+  HANDLE h = CreateFileW(LongPath(path).c_str(), 0,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
                          nullptr);
@@ -77,7 +245,7 @@ bool Win32Platform::GetFolderId(const std::string& path, FolderId* id) {
 }
 
 bool Win32Platform::ReadFile(const std::string& path, const ByteSink& sink) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ,
+  HANDLE h = CreateFileW(LongPath(path).c_str(), GENERIC_READ,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
                          nullptr);
@@ -98,13 +266,27 @@ bool Win32Platform::ReadFile(const std::string& path, const ByteSink& sink) {
 
 bool Win32Platform::WriteFileAtomic(const std::string& path,
                                     const std::string& text) {
+  // The temporary file is made here rather than by GetTempFileName, which
+  // cannot reach folders with long paths.
   size_t cut = path.rfind('\\');
-  std::string folder = cut == std::string::npos ? "." : path.substr(0, cut + 1);
-  char temp[MAX_PATH + 1];
-  if (!GetTempFileNameA(folder.c_str(), "dzv", 0, temp)) return false;
-  HANDLE h = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  bool ok = h != INVALID_HANDLE_VALUE;
+  std::string folder = cut == std::string::npos ? "" : path.substr(0, cut + 1);
+  HANDLE h = INVALID_HANDLE_VALUE;
+  std::wstring temp;
+  for (unsigned attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE;
+       ++attempt) {
+    char name[40];
+    snprintf(name, sizeof name, "dzv%x%x.tmp",
+             static_cast<unsigned>(GetCurrentProcessId()),
+             static_cast<unsigned>(GetTickCount() + attempt * 7919u) & 0xFFFFFu);
+    temp = LongPath(folder + name);
+    h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS &&
+        GetLastError() != ERROR_ALREADY_EXISTS)
+      return false;
+  }
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
   size_t done = 0;
   while (ok && done < text.size()) {
     DWORD chunk = static_cast<DWORD>(
@@ -113,32 +295,21 @@ bool Win32Platform::WriteFileAtomic(const std::string& path,
     ok = ::WriteFile(h, text.data() + done, chunk, &n, nullptr) && n > 0;
     done += n;
   }
-  if (h != INVALID_HANDLE_VALUE) {
-    ok = FlushFileBuffers(h) && ok;
-    ok = CloseHandle(h) && ok;
-  }
-  ok = ok && MoveFileExA(temp, path.c_str(),
+  ok = FlushFileBuffers(h) && ok;
+  ok = CloseHandle(h) && ok;
+  ok = ok && MoveFileExW(temp.c_str(), LongPath(path).c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!ok) DeleteFileA(temp);
+  if (!ok) DeleteFileW(temp.c_str());
   return ok;
 }
 
 std::string Win32Platform::ProgramFolder() {
-  std::string exe(MAX_PATH, '\0');
-  for (;;) {
-    DWORD n = GetModuleFileNameA(nullptr, &exe[0], static_cast<DWORD>(exe.size()));
-    if (n == 0) return std::string();
-    if (n < exe.size()) {
-      exe.resize(n);
-      break;
-    }
-    exe.resize(exe.size() * 2);
-  }
-  size_t cut = exe.rfind('\\');
-  if (cut == std::string::npos) return std::string();
-  std::string folder = exe.substr(0, cut);
-  if (folder.size() == 2 && folder[1] == ':') folder += '\\';  // a drive root
-  return folder;
+  std::wstring exe = PlainPath(ModulePath());
+  size_t cut = exe.rfind(L'\\');
+  if (cut == std::wstring::npos) return std::string();
+  std::wstring folder = exe.substr(0, cut);
+  if (folder.size() == 2 && folder[1] == L':') folder += L'\\';  // a drive root
+  return Narrow(folder);
 }
 
 std::string Win32Platform::SpecialFolder(long csidl) {
@@ -146,40 +317,60 @@ std::string Win32Platform::SpecialFolder(long csidl) {
   SHGetSpecialFolderLocation(reinterpret_cast<HWND>(100),
                              static_cast<int>(csidl), &list);
   if (!list) return std::string();
-  std::string buffer(512, ' ');
-  SHGetPathFromIDListA(list, &buffer[0]);
+  std::wstring buffer(512, L' ');
+  SHGetPathFromIDListW(list, &buffer[0]);
   CoTaskMemFree(list);
-  size_t nul = buffer.find('\0');
-  return nul == std::string::npos ? std::string() : buffer.substr(0, nul);
+  size_t nul = buffer.find(L'\0');
+  return nul == std::wstring::npos ? std::string()
+                                   : Narrow(buffer.substr(0, nul));
 }
 
 void Win32Platform::SortLinkList(LinkList* links) {
-  // The list box's own order: case-insensitive in the user's locale; texts
-  // it finds equal keep a fixed order by their bytes. Each path is turned
-  // into UTF-16 once, not on every comparison.
+  // The list box's own order: case-insensitive in the user's locale. Texts
+  // it finds equal keep a fixed order by their bytes in the system code
+  // page, then by their UTF-8 bytes. Each path is turned into UTF-16 once,
+  // not on every comparison.
   links->SortByKey(
-      [](std::string_view entry) {
-        std::wstring wide;
-        int n = MultiByteToWideChar(CP_ACP, 0, entry.data(),
-                                    static_cast<int>(entry.size()), nullptr, 0);
-        wide.resize(n > 0 ? n : 0);
-        if (n > 0)
-          MultiByteToWideChar(CP_ACP, 0, entry.data(),
-                              static_cast<int>(entry.size()), &wide[0], n);
-        return wide;
-      },
+      [](std::string_view entry) { return Widen(entry); },
       [](const auto& a, const auto& b) {
         int c = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE,
                                a.first.data(), static_cast<int>(a.first.size()),
                                b.first.data(), static_cast<int>(b.first.size()));
-        return c == CSTR_EQUAL ? a.second < b.second : c == CSTR_LESS_THAN;
+        if (c != CSTR_EQUAL) return c == CSTR_LESS_THAN;
+        std::string x, y;
+        auto bytes = [](const std::wstring& w, std::string* s) {
+          int n = WideCharToMultiByte(CP_ACP, 0, w.data(),
+                                      static_cast<int>(w.size()), nullptr, 0,
+                                      nullptr, nullptr);
+          s->resize(n > 0 ? n : 0);
+          if (n > 0)
+            WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()),
+                                &(*s)[0], n, nullptr, nullptr);
+        };
+        bytes(a.first, &x);
+        bytes(b.first, &y);
+        return x != y ? x < y : a.second < b.second;
       });
+}
+
+void Win32Platform::EncodePageLabel(std::string* page, size_t from) {
+  // Plain ASCII is the same in every code page.
+  const size_t n = page->size();
+  size_t i = from;
+  while (i < n && static_cast<unsigned char>((*page)[i]) < 0x80) ++i;
+  if (i == n) return;
+  std::wstring wide = Widen(std::string_view(*page).substr(i));
+  page->resize(i);
+  if (GetACP() == CP_UTF8)
+    *page += Narrow(wide);
+  else
+    AppendInCodePage(page, wide);
 }
 
 bool Win32Platform::PreviousInstance() {
   // One mutex per user session; the handle stays open for the program's
   // whole life.
-  instance_mutex_ = CreateMutexA(nullptr, FALSE, "Local\\Dezivoz.Instance");
+  instance_mutex_ = CreateMutexW(nullptr, FALSE, L"Local\\Dezivoz.Instance");
   return instance_mutex_ && GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
@@ -187,16 +378,16 @@ void Win32Platform::VersionNumbers(int* major, int* minor) {
   // From the program's own version resource, so that the caption and the
   // file's properties cannot disagree.
   *major = *minor = 0;
-  char exe[MAX_PATH + 1] = {};
-  if (!GetModuleFileNameA(nullptr, exe, MAX_PATH)) return;
+  std::wstring exe = ModulePath();
+  if (exe.empty()) return;
   DWORD ignored = 0;
-  DWORD size = GetFileVersionInfoSizeA(exe, &ignored);
+  DWORD size = GetFileVersionInfoSizeW(exe.c_str(), &ignored);
   if (!size) return;
   std::string block(size, '\0');
-  if (!GetFileVersionInfoA(exe, 0, size, &block[0])) return;
+  if (!GetFileVersionInfoW(exe.c_str(), 0, size, &block[0])) return;
   VS_FIXEDFILEINFO* info = nullptr;
   UINT length = 0;
-  if (!VerQueryValueA(&block[0], "\\", reinterpret_cast<void**>(&info),
+  if (!VerQueryValueW(&block[0], L"\\", reinterpret_cast<void**>(&info),
                       &length) ||
       !info || length < sizeof *info)
     return;
@@ -220,22 +411,27 @@ void Win32Platform::ShowWindow() { window_->Show(); }
 
 void Win32Platform::DoEvents() {
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
 }
 
 void Win32Platform::MessageBoxInfo(const std::string& text,
                                    const std::string& title) {
-  ::MessageBoxA(window_ ? window_->hwnd() : nullptr, text.c_str(),
-                title.c_str(), MB_ICONINFORMATION | MB_OK);
+  ::MessageBoxW(window_ ? window_->hwnd() : nullptr, Widen(text).c_str(),
+                Widen(title).c_str(), MB_ICONINFORMATION | MB_OK);
 }
 
 void Win32Platform::ShellOpen(const char* operation, const std::string& file,
                               const char* parameters, const char* folder) {
-  ShellExecuteA(window_ ? window_->hwnd() : nullptr, operation, file.c_str(),
-                parameters, folder, SW_SHOWNORMAL);
+  auto wide = [](const char* s) { return s ? Widen(s) : std::wstring(); };
+  std::wstring op = wide(operation), params = wide(parameters),
+               dir = wide(folder);
+  ShellExecuteW(window_ ? window_->hwnd() : nullptr,
+                operation ? op.c_str() : nullptr, Widen(file).c_str(),
+                parameters ? params.c_str() : nullptr,
+                folder ? dir.c_str() : nullptr, SW_SHOWNORMAL);
 }
 
 void Win32Platform::EndProgram() {

@@ -1,15 +1,32 @@
-// The Windows platform: the 8-bit Win32 calls, paths and texts in the
-// system code page, and the main window.
+// The Windows platform: the wide (UTF-16) Win32 calls, so that no name is
+// lost whatever the system code page; paths and texts cross the seam as
+// UTF-8. The page is written in the system code page.
 
 #ifndef DEZIVOZ_PLATFORM_PLATFORM_WIN32_H_
 #define DEZIVOZ_PLATFORM_PLATFORM_WIN32_H_
 
 #include <windows.h>
 
+#include <string>
+#include <string_view>
+
 #include "platform/platform.h"
 
 class Form1;
 class MainWindow;
+
+/// UTF-16 from UTF-8. A lone surrogate, as a name may hold one, travels in
+/// UTF-8's three-byte form (WTF-8) and comes back as it was; any other byte
+/// that is not UTF-8 becomes U+FFFD.
+std::wstring Widen(std::string_view utf8);
+/// UTF-8 from UTF-16, lone surrogates in WTF-8's form.
+std::string Narrow(std::wstring_view wide);
+/// `path` for the wide file calls: in the "\\?\" form (or "\\?\UNC\")
+/// when it is too long for the plain form.
+std::wstring LongPath(const std::string& path);
+/// Appends `wide` in the system code page; each character the code page
+/// cannot hold exactly is written as "&#N;", one per code point.
+void AppendInCodePage(std::string* out, std::wstring_view wide);
 
 class Win32Platform : public Platform {
  public:
@@ -33,6 +50,8 @@ class Win32Platform : public Platform {
   std::string ProgramFolder() override;
   std::string SpecialFolder(long csidl) override;
   void SortLinkList(LinkList* links) override;
+  bool AsciiAddresses() const override { return false; }
+  void EncodePageLabel(std::string* page, size_t from) override;
 
   bool PreviousInstance() override;
   void VersionNumbers(int* major, int* minor) override;

@@ -1,20 +1,21 @@
 #include "window/window-win32.h"
 
+#include "platform/platform-win32.h"
 #include "window/form1.h"
 #include "window/resource.h"
 #include "window/texts.h"
 
 namespace {
 
-const char kClassName[] = "Dezivoz.MainWindow";
+const wchar_t kClassName[] = L"Dezivoz.MainWindow";
 const COLORREF kCyan = RGB(0, 255, 255);
 const DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME;
 const DWORD kExStyle = WS_EX_DLGMODALFRAME;
 
 // A font of `tenths_of_points` / 100 points at `dpi`.
-HFONT MakeFont(const char* face, int hundredths_of_points, int dpi,
+HFONT MakeFont(const wchar_t* face, int hundredths_of_points, int dpi,
                bool bold) {
-  return CreateFontA(-MulDiv(hundredths_of_points, dpi, 7200), 0, 0, 0,
+  return CreateFontW(-MulDiv(hundredths_of_points, dpi, 7200), 0, 0, 0,
                      bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
@@ -29,36 +30,36 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::Create(HINSTANCE instance) {
-  WNDCLASSEXA wc = {};
+  WNDCLASSEXW wc = {};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = WindowProc;
   wc.hInstance = instance;
-  wc.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+  wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
   wc.hCursor = nullptr;  // the window sets its own cursor
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  wc.lpszMenuName = MAKEINTRESOURCEA(IDR_MENU);
+  wc.lpszMenuName = MAKEINTRESOURCEW(IDR_MENU);
   wc.lpszClassName = kClassName;
-  if (!RegisterClassExA(&wc)) return false;
+  if (!RegisterClassExW(&wc)) return false;
 
   HDC screen = GetDC(nullptr);
   dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
   if (dpi_ <= 0) dpi_ = 96;
-  cursor_ = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  cursor_ = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
 
   // Client area 6570 x 1005 twips; the outer size adds border, caption
   // and menu bar.
   RECT r = {0, 0, Px(6570), Px(1005)};
   AdjustWindowRectEx(&r, kStyle, TRUE, kExStyle);
-  owner_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr,
+  owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr,
                            nullptr, instance, nullptr);
-  hwnd_ = CreateWindowExA(kExStyle, kClassName, "", kStyle, CW_USEDEFAULT,
+  hwnd_ = CreateWindowExW(kExStyle, kClassName, L"", kStyle, CW_USEDEFAULT,
                           CW_USEDEFAULT, r.right - r.left, r.bottom - r.top,
                           owner_, nullptr, instance, this);
   if (!hwnd_) return false;
 
-  arial_ = MakeFont("Arial", 825, dpi_, false);
-  sans_bold_ = MakeFont("MS Sans Serif", 825, dpi_, true);
+  arial_ = MakeFont(L"Arial", 825, dpi_, false);
+  sans_bold_ = MakeFont(L"MS Sans Serif", 825, dpi_, true);
   // List1 is never visible: the link list lives in Form1.
   label2_ = CreateLabel(IDC_LABEL2, 180, 120, 6315, 435, "", arial_, false);
   label1_ = CreateLabel(IDC_LABEL1, 2100, 660, 1815, 255, "", sans_bold_, false);
@@ -74,22 +75,22 @@ HWND MainWindow::CreateLabel(int id, int left, int top, int width, int height,
   // SS_NOPREFIX: an "&" in a path is a character, not a mnemonic.
   DWORD style = WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX;
   if (link) style |= SS_NOTIFY;
-  HWND label = CreateWindowExA(
-      WS_EX_TRANSPARENT, "STATIC", text, style, Px(left), Px(top), Px(width),
+  HWND label = CreateWindowExW(
+      WS_EX_TRANSPARENT, L"STATIC", Widen(text).c_str(), style, Px(left), Px(top), Px(width),
       Px(height), hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-      reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(hwnd_, GWLP_HINSTANCE)),
+      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)),
       nullptr);
-  if (label) SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  if (label) SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
   return label;
 }
 
 void MainWindow::SetCaption(const std::string& text) {
-  SetWindowTextA(hwnd_, text.c_str());
+  SetWindowTextW(hwnd_, Widen(text).c_str());
 }
 
 void MainWindow::SetLabel(Label label, const std::string& text) {
   HWND control = label == Label::kLabel1 ? label1_ : label2_;
-  SetWindowTextA(control, text.c_str());
+  SetWindowTextW(control, Widen(text).c_str());
   // A transparent label is repainted with the background under it.
   RECT r;
   GetWindowRect(control, &r);
@@ -98,7 +99,7 @@ void MainWindow::SetLabel(Label label, const std::string& text) {
 }
 
 void MainWindow::SetCursorKind(MouseCursor cursor) {
-  cursor_ = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(
+  cursor_ = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(
                                      cursor == MouseCursor::kHourglass
                                          ? IDC_WAIT
                                          : IDC_ARROW));
@@ -111,7 +112,7 @@ void MainWindow::Show() {
   if (!shown_) {
     RECT w, area;
     GetWindowRect(hwnd_, &w);
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     int width = w.right - w.left, height = w.bottom - w.top;
     SetWindowPos(hwnd_, nullptr,
                  area.left + (area.right - area.left - width) / 2,
@@ -132,13 +133,13 @@ void MainWindow::Destroy() {
 LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wparam,
                                         LPARAM lparam) {
   if (msg == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lparam);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA,
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA,
                       reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
   auto* self =
-      reinterpret_cast<MainWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcA(hwnd, msg, wparam, lparam);
+      reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, msg, wparam, lparam);
   switch (msg) {
     case WM_COMMAND:
       return self->OnCommand(wparam);
@@ -152,7 +153,7 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wparam,
       self->form_->Form_Unload();
       return 0;
   }
-  return DefWindowProcA(hwnd, msg, wparam, lparam);
+  return DefWindowProcW(hwnd, msg, wparam, lparam);
 }
 
 LRESULT MainWindow::OnCommand(WPARAM wparam) {
@@ -181,7 +182,7 @@ LRESULT MainWindow::OnCtlColorStatic(HDC dc) {
 
 LRESULT MainWindow::OnSetCursor(HWND under) {
   if (under == mailto_ || under == www_)
-    ::SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND)));
+    ::SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_HAND)));
   else
     ::SetCursor(cursor_);
   return TRUE;
