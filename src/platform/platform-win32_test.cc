@@ -3,8 +3,6 @@
 #include "platform/platform-win32.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -13,34 +11,78 @@
 
 namespace {
 
+// Removes the tree at `path` (wide calls, any length): files, folders, and
+// links as links, never what they lead to. Returns true when it is gone.
+bool RemoveTree(const std::string& path) {
+  const std::wstring w = LongPath(path);
+  DWORD attributes = GetFileAttributesW(w.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  if (attributes & FILE_ATTRIBUTE_READONLY)
+    SetFileAttributesW(w.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return DeleteFileW(w.c_str());
+  bool ok = true;
+  if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileW(LongPath(path + "\\*").c_str(), &data);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        std::string name = Narrow(data.cFileName);
+        if (name != "." && name != "..") ok = RemoveTree(path + "\\" + name) && ok;
+      } while (FindNextFileW(search, &data));
+      FindClose(search);
+    }
+  }
+  return RemoveDirectoryW(w.c_str()) && ok;
+}
+
+bool Exists(const std::string& path) {
+  return GetFileAttributesW(LongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 class Win32Test : public testing::Test {
  protected:
   void SetUp() override {
     // A folder name without a dot, so that only the tests' own names
     // decide the walk's dot test.
     static int count = 0;
-    char temp[MAX_PATH + 1];
-    ASSERT_TRUE(GetTempPathA(MAX_PATH, temp));
-    root = std::string(temp) + "dezivoz-test-" +
-           std::to_string(GetCurrentProcessId()) + "-" +
+    wchar_t temp[MAX_PATH + 1];
+    ASSERT_TRUE(GetTempPathW(MAX_PATH, temp));
+    prefix = Narrow(temp) + "dezivoz-test-";
+    root = prefix + std::to_string(GetCurrentProcessId()) + "-" +
            std::to_string(++count);
-    ASSERT_TRUE(CreateDirectoryA(root.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(LongPath(root).c_str(), nullptr));
   }
   void TearDown() override {
-    std::string cmd = "cmd /c rd /s /q \"" + root + "\"";
-    system(cmd.c_str());
+    // Only the folder this test made, by its own full path.
+    ASSERT_EQ(0u, root.rfind(prefix, 0));
+    EXPECT_TRUE(RemoveTree(root));
+  }
+  /// Makes the folder `rel` below the root, with its parents.
+  void Mkdir(const std::string& rel) {
+    std::string path = root + "\\" + rel;
+    for (size_t i = root.size() + 1; i <= path.size(); ++i)
+      if (i == path.size() || path[i] == '\\')
+        CreateDirectoryW(LongPath(path.substr(0, i)).c_str(), nullptr);
   }
   void Write(const std::string& rel, const std::string& content) {
-    std::string path = root + "\\" + rel;
-    for (size_t i = root.size() + 1; i < path.size(); ++i)
-      if (path[i] == '\\') CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
-    std::ofstream(path, std::ios::binary) << content;
+    size_t cut = rel.rfind('\\');
+    if (cut != std::string::npos) Mkdir(rel.substr(0, cut));
+    HANDLE h = CreateFileW(LongPath(root + "\\" + rel).c_str(), GENERIC_WRITE,
+                           0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h) << rel;
+    DWORD n = 0;
+    ::WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &n,
+                nullptr);
+    CloseHandle(h);
   }
   std::string Read(const std::string& rel) {
-    std::ifstream in(root + "\\" + rel, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string got;
+    platform.ReadFile(root + "\\" + rel, [&got](const char* d, size_t n) {
+      got.append(d, n);
+      return true;
+    });
+    return got;
   }
   std::vector<std::string> List(const std::string& rel) {
     std::vector<std::string> names;
@@ -48,6 +90,7 @@ class Win32Test : public testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
+  std::string prefix;
   std::string root;
   Win32Platform platform;
 };
@@ -55,7 +98,7 @@ class Win32Test : public testing::Test {
 TEST_F(Win32Test, FindEntriesAndAttributes) {
   Write("f\\a.url", "12345");
   Write("f\\readme", "x");
-  CreateDirectoryA((root + "\\f\\sub.url").c_str(), nullptr);
+  Mkdir("f\\sub.url");
   EXPECT_EQ((std::vector<std::string>{".", "..", "a.url", "readme", "sub.url"}),
             List("f"));
   std::vector<std::string> names;
@@ -99,8 +142,7 @@ TEST_F(Win32Test, WriteFileAtomicReplacesWholeOrNotAtAll) {
   EXPECT_EQ("second", Read("mylinks.html"));
   EXPECT_EQ((std::vector<std::string>{".", "..", "mylinks.html"}), List(""));
 
-  CreateDirectoryA((root + "\\q").c_str(), nullptr);
-  CreateDirectoryA((root + "\\q\\mylinks.html").c_str(), nullptr);
+  Mkdir("q\\mylinks.html");
   EXPECT_FALSE(platform.WriteFileAtomic(root + "\\q\\mylinks.html", "x"));
   EXPECT_EQ((std::vector<std::string>{".", "..", "mylinks.html"}), List("q"));
   EXPECT_FALSE(platform.WriteFileAtomic(root + "\\none\\mylinks.html", "x"));
@@ -149,6 +191,118 @@ TEST_F(Win32Test, WalkOnTheRealDisk) {
   EXPECT_EQ((std::vector<std::string>{root + "\\Fav\\a.url",
                                       root + "\\Fav\\sub.url\\inner.url"}),
             form.List1);
+}
+
+// Names from several scripts, none of which one code page holds all of.
+const char* const kNames[] = {
+    "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0.url",  // Москва
+    "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1.url",          // Αθήνα
+    "\xE6\x9D\xB1\xE4\xBA\xAC.url",                          // 東京
+    "\xC5\x81\xC3\xB3\x64\xC5\xBA.url",                      // Łódź
+    "L\xC3\xB3\x64z.url",                                    // Lódz
+    "\xF0\x9F\x98\x80 smile.url",                            // emoji
+    "caf\xC3\xA9.url",
+};
+
+TEST_F(Win32Test, NamesOutsideTheCodePageAndLongPathsAreAllWalked) {
+  std::vector<std::string> want;
+  int i = 0;
+  for (const char* folder : {"", "\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0\\",
+                             "\xF0\x9F\x93\x81\\"}) {
+    for (const char* name : kNames) {
+      const std::string rel = std::string("Fav\\") + folder + name;
+      Write(rel, "x\r\nhttp://" + std::to_string(++i) + "/");
+      want.push_back(root + "\\" + rel);
+    }
+  }
+  // A file whose full path passes 300 characters.
+  std::string deep = "Fav";
+  while (root.size() + deep.size() < 300) deep += "\\" + std::string(40, 'd');
+  Write(deep + "\\deep.url", "x\r\nhttp://deep/");
+  want.push_back(root + "\\" + deep + "\\deep.url");
+
+  Form1 form(&platform);
+  form.strRaiz = root + "\\Fav";
+  form.subReiniciar();
+  std::vector<std::string> got;
+  for (size_t k = 0; k < form.List1.size(); ++k)
+    got.emplace_back(form.List1[k]);
+  std::sort(got.begin(), got.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(want, got);
+  EXPECT_EQ(static_cast<int64_t>(want.size()), form.lngCantLinks);
+
+  // Each one read, its length and folder identity had.
+  EXPECT_EQ("x\r\nhttp://4/", Read(std::string("Fav\\") + kNames[3]));
+  EXPECT_EQ("x\r\nhttp://5/", Read(std::string("Fav\\") + kNames[4]));
+  EXPECT_EQ("x\r\nhttp://deep/", Read(deep + "\\deep.url"));
+  uint64_t length = 0;
+  EXPECT_TRUE(platform.FileLength(root + "\\" + deep + "\\deep.url", &length));
+  EXPECT_EQ(15u, length);
+  FolderId id;
+  EXPECT_TRUE(platform.GetFolderId(root + "\\" + deep, &id));
+  ASSERT_TRUE(platform.WriteFileAtomic(root + "\\" + deep + "\\page.html", "p"));
+  EXPECT_EQ("p", Read(deep + "\\page.html"));
+}
+
+TEST_F(Win32Test, CleanUpRemovesItsOwnTreeOnly) {
+  // A tree with a path past 300 characters, a file beside it, and a working
+  // folder with a file of its own: only the tree goes.
+  Write("sentinel.txt", "stay");
+  Write("cwd\\sentinel.txt", "stay");
+  std::string deep = "tree";
+  while (root.size() + deep.size() < 300) deep += "\\" + std::string(50, 't');
+  Write(deep + "\\a.url", "x");
+  wchar_t before[MAX_PATH + 1];
+  GetCurrentDirectoryW(MAX_PATH, before);
+  ASSERT_TRUE(SetCurrentDirectoryW(LongPath(root + "\\cwd").c_str()));
+  EXPECT_TRUE(RemoveTree(root + "\\tree"));
+  SetCurrentDirectoryW(before);
+  EXPECT_FALSE(Exists(root + "\\tree"));
+  EXPECT_EQ("stay", Read("sentinel.txt"));
+  EXPECT_EQ("stay", Read("cwd\\sentinel.txt"));
+}
+
+TEST(Win32TextTest, Utf8AndUtf16BothWays) {
+  for (const char* name : kNames)
+    EXPECT_EQ(name, Narrow(Widen(name))) << name;
+  // A lone surrogate, as a name may hold one, comes back as it was.
+  std::wstring lone = L"a";
+  lone += static_cast<wchar_t>(0xD800);
+  EXPECT_EQ(lone, Widen(Narrow(lone)));
+  // Bytes that are not UTF-8.
+  EXPECT_EQ(L"\xFFFD" L"a\xFFFD", Widen("\xC3" "a\xFF"));
+}
+
+TEST(Win32TextTest, LongPathsTakeTheLongForm) {
+  const std::string drive = "C:\\" + std::string(300, 'x');
+  EXPECT_EQ(L"\\\\?\\" + Widen(drive), LongPath(drive));
+  const std::string unc = "\\\\server\\share\\" + std::string(300, 'x');
+  EXPECT_EQ(L"\\\\?\\UNC\\server\\share\\" + std::wstring(300, L'x'),
+            LongPath(unc));
+  EXPECT_EQ(L"C:\\short", LongPath("C:\\short"));
+}
+
+TEST(Win32TextTest, LabelsInTheCodePage) {
+  // What the code page holds is written as its bytes, the rest as numeric
+  // references, one per code point.
+  Win32Platform platform;
+  auto encode = [&platform](const std::string& label) {
+    std::string page = "<a>";
+    page += label;
+    platform.EncodePageLabel(&page, 3);
+    return page.substr(3);
+  };
+  EXPECT_EQ("plain &amp; simple.url", encode("plain &amp; simple.url"));
+  EXPECT_EQ("&#128512; smile.url", encode(kNames[5]));
+  if (GetACP() == 1252) {
+    EXPECT_EQ("&#321;\xF3" "d&#378;.url", encode(kNames[3]));
+    EXPECT_EQ("L\xF3" "dz.url", encode(kNames[4]));
+    EXPECT_EQ("&#1052;&#1086;&#1089;&#1082;&#1074;&#1072;.url",
+              encode(kNames[0]));
+  } else if (GetACP() == 1251) {
+    EXPECT_EQ("\xCC\xEE\xF1\xEA\xE2\xE0.url", encode(kNames[0]));
+  }
 }
 
 }  // namespace
