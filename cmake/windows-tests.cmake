@@ -20,4 +20,15 @@ if(arch STREQUAL "x64")
            COMMAND ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
                    ${CMAKE_SOURCE_DIR}/test/e2e-wine.sh
                    $<TARGET_FILE:dezivoz> $<TARGET_FILE:winprobe>)
+  # Names outside the system code page, in three of them.
+  foreach(pair "en_US.UTF-8 1252" "ru_RU.UTF-8 1251" "ja_JP.UTF-8 932")
+    separate_arguments(pair)
+    list(GET pair 0 locale)
+    list(GET pair 1 codepage)
+    add_test(NAME e2e-wine-cp${codepage}
+             COMMAND ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
+                     ${CMAKE_SOURCE_DIR}/test/e2e-wine-codepage.sh
+                     $<TARGET_FILE:dezivoz> $<TARGET_FILE:winprobe>
+                     ${locale} ${codepage})
+  endforeach()
 endif()

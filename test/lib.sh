@@ -30,3 +30,12 @@ page_start() {
 }
 page_item() { printf '<b><li type=1><A HREF="%s">%s</A><BR>' "$1" "$2"; }
 page_end() { printf '%s' '<br><hr></BODY></HTML>'; }
+
+# Removes the test's own work folder $1, made by mktemp with the prefix $2:
+# nothing else, and only when it is that folder.
+remove_work() {
+  case $1 in
+    "$2"??????) [ -d "$1" ] && rm -rf --one-file-system -- "$1" ;;
+    *) echo "not removed: '$1'" >&2 ;;
+  esac
+}
