@@ -1,3 +1,8 @@
+# Real users' shortcut files, kept outside the project; the tests that use
+# them are skipped where they are not at hand.
+set(DEZIVOZ_REAL_SHORTCUTS ${CMAKE_SOURCE_DIR}/../shared/real-shortcuts
+    CACHE PATH "Folder of real shortcut files (with a Favorites folder)")
+
 # One test executable for the logic (against the fake platform) and the
 # platform layer (against the real disk), plus the end-to-end scripts.
 
@@ -37,6 +42,10 @@ else()
            COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-headless.sh $<TARGET_FILE:dezivoz>)
   add_test(NAME e2e-bad-input
            COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-bad-input.sh $<TARGET_FILE:dezivoz>)
+  add_test(NAME e2e-real-shortcuts
+           COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-real-shortcuts.sh
+                   ${DEZIVOZ_REAL_SHORTCUTS} linux $<TARGET_FILE:dezivoz>)
+  set_tests_properties(e2e-real-shortcuts PROPERTIES SKIP_RETURN_CODE 77)
   if(DEZIVOZ_FLTK)
     add_executable(dezivoz_fltk_tests src/window/window-fltk_test.cc)
     target_link_libraries(dezivoz_fltk_tests PRIVATE dezivoz_fltk

@@ -31,4 +31,10 @@ if(arch STREQUAL "x64")
                      $<TARGET_FILE:dezivoz> $<TARGET_FILE:winprobe>
                      ${locale} ${codepage})
   endforeach()
+  add_test(NAME e2e-real-shortcuts-wine
+           COMMAND ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
+                   ${CMAKE_SOURCE_DIR}/test/e2e-real-shortcuts.sh
+                   ${DEZIVOZ_REAL_SHORTCUTS} wine
+                   $<TARGET_FILE:dezivoz> $<TARGET_FILE:winprobe>)
+  set_tests_properties(e2e-real-shortcuts-wine PROPERTIES SKIP_RETURN_CODE 77)
 endif()

@@ -100,11 +100,11 @@ grep -qxF "label2: FILE CREATED AT: $page_win" "$work/texts" ||
   fail "label2: $(grep label2 "$work/texts"), not $page_win"
 
 page=$prog/mylinks.html
-items=$(grep -ao '<li type=1>' "$page" 2>/dev/null | wc -l)
+items=$(LC_ALL=C grep -ao '<li type=1>' "$page" 2>/dev/null | wc -l)
 [ "$items" = "$n" ] || fail "$items items, not $n"
 for address in "${!want[@]}"; do
   item="<A HREF=\"$address\">${want[$address]}</A>"
-  count=$(grep -aoF "$item" "$page" | wc -l)
+  count=$(LC_ALL=C grep -aoF "$item" "$page" | wc -l)
   [ "$count" = 1 ] || fail "$count times: $item"
 done
 probe exit "$caption"

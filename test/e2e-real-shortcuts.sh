@@ -1,0 +1,75 @@
+#!/bin/bash
+# Both programs on real users' shortcut files, copied into a test home (the
+# folder is kept outside the project; without it the test is skipped):
+#   e2e-real-shortcuts.sh FOLDER linux dezivoz
+#     every listed file gives a link with a scheme; the page is valid UTF-8
+#   e2e-real-shortcuts.sh FOLDER wine dezivoz.exe winprobe.exe   (under Xvfb)
+#     in code page 1251 every file is listed once and counted
+set -u
+source_dir=$1 mode=$2
+[ -d "$source_dir/Favorites" ] || { echo "no real shortcut files at $source_dir: skipped"; exit 77; }
+program=$(readlink -f "$3")
+. "$(dirname "$0")/lib.sh"
+work=$(mktemp -d /tmp/dezivoz-real-XXXXXX)
+
+# The files the walk must accept below $1: a length above zero, not ending
+# in desktop.ini or index.dat, a dot somewhere in the path.
+accepted() {
+  (cd "$1" && find . -type f -size +0 ! -iname '*desktop.ini' ! -iname '*index.dat' |
+     grep -c '\.[^/]*$\|\./.*\..*/')
+}
+
+if [ "$mode" = linux ]; then
+  trap 'remove_work "$work" /tmp/dezivoz-real-' EXIT
+  mkdir -p "$work/home" "$work/prog" "$work/run"
+  cp -r "$source_dir/Favorites" "$work/home/Favorites"
+  cp "$program" "$work/prog/dezivoz"
+  HOME=$work/home XDG_RUNTIME_DIR=$work/run DISPLAY= "$work/prog/dezivoz" > "$work/out"
+  want=$(accepted "$work/home/Favorites")
+  grep -qx "Found: $want Link/s" "$work/out" || fail "count: $(grep Found "$work/out"), want $want"
+  page=$work/prog/mylinks.html
+  iconv -f UTF-8 -t UTF-8 "$page" > /dev/null 2>&1 || fail "the page is not valid UTF-8"
+  items=$(LC_ALL=C grep -ao '<li type=1>' "$page" | wc -l)
+  [ "$items" = "$want" ] || fail "$items items, not $want"
+  bad=$(grep -ao '<A HREF="[^"]*"' "$page" | grep -vc '^<A HREF="[A-Za-z][A-Za-z0-9+.-]*:')
+  [ "$bad" = 0 ] || fail "$bad links without a scheme"
+  echo "linux: $items links, all with a scheme"
+  finish e2e-real-shortcuts-linux
+fi
+
+probe_exe=$(readlink -f "$4")
+mkdir -p "$work/locale"
+localedef -c -i ru_RU -f UTF-8 "$work/locale/ru_RU.UTF-8" > /dev/null 2>&1
+export LOCPATH=$work/locale LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+. "$(dirname "$0")/wine-env.sh"
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  wine_cleanup
+  remove_work "$work" /tmp/dezivoz-real-
+}
+trap cleanup EXIT
+mkdir -p "$favorites" "$work/prog"
+cp -r "$source_dir/Favorites/." "$favorites/"
+cp "$program" "$work/prog/dezivoz.exe"
+want=$(accepted "$favorites")
+caption='Dezivoz v.1.0'
+(cd "$work/prog" && exec "$wine" dezivoz.exe) > /dev/null 2>&1 &
+pid=$!
+"$wine" "$probe_exe" wait "$caption" 60 || fail "no window"
+for _ in $(seq 60); do
+  "$wine" "$probe_exe" texts "$caption" | tr -d '\r' > "$work/texts"
+  grep -q '^label2: FILE CREATED AT' "$work/texts" && break
+  sleep 0.5
+done
+grep -qx "label1: Found: $want Link/s" "$work/texts" ||
+  fail "count: $(grep label1 "$work/texts"), want $want"
+page=$work/prog/mylinks.html
+items=$(LC_ALL=C grep -ao '<li type=1>' "$page" | wc -l)
+labels=$(LC_ALL=C grep -ao '">[^<]*</A>' "$page" | LC_ALL=C sort -u | wc -l)
+[ "$items" = "$want" ] && [ "$labels" = "$want" ] ||
+  fail "$items items, $labels distinct labels, not $want"
+echo "wine, code page 1251: $items of $want files listed"
+"$wine" "$probe_exe" exit "$caption"
+wait_end "$pid" 20 > /dev/null
+finish e2e-real-shortcuts-wine
