@@ -52,9 +52,12 @@ else()
                           GTest::gtest_main)
     add_executable(xclose test/xclose.c)
     target_link_libraries(xclose PRIVATE X11::X11)
-    add_test(NAME fltk-window
-             COMMAND ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
-                     $<TARGET_FILE:dezivoz_fltk_tests>)
+    foreach(dpi 96 120 144)
+      add_test(NAME fltk-window-${dpi}
+               COMMAND ${CMAKE_COMMAND} -E env XVFB_DPI=${dpi}
+                       ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
+                       $<TARGET_FILE:dezivoz_fltk_tests>)
+    endforeach()
     add_test(NAME e2e-fltk
              COMMAND ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
                      ${CMAKE_SOURCE_DIR}/test/e2e-fltk.sh

@@ -10,7 +10,7 @@ work=$(mktemp -d /tmp/dezivoz-fltk-e2e-XXXXXX)
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  rm -rf "$work"
+  remove_work "$work" /tmp/dezivoz-fltk-e2e-
 }
 trap cleanup EXIT
 . "$(dirname "$0")/lib.sh"
@@ -59,6 +59,18 @@ cyan=$(echo "$colours" | grep -c '#00FFFF')
 black=$(echo "$colours" | grep '#000000' | sed -E 's/^ *([0-9]+):.*/\1/')
 [ "$cyan" -ge 1 ] || fail "no cyan text in the window"
 [ "${black:-0}" -gt $((WIDTH * HEIGHT / 2)) ] || fail "the window is not black"
+
+# --- A dialog with a close box only; Escape does not end it -----------------
+props=$(xprop -id "$wid" _NET_WM_WINDOW_TYPE _MOTIF_WM_HINTS WM_CLASS _NET_WM_STATE)
+echo "$props" | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' || fail "not a dialog: $props"
+echo "$props" | grep -q '_NET_WM_STATE_SKIP_TASKBAR' || fail "in the taskbar: $props"
+echo "$props" | grep -q '_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0x1a' ||
+  fail "Motif hints: $props"
+echo "$props" | grep -q 'WM_CLASS(STRING) = "dezivoz"' || fail "class: $props"
+xdotool windowfocus --sync "$wid" 2>/dev/null
+xdotool key Escape
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "Escape ended the program"
 
 # --- About, then Exit from the menu --------------------------------------------
 xdotool windowfocus --sync "$wid" 2>/dev/null

@@ -69,6 +69,9 @@ want 'maximize: 0'
 want 'sizable: 0'
 want 'owned: 1'
 want 'menu: 1'
+for l in label2 label1 mailto www; do
+  grep -q "^rect $l: as table " "$work/texts" || fail "$(grep "^rect $l" "$work/texts")"
+done
 client=$(sed -n 's/^client: //p' "$work/texts")
 table=$(sed -n 's/^table: //p' "$work/texts")
 [ -n "$client" ] && [ "$client" = "$table" ] || fail "client area $client, table $table"

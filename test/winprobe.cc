@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "window/control_table.h"
 #include "window/resource.h"
 
 namespace {
@@ -69,7 +70,29 @@ void PrintTexts(HWND hwnd) {
   int dpi = GetDeviceCaps(dc, LOGPIXELSY);
   ReleaseDC(nullptr, dc);
   printf("client: %ldx%ld\n", client.right, client.bottom);
-  printf("table: %dx%d\n", MulDiv(6570, dpi, 1440), MulDiv(1005, dpi, 1440));
+  printf("table: %dx%d\n", controls::Px(controls::kClientWidth, dpi),
+         controls::Px(controls::kClientHeight, dpi));
+  // Each label's rectangle in the client area, against the control table.
+  struct {
+    const char* name;
+    int id;
+    controls::Rect want;
+  } labels[] = {{"label2", IDC_LABEL2, controls::kLabel2},
+                {"label1", IDC_LABEL1, controls::kLabel1},
+                {"mailto", IDC_MAILTO, controls::kMailto},
+                {"www", IDC_WWW, controls::kWWW}};
+  for (const auto& l : labels) {
+    RECT r;
+    GetWindowRect(GetDlgItem(hwnd, l.id), &r);
+    MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&r), 2);
+    const controls::Rect& t = l.want;
+    const bool same = r.left == controls::Px(t.left, dpi) &&
+                      r.top == controls::Px(t.top, dpi) &&
+                      r.right - r.left == controls::Px(t.width, dpi) &&
+                      r.bottom - r.top == controls::Px(t.height, dpi);
+    printf("rect %s: %s %ld,%ld %ldx%ld\n", l.name, same ? "as table" : "differs",
+           r.left, r.top, r.right - r.left, r.bottom - r.top);
+  }
 }
 
 int About(HWND hwnd) {

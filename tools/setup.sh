@@ -3,7 +3,8 @@
 # non-interactively. Packages already present are left alone.
 set -eu
 packages=(cmake g++ make file libgtest-dev googletest clang libclang-rt-14-dev
-          libfltk1.3-dev libx11-dev xvfb xdotool imagemagick locales
+          libfltk1.3-dev libx11-dev xvfb xdotool x11-utils imagemagick locales
+          fonts-liberation fonts-wine
           g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
           binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 wine64 wine)
 missing=()

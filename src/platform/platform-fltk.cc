@@ -35,6 +35,12 @@ void FltkPlatform::SetCaption(const std::string& text) {
 void FltkPlatform::SetLabel(Label label, const std::string& text) {
   Fl_Box* box = label == Label::kLabel1 ? window_->label1() : window_->label2();
   box->copy_label(text.c_str());
+  // A path that the label may show shortened is whole in its tooltip.
+  const std::string prefix = texts::kCreatedAt;
+  if (label == Label::kLabel2)
+    box->copy_tooltip(text.compare(0, prefix.size(), prefix) == 0
+                          ? text.substr(prefix.size()).c_str()
+                          : nullptr);
   box->redraw_label();
 }
 
@@ -43,38 +49,13 @@ void FltkPlatform::SetCursor(MouseCursor cursor) {
                                                        : FL_CURSOR_DEFAULT);
 }
 
-void FltkPlatform::ShowWindow() {
-  if (window_->shown()) return;
-  window_->show();
-  window_->RestoreCursor();
-  // Ask the window manager to keep the window out of the taskbar.
-  Display* d = fl_display;
-  Window xid = fl_xid(window_);
-  Atom state = XInternAtom(d, "_NET_WM_STATE", False);
-  Atom skip = XInternAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False);
-  XChangeProperty(d, xid, state, XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&skip), 1);
-  XEvent e = {};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = xid;
-  e.xclient.message_type = state;
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = 1;  // add
-  e.xclient.data.l[1] = static_cast<long>(skip);
-  e.xclient.data.l[3] = 1;
-  XSendEvent(d, RootWindow(d, fl_screen), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &e);
-  XFlush(d);
-  Fl::flush();
-}
+void FltkPlatform::ShowWindow() { window_->ShowAsDialog(); }
 
 void FltkPlatform::DoEvents() { Fl::check(); }
 
 void FltkPlatform::MessageBoxInfo(const std::string& text,
-                              const std::string& title) {
-  // fl_message shows the information icon ("i") and one button.
-  fl_message_title(title.c_str());
-  fl_message("%s", text.c_str());
+                                  const std::string& title) {
+  window_->ShowMessage(text, title);
 }
 
 void FltkPlatform::EndProgram() {

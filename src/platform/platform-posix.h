@@ -36,6 +36,7 @@ class PosixPlatform : public Platform {
   void SetCursor(MouseCursor) override {}
   void ShowWindow() override {}
   void DoEvents() override {}
+  const char* LineEnd() const override { return "\n"; }
   void MessageBoxInfo(const std::string& text, const std::string& title) override;
   void ShellOpen(const char* operation, const std::string& file,
                  const char* parameters, const char* folder) override;

@@ -128,6 +128,9 @@ class Platform {
   /// or the close box handled here ends the program.
   virtual void DoEvents() = 0;
 
+  /// The line end of the platform's own texts (the About box's lines).
+  virtual const char* LineEnd() const { return "\r\n"; }
+
   /// Shows a modal box with the information icon and an OK button; returns
   /// when the user closes it.
   virtual void MessageBoxInfo(const std::string& text,

@@ -63,14 +63,16 @@ std::string Form1::AboutText() {
   int major = 0, minor = 0;
   platform_->VersionNumbers(&major, &minor);
   std::string text = "DEZIVOZ V." + std::to_string(major) + "." +
-                     std::to_string(minor) + "\r\n";
+                     std::to_string(minor);
+  const char* end = platform_->LineEnd();
+  text += end;
   text += texts::kAboutCredit;
-  text += "\r\n";
+  text += end;
   text += texts::kAboutPlace;
-  text += "\r\n";
+  text += end;
   text += texts::kAboutVisit;
   text += texts::kMakerWeb;
-  text += "\r\n";
+  text += end;
   text += texts::kAboutDownload;
   return text;
 }

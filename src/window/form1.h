@@ -33,7 +33,7 @@ class Form1 {
   void Form_Unload();
   void lblMailto_Click();
   void lblWWW_Click();
-  /// The About box's text: five lines joined by CR LF.
+  /// The About box's text: five lines joined by the platform's line end.
   std::string AboutText();
 
   // --- Walk (favorites/busqueda.cc) --------------------------------------

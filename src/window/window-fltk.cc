@@ -3,46 +3,139 @@
 #include "window/window-fltk.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Box.H>
 #include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Return_Button.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
+#include <fontconfig/fontconfig.h>
 
+#include <cstring>
+
+#include "window/control_table.h"
 #include "window/form1.h"
 #include "window/texts.h"
 
 namespace {
 
-const Fl_Color kCyan = fl_rgb_color(0, 255, 255);
+constexpr char kEllipsis[] = "\xE2\x80\xA6";
 
-// Twips to pixels at the screen's resolution.
-int Px(int twips, float dpi) {
-  return static_cast<int>(twips * dpi / 1440.0f + 0.5f);
+bool Continuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
+
+double Width(const std::string& s, size_t n = std::string::npos) {
+  return fl_width(s.c_str(), static_cast<int>(std::min(n, s.size())));
+}
+
+// The length of the longest start of `word` that fits `width` (one whole
+// character at least), cut after its last path separator when it has one.
+size_t FitPrefix(const std::string& word, int width) {
+  size_t n = 1;
+  while (n < word.size() && Continuation(word[n])) ++n;
+  size_t fit = n;
+  while (n < word.size()) {
+    size_t next = n + 1;
+    while (next < word.size() && Continuation(word[next])) ++next;
+    if (Width(word, next) > width) break;
+    fit = n = next;
+  }
+  size_t sep = word.find_last_of("/\\", fit - 1);
+  return sep != std::string::npos && sep + 1 < word.size() ? sep + 1 : fit;
+}
+
+// `text` wrapped at spaces into lines no wider than `width`, in the current
+// font; words wider than that are broken.
+std::vector<std::string> Wrap(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t i = 0;
+  for (;;) {
+    size_t end = text.find(' ', i);
+    std::string word = text.substr(i, end == std::string::npos ? end : end - i);
+    std::string joined = line.empty() ? word : line + " " + word;
+    if (Width(joined) <= width) {
+      line = joined;
+    } else {
+      if (!line.empty()) lines.push_back(line);
+      while (word.size() > 1 && Width(word) > width) {
+        size_t cut = FitPrefix(word, width);
+        lines.push_back(word.substr(0, cut));
+        word.erase(0, cut);
+      }
+      line = word;
+    }
+    if (end == std::string::npos) break;
+    i = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// Pixels of `twips` at `dpi`.
+int Px(int twips, int dpi) { return controls::Px(twips, dpi); }
 
 }  // namespace
 
-float MainWindow::ScreenDpi() {
-  float h = 0, v = 0;
-  Fl::screen_dpi(h, v);
-  // Fall back to the classic 96 DPI when the server reports nothing sane.
-  if (!(v >= 72.0f && v <= 480.0f)) v = 96.0f;
-  return v;
+// --- TextBox -----------------------------------------------------------------
+
+std::vector<std::string> TextBox::Lines(int* size) const {
+  *size = labelsize();
+  if (!label()) return {};
+  const std::string text = label();
+  fl_font(labelfont(), *size);
+  if (fit_ == kOneLine) {
+    while (*size > 6 && Width(text) > w() - 2) fl_font(labelfont(), --*size);
+    return {text};
+  }
+  // A pixel kept free at either edge, as a Windows label keeps it.
+  const int width = w() - 2;
+  std::vector<std::string> lines = Wrap(text, width);
+  const size_t room = std::max(1, h() / fl_height());
+  const std::string prefix = texts::kCreatedAt;
+  if (fit_ != kPathLine || lines.size() <= room ||
+      text.compare(0, prefix.size(), prefix) != 0)
+    return lines;
+  // The path loses the middle of its folder, never its file name: the most
+  // of the folder's start that still fits.
+  const std::string path = text.substr(prefix.size());
+  const size_t sep = path.find_last_of('/');
+  const std::string tail = sep == std::string::npos ? path : path.substr(sep);
+  const std::string head = path.substr(0, path.size() - tail.size());
+  size_t lo = 0, hi = head.size();
+  while (lo < hi) {
+    size_t mid = (lo + hi + 1) / 2;
+    while (mid > lo && mid < head.size() && Continuation(head[mid])) --mid;
+    if (mid == lo) break;
+    if (Wrap(prefix + head.substr(0, mid) + kEllipsis + tail, width).size() <=
+        room)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  while (lo > 0 && lo < head.size() && Continuation(head[lo])) --lo;
+  return Wrap(prefix + head.substr(0, lo) + kEllipsis + tail, width);
 }
 
-// A label whose text is drawn as it stands: an "@" in a path or an address
-// is a character, not the start of an FLTK symbol.
-class TextBox : public Fl_Box {
- public:
-  TextBox(int x, int y, int w, int h, const char* text = nullptr)
-      : Fl_Box(x, y, w, h, text) {}
-  void draw() override {
-    draw_box();
-    if (!label()) return;
-    fl_font(labelfont(), labelsize());
-    fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
-    fl_draw(label(), x(), y(), w(), h(), align(), nullptr, 0);
+void TextBox::draw() {
+  draw_box();
+  int size;
+  std::vector<std::string> lines = Lines(&size);
+  if (lines.empty()) return;
+  fl_font(labelfont(), size);
+  fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
+  fl_push_clip(x(), y(), w(), h());
+  const int line_height = fl_height();
+  int baseline = y() + line_height - fl_descent();
+  for (const std::string& line : lines) {
+    const int width = static_cast<int>(Width(line) + 0.5);
+    fl_draw(line.c_str(), static_cast<int>(line.size()),
+            x() + (w() - width) / 2, baseline);
+    baseline += line_height;
   }
-};
+  fl_pop_clip();
+}
+
+namespace {
 
 // A label the user can click: pointing hand over it, and a callback.
 class LinkBox : public TextBox {
@@ -67,37 +160,102 @@ class LinkBox : public TextBox {
   }
 };
 
-MainWindow::MainWindow(Form1* form, float dpi)
-    : Fl_Double_Window(Px(6570, dpi), Px(1005, dpi) + kMenuHeight),
-      form_(form) {
+// Sets the X properties that make `window` a dialog with a close box only,
+// kept out of the taskbar. Given while the window is withdrawn, so that the
+// window manager reads them as it maps it.
+void MarkAsDialog(Fl_Window* window) {
+  Display* d = fl_display;
+  Window xid = fl_xid(window);
+  Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+  Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  XChangeProperty(d, xid, type, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&dialog), 1);
+  Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+  Atom skip = XInternAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False);
+  XChangeProperty(d, xid, state, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&skip), 1);
+  // Motif hints: move and close only; border, title and window menu.
+  long hints[5] = {1 | 2, 4 | 32, 2 | 8 | 16, 0, 0};
+  Atom motif = XInternAtom(d, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(d, xid, motif, motif, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(hints), 5);
+}
+
+}  // namespace
+
+// --- MainWindow --------------------------------------------------------------
+
+int MainWindow::ScreenDpi() {
+  float h = 0, v = 0;
+  Fl::screen_dpi(h, v);
+  // Fall back to the classic 96 DPI when the server reports nothing sane.
+  if (!(v >= 72.0f && v <= 480.0f)) v = 96.0f;
+  return static_cast<int>(v + 0.5f);
+}
+
+Fl_Font MainWindow::LabelFont(bool bold) {
+  static int liberation = -1;
+  if (liberation < 0) {
+    // Only when fontconfig has the face itself, not a stand-in for it.
+    liberation = 0;
+    if (FcPattern* want = FcNameParse(
+            reinterpret_cast<const FcChar8*>("Liberation Sans"))) {
+      FcConfigSubstitute(nullptr, want, FcMatchPattern);
+      FcDefaultSubstitute(want);
+      FcResult result;
+      if (FcPattern* got = FcFontMatch(nullptr, want, &result)) {
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(got, FC_FAMILY, 0, &family) == FcResultMatch &&
+            strcmp(reinterpret_cast<char*>(family), "Liberation Sans") == 0)
+          liberation = 1;
+        FcPatternDestroy(got);
+      }
+      FcPatternDestroy(want);
+    }
+    if (liberation) {
+      Fl::set_font(FL_FREE_FONT, " Liberation Sans");
+      Fl::set_font(static_cast<Fl_Font>(FL_FREE_FONT + 1), "BLiberation Sans");
+    }
+  }
+  if (!liberation) return bold ? FL_HELVETICA_BOLD : FL_HELVETICA;
+  return static_cast<Fl_Font>(FL_FREE_FONT + (bold ? 1 : 0));
+}
+
+MainWindow::MainWindow(Form1* form, int dpi)
+    : Fl_Double_Window(Px(controls::kClientWidth, dpi),
+                       Px(controls::kClientHeight, dpi) + (25 * dpi + 48) / 96),
+      form_(form),
+      dpi_(dpi),
+      menu_height_((25 * dpi + 48) / 96) {
   color(FL_BLACK);
-  const int m = kMenuHeight;
-  const int font = static_cast<int>(8.25f * dpi / 72.0f + 0.5f);
+  xclass("dezivoz");
+  const int m = menu_height_;
+  const int font = controls::FontPx(dpi);
 
   menu_ = new Fl_Menu_Bar(0, 0, w(), m);
+  menu_->textfont(LabelFont(false));
+  menu_->textsize((9 * dpi + 36) / 72);  // the system's 9 pt menu font
   menu_->add("&File/&About", 0, OnAbout, this);
   menu_->add("&File/E&xit", 0, OnExit, this);
 
   // The link list is never shown: the run keeps it in Form1.
-  label2_ = new TextBox(Px(180, dpi), m + Px(120, dpi), Px(6315, dpi),
-                       Px(435, dpi));
-  label2_->labelfont(FL_HELVETICA);
-  label1_ = new TextBox(Px(2100, dpi), m + Px(660, dpi), Px(1815, dpi),
-                       Px(255, dpi));
-  label1_->labelfont(FL_HELVETICA_BOLD);
-  mailto_ = new LinkBox(Px(60, dpi), m + Px(660, dpi), Px(2025, dpi),
-                        Px(210, dpi), texts::kMakerEmail);
-  www_ = new LinkBox(Px(4050, dpi), m + Px(660, dpi), Px(2445, dpi),
-                     Px(210, dpi), texts::kMakerWeb);
-  for (Fl_Box* box : {label2_, label1_, mailto_, www_}) {
+  auto make = [&](const controls::Rect& r, TextBox* box) {
+    box->resize(Px(r.left, dpi), m + Px(r.top, dpi), Px(r.width, dpi),
+                Px(r.height, dpi));
     box->box(FL_NO_BOX);
-    box->labelcolor(kCyan);
+    box->labelcolor(fl_rgb_color(controls::kCyanRed, controls::kCyanGreen,
+                                 controls::kCyanBlue));
     box->labelsize(font);
-    box->align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE | FL_ALIGN_WRAP |
-               FL_ALIGN_CLIP);
-  }
-  mailto_->labelfont(FL_HELVETICA_BOLD);
-  www_->labelfont(FL_HELVETICA_BOLD);
+    box->labelfont(LabelFont(true));
+    return box;
+  };
+  label2_ = make(controls::kLabel2, new TextBox(0, 0, 1, 1));
+  label2_->labelfont(LabelFont(false));
+  label2_->fit(TextBox::kPathLine);
+  label1_ = make(controls::kLabel1, new TextBox(0, 0, 1, 1));
+  label1_->fit(TextBox::kOneLine);
+  mailto_ = make(controls::kMailto, new LinkBox(0, 0, 1, 1, texts::kMakerEmail));
+  www_ = make(controls::kWWW, new LinkBox(0, 0, 1, 1, texts::kMakerWeb));
   mailto_->callback(OnMailto, this);
   www_->callback(OnWWW, this);
   end();
@@ -107,6 +265,76 @@ MainWindow::MainWindow(Form1* form, float dpi)
   int sx, sy, sw, sh;
   Fl::screen_xywh(sx, sy, sw, sh);
   position(sx + (sw - w()) / 2, sy + (sh - h()) / 2);
+}
+
+void MainWindow::ShowAsDialog() {
+  if (shown()) return;
+  show();
+  // Withdrawn for a moment, so that the window manager takes the dialog's
+  // properties as it maps the window again.
+  XWithdrawWindow(fl_display, fl_xid(this), fl_screen);
+  XSync(fl_display, False);
+  MarkAsDialog(this);
+  XMapWindow(fl_display, fl_xid(this));
+  XFlush(fl_display);
+  RestoreCursor();
+  Fl::flush();
+}
+
+namespace {
+
+// The message box's text: lines drawn as they stand, from the top left.
+class MessageText : public Fl_Box {
+ public:
+  using Fl_Box::Fl_Box;
+  void draw() override {
+    fl_font(labelfont(), labelsize());
+    fl_color(labelcolor());
+    fl_draw(label(), x(), y(), w(), h(), FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE,
+            nullptr, 0);
+  }
+};
+
+void CloseBox(Fl_Widget* button, void*) { button->window()->hide(); }
+
+}  // namespace
+
+void MainWindow::ShowMessage(const std::string& text,
+                             const std::string& title) {
+  const int font = (9 * dpi_ + 36) / 72;
+  const int pad = (11 * dpi_ + 48) / 96;
+  const int icon = (32 * dpi_ + 48) / 96;
+  fl_font(LabelFont(false), font);
+  int tw = 0, th = 0;
+  fl_measure(text.c_str(), tw, th, 0);
+  const int bw = (75 * dpi_ + 48) / 96, bh = (23 * dpi_ + 48) / 96;
+  const int ww = std::max(pad * 3 + icon + tw, bw + 2 * pad);
+  const int wh = pad * 3 + std::max(icon, th) + bh;
+
+  Fl_Double_Window box(ww, wh);
+  box.copy_label(title.c_str());
+  box.xclass("dezivoz");
+  Fl_Box* i = new Fl_Box(pad, pad, icon, icon, "i");
+  i->box(FL_OVAL_BOX);
+  i->color(fl_rgb_color(0, 84, 227));
+  i->labelcolor(FL_WHITE);
+  i->labelfont(FL_TIMES_BOLD);
+  i->labelsize(icon * 3 / 4);
+  MessageText* t = new MessageText(pad * 2 + icon, pad, tw, std::max(th, icon));
+  t->copy_label(text.c_str());
+  t->labelfont(LabelFont(false));
+  t->labelsize(font);
+  Fl_Return_Button* ok = new Fl_Return_Button((ww - bw) / 2, wh - pad - bh,
+                                              bw, bh, "OK");
+  ok->labelfont(LabelFont(false));
+  ok->labelsize(font);
+  ok->callback(CloseBox);
+  box.end();
+  box.set_modal();
+  box.size_range(ww, wh, ww, wh);
+  box.position(x() + (w() - ww) / 2, y() + (h() - wh) / 2);
+  box.show();
+  while (box.shown()) Fl::wait();
 }
 
 void MainWindow::SetCursorKind(Fl_Cursor c) {
@@ -123,6 +351,9 @@ void MainWindow::OnExit(Fl_Widget*, void* data) {
   static_cast<MainWindow*>(data)->form_->mnuExit_Click();
 }
 void MainWindow::OnClose(Fl_Widget*, void* data) {
+  // Escape is FLTK's way to close a window, not the design's: only Exit and
+  // the close box end the program.
+  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
   static_cast<MainWindow*>(data)->form_->Form_Unload();
 }
 void MainWindow::OnMailto(Fl_Widget*, void* data) {
@@ -131,4 +362,3 @@ void MainWindow::OnMailto(Fl_Widget*, void* data) {
 void MainWindow::OnWWW(Fl_Widget*, void* data) {
   static_cast<MainWindow*>(data)->form_->lblWWW_Click();
 }
-

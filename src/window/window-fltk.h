@@ -4,30 +4,67 @@
 #define DEZIVOZ_WINDOW_WINDOW_FLTK_H_
 
 #include <FL/Enumerations.H>
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
 
-class Fl_Box;
+#include <string>
+#include <vector>
+
 class Fl_Menu_Bar;
 class Fl_Widget;
 class Form1;
 
+/// A label laid out as a Windows static label: the text starts at the top,
+/// each line centred, wrapped at spaces; a word wider than the label is
+/// broken after a path separator, failing that anywhere. The text is drawn
+/// as it stands ("@" is a character, not an FLTK symbol).
+class TextBox : public Fl_Box {
+ public:
+  enum Fit {
+    kWrap,      ///< wrap onto as many lines as the label holds
+    kOneLine,   ///< one line, the font made smaller when it is too wide
+    kPathLine,  ///< wrap; a path that would need more lines than the label
+                ///< holds loses its middle to an ellipsis
+  };
+  TextBox(int x, int y, int w, int h, const char* text = nullptr)
+      : Fl_Box(x, y, w, h, text) {}
+  void fit(Fit f) { fit_ = f; }
+
+  /// The lines drawn, and their font size, for the current text.
+  std::vector<std::string> Lines(int* size) const;
+  void draw() override;
+
+ private:
+  Fit fit_ = kWrap;
+};
+
 class MainWindow : public Fl_Double_Window {
  public:
-  /// Height of the menu bar above the client area, in pixels.
-  static constexpr int kMenuHeight = 25;
-
   /// The screen's resolution as FLTK reports it, or 96 when it reports
   /// nothing sane.
-  static float ScreenDpi();
+  static int ScreenDpi();
+  /// The labels' face: Liberation Sans (Arial's widths) when the system has
+  /// it, Helvetica otherwise.
+  static Fl_Font LabelFont(bool bold);
 
   /// Lays the window out for a screen of `dpi` dots per inch.
-  MainWindow(Form1* form, float dpi);
+  MainWindow(Form1* form, int dpi);
 
-  Fl_Box* label1() { return label1_; }
-  Fl_Box* label2() { return label2_; }
-  Fl_Box* mailto() { return mailto_; }
-  Fl_Box* www() { return www_; }
+  int dpi() const { return dpi_; }
+  /// Height of the menu bar above the client area, in pixels.
+  int menu_height() const { return menu_height_; }
+  TextBox* label1() { return label1_; }
+  TextBox* label2() { return label2_; }
+  TextBox* mailto() { return mailto_; }
+  TextBox* www() { return www_; }
   Fl_Menu_Bar* menu() { return menu_; }
+
+  /// Shows the window as the design's fixed dialog: dialog type, close box
+  /// only, kept out of the taskbar, centred on the screen.
+  void ShowAsDialog();
+  /// Shows a modal box centred on the window: the information icon, `text`
+  /// and one OK button; returns when it is closed.
+  void ShowMessage(const std::string& text, const std::string& title);
 
   /// The cursor the window shows outside the contact labels.
   void SetCursorKind(Fl_Cursor c);
@@ -42,11 +79,13 @@ class MainWindow : public Fl_Double_Window {
   static void OnWWW(Fl_Widget*, void* data);
 
   Form1* form_;
+  int dpi_;
+  int menu_height_;
   Fl_Menu_Bar* menu_;
-  Fl_Box* label1_;
-  Fl_Box* label2_;
-  Fl_Box* mailto_;
-  Fl_Box* www_;
+  TextBox* label1_;
+  TextBox* label2_;
+  TextBox* mailto_;
+  TextBox* www_;
   Fl_Cursor cursor_ = FL_CURSOR_DEFAULT;
 };
 

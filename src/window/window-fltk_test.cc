@@ -8,12 +8,19 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
+// After GoogleTest: it includes X11's headers, whose macros clash with it.
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+#include <X11/Xutil.h>
+
 #include "platform/platform-fltk.h"
+#include "window/control_table.h"
 #include "window/form1.h"
 #include "window/texts.h"
 
@@ -29,8 +36,178 @@ class TestPlatform : public FltkPlatform {
   std::string folder_;
 };
 
-int Px(int twips, float dpi) {
-  return static_cast<int>(twips * dpi / 1440.0f + 0.5f);
+using controls::Px;
+
+// The window's pixels, as the X server holds them.
+class Shot {
+ public:
+  explicit Shot(Fl_Window* w) {
+    w->redraw();
+    Fl::flush();
+    XSync(fl_display, False);
+    image_ = XGetImage(fl_display, fl_xid(w), 0, 0, w->w(), w->h(), AllPlanes,
+                       ZPixmap);
+  }
+  ~Shot() {
+    if (image_) XDestroyImage(image_);
+  }
+  bool Cyan(int x, int y) const {
+    if (!image_) return false;
+    unsigned long p = XGetPixel(image_, x, y);
+    return ((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) > 150 &&
+           (p & 0xFF) > 150;
+  }
+
+ private:
+  XImage* image_ = nullptr;
+};
+
+class FltkLayoutTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FltkPlatform::OpenDisplay()) << "needs a display";
+    window = new MainWindow(&form, MainWindow::ScreenDpi());
+    window->show();
+    window->wait_for_expose();
+    Fl::check();
+  }
+  void TearDown() override {
+    window->hide();
+    delete window;
+    Fl::check();
+  }
+  void Show(TextBox* box, const std::string& text) {
+    box->copy_label(text.c_str());
+    window->redraw();
+    // Let the server map and expose the window before it is read.
+    for (int i = 0; i < 10; ++i) Fl::wait(0.02);
+    Fl::flush();
+  }
+  Form1 form{nullptr};
+  MainWindow* window = nullptr;
+};
+
+TEST_F(FltkLayoutTest, EveryDesignTextFitsItsLabel) {
+  const std::string long_path =
+      "FILE CREATED AT: /home/someone/" + std::string(120, 'x') + "/" +
+      std::string(80, 'y') + "/mylinks.html";
+  struct Case {
+    TextBox* box;
+    std::string text;
+  } cases[] = {
+      {window->label2(), texts::kSearching},
+      {window->label2(), texts::kCreating},
+      {window->label2(), texts::kNotCreated},
+      {window->label2(), texts::kNoFavorites},
+      {window->label2(), "FILE CREATED AT: /home/someone/dezivoz/mylinks.html"},
+      {window->label2(), long_path},
+      {window->label1(), texts::kWait},
+      {window->label1(), "Found: 1000 Link/s"},
+      {window->label1(), "Found: 99999 Link/s"},
+      {window->label1(), "Found: 2147483647 Link/s"},
+      {window->mailto(), texts::kMakerEmail},
+      {window->www(), texts::kMakerWeb},
+  };
+  for (const Case& c : cases) {
+    Show(c.box, c.text);
+    int size = 0;
+    std::vector<std::string> lines = c.box->Lines(&size);
+    fl_font(c.box->labelfont(), size);
+    const int room = c.box->h() / fl_height();
+    EXPECT_LE(static_cast<int>(lines.size()), std::max(room, 1)) << c.text;
+    std::string shown;
+    for (const std::string& line : lines) {
+      EXPECT_LE(fl_width(line.c_str()), c.box->w()) << c.text;
+      shown += shown.empty() ? line : " " + line;
+    }
+    EXPECT_EQ(c.text, c.box->label()) << "the label keeps its whole text";
+    if (c.text != long_path) {
+      EXPECT_EQ(c.text, shown);
+    }
+    // The design's texts at their own size; only a count wider than five
+    // digits may shrink.
+    if (c.text.size() < 20) {
+      EXPECT_EQ(c.box->labelsize(), size) << c.text;
+    }
+    // Nothing is cut at a label's edge: no text pixel in the column one
+    // pixel inside either edge. And the text starts at the label's top.
+    Shot shot(window);
+    int first = -1;
+    for (int y = c.box->y(); y < c.box->y() + c.box->h() && first < 0; ++y)
+      for (int x = c.box->x(); x < c.box->x() + c.box->w() && first < 0; ++x)
+        if (shot.Cyan(x, y)) first = y;
+    EXPECT_GE(first, c.box->y()) << c.text;
+    fl_font(c.box->labelfont(), size);
+    EXPECT_LT(first, c.box->y() + fl_height() / 2) << c.text;
+    for (int y = c.box->y(); y < c.box->y() + c.box->h(); ++y) {
+      EXPECT_FALSE(shot.Cyan(c.box->x(), y)) << c.text << " left, row " << y;
+      EXPECT_FALSE(shot.Cyan(c.box->x() + c.box->w() - 1, y))
+          << c.text << " right, row " << y;
+    }
+  }
+  // A path too long for two lines, after the text on a line of its own, as
+  // a Windows label wraps it: its start, an ellipsis, its file name.
+  Show(window->label2(), long_path);
+  int size;
+  std::vector<std::string> lines = window->label2()->Lines(&size);
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_EQ("FILE CREATED AT:", lines[0]);
+  EXPECT_EQ(0u, lines[1].rfind("/home/someone/xxx", 0));
+  const std::string end = "\xE2\x80\xA6/mylinks.html";
+  EXPECT_EQ(lines[1].size() - end.size(), lines[1].rfind(end));
+}
+
+TEST_F(FltkLayoutTest, LongWordsBreakAtSeparators) {
+  TextBox* label2 = window->label2();
+  // One word wider than the label: broken after a separator, nothing lost.
+  const std::string word = "/" + std::string(60, 'a') + "/" +
+                           std::string(60, 'b') + "/" + std::string(60, 'c');
+  Show(label2, word);
+  int size;
+  std::vector<std::string> lines = label2->Lines(&size);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ('/', lines[0].back());
+  std::string joined;
+  for (const std::string& l : lines) joined += l;
+  EXPECT_EQ(word, joined);
+}
+
+void CheckAboutBox(void* data) {
+  auto* main = static_cast<MainWindow*>(data);
+  Fl_Window* box = Fl::modal();
+  if (!box) {
+    Fl::repeat_timeout(0.05, CheckAboutBox, data);
+    return;
+  }
+  EXPECT_STREQ("DEZIVOZ", box->label());
+  std::string text;
+  bool ok_button = false;
+  for (int i = 0; i < box->children(); ++i) {
+    Fl_Widget* c = box->child(i);
+    const std::string label = c->label() ? c->label() : "";
+    if (label == "OK") ok_button = true;
+    if (label.size() > text.size()) text = label;
+  }
+  EXPECT_TRUE(ok_button);
+  EXPECT_EQ(std::string::npos, text.find('\r'));
+  EXPECT_EQ(4, std::count(text.begin(), text.end(), '\n'));
+  // Centred on the main window, within a pixel.
+  EXPECT_NEAR(main->x() + main->w() / 2, box->x() + box->w() / 2, 1);
+  EXPECT_NEAR(main->y() + main->h() / 2, box->y() + box->h() / 2, 1);
+  box->hide();
+}
+
+TEST(FltkAboutTest, FiveCleanLinesAnOkButtonCentredOnTheWindow) {
+  ASSERT_TRUE(FltkPlatform::OpenDisplay()) << "needs a display";
+  FltkPlatform platform;
+  Form1 form(&platform);
+  platform.BuildWindow(&form);
+  platform.window()->show();
+  Fl::check();
+  Fl::add_timeout(0.05, CheckAboutBox, platform.window());
+  form.mnuAutor_Click();  // returns once the box is closed
+  platform.window()->hide();
+  Fl::check();
 }
 
 TEST(FltkWindowTest, RunShowsTheDesignedWindowAndTexts) {
@@ -62,18 +239,28 @@ TEST(FltkWindowTest, RunShowsTheDesignedWindowAndTexts) {
   EXPECT_EQ(FL_CURSOR_DEFAULT, w->cursor_kind());
 
   // The control table, in pixels at the screen's resolution.
-  const float dpi = MainWindow::ScreenDpi();
-  const int m = MainWindow::kMenuHeight;
-  EXPECT_EQ(Px(6570, dpi), w->w());
-  EXPECT_EQ(Px(1005, dpi) + m, w->h());
-  EXPECT_EQ(Px(180, dpi), w->label2()->x());
-  EXPECT_EQ(m + Px(120, dpi), w->label2()->y());
-  EXPECT_EQ(Px(2100, dpi), w->label1()->x());
-  EXPECT_EQ(Px(4050, dpi), w->www()->x());
-  EXPECT_EQ(m + Px(660, dpi), w->mailto()->y());
+  const int dpi = MainWindow::ScreenDpi();
+  const int m = w->menu_height();
+  EXPECT_EQ(Px(controls::kClientWidth, dpi), w->w());
+  EXPECT_EQ(Px(controls::kClientHeight, dpi) + m, w->h());
+  struct {
+    Fl_Box* box;
+    controls::Rect want;
+  } labels[] = {{w->label2(), controls::kLabel2},
+                {w->label1(), controls::kLabel1},
+                {w->mailto(), controls::kMailto},
+                {w->www(), controls::kWWW}};
+  for (const auto& l : labels) {
+    EXPECT_EQ(Px(l.want.left, dpi), l.box->x());
+    EXPECT_EQ(m + Px(l.want.top, dpi), l.box->y());
+    EXPECT_EQ(Px(l.want.width, dpi), l.box->w());
+    EXPECT_EQ(Px(l.want.height, dpi), l.box->h());
+    EXPECT_EQ(controls::FontPx(dpi), l.box->labelsize());
+    EXPECT_EQ(fl_rgb_color(0, 255, 255), l.box->labelcolor());
+    EXPECT_EQ(FL_NO_BOX, l.box->box());
+  }
   EXPECT_EQ(FL_BLACK, w->color());
-  EXPECT_EQ(fl_rgb_color(0, 255, 255), w->label1()->labelcolor());
-  EXPECT_EQ(FL_NO_BOX, w->label2()->box());
+  EXPECT_STREQ("dezivoz", w->xclass());
 
   // The File menu with About and Exit.
   EXPECT_NE(nullptr, w->menu()->find_item("&File/&About"));

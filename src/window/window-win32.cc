@@ -8,7 +8,8 @@
 namespace {
 
 const wchar_t kClassName[] = L"Dezivoz.MainWindow";
-const COLORREF kCyan = RGB(0, 255, 255);
+const COLORREF kCyan =
+    RGB(controls::kCyanRed, controls::kCyanGreen, controls::kCyanBlue);
 const DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME;
 const DWORD kExStyle = WS_EX_DLGMODALFRAME;
 
@@ -49,7 +50,7 @@ bool MainWindow::Create(HINSTANCE instance) {
 
   // Client area 6570 x 1005 twips; the outer size adds border, caption
   // and menu bar.
-  RECT r = {0, 0, Px(6570), Px(1005)};
+  RECT r = {0, 0, Px(controls::kClientWidth), Px(controls::kClientHeight)};
   AdjustWindowRectEx(&r, kStyle, TRUE, kExStyle);
   owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr,
                            nullptr, instance, nullptr);
@@ -58,26 +59,28 @@ bool MainWindow::Create(HINSTANCE instance) {
                           owner_, nullptr, instance, this);
   if (!hwnd_) return false;
 
-  arial_ = MakeFont(L"Arial", 825, dpi_, false);
-  sans_bold_ = MakeFont(L"MS Sans Serif", 825, dpi_, true);
+  arial_ = MakeFont(Widen(controls::kLabel2Face).c_str(),
+                    controls::kFontHundredths, dpi_, false);
+  sans_bold_ = MakeFont(Widen(controls::kBoldFace).c_str(),
+                        controls::kFontHundredths, dpi_, true);
   // List1 is never visible: the link list lives in Form1.
-  label2_ = CreateLabel(IDC_LABEL2, 180, 120, 6315, 435, "", arial_, false);
-  label1_ = CreateLabel(IDC_LABEL1, 2100, 660, 1815, 255, "", sans_bold_, false);
-  mailto_ = CreateLabel(IDC_MAILTO, 60, 660, 2025, 210, texts::kMakerEmail,
+  label2_ = CreateLabel(IDC_LABEL2, controls::kLabel2, "", arial_, false);
+  label1_ = CreateLabel(IDC_LABEL1, controls::kLabel1, "", sans_bold_, false);
+  mailto_ = CreateLabel(IDC_MAILTO, controls::kMailto, texts::kMakerEmail,
                         sans_bold_, true);
-  www_ = CreateLabel(IDC_WWW, 4050, 660, 2445, 210, texts::kMakerWeb,
-                     sans_bold_, true);
+  www_ = CreateLabel(IDC_WWW, controls::kWWW, texts::kMakerWeb, sans_bold_,
+                     true);
   return label1_ && label2_ && mailto_ && www_;
 }
 
-HWND MainWindow::CreateLabel(int id, int left, int top, int width, int height,
+HWND MainWindow::CreateLabel(int id, const controls::Rect& at,
                              const char* text, HFONT font, bool link) {
   // SS_NOPREFIX: an "&" in a path is a character, not a mnemonic.
   DWORD style = WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX;
   if (link) style |= SS_NOTIFY;
   HWND label = CreateWindowExW(
-      WS_EX_TRANSPARENT, L"STATIC", Widen(text).c_str(), style, Px(left), Px(top), Px(width),
-      Px(height), hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+      WS_EX_TRANSPARENT, L"STATIC", Widen(text).c_str(), style, Px(at.left), Px(at.top),
+      Px(at.width), Px(at.height), hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
       reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)),
       nullptr);
   if (label) SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "window/control_table.h"
 
 class Form1;
 
@@ -33,9 +34,9 @@ class MainWindow {
   LRESULT OnCommand(WPARAM wparam);
   LRESULT OnCtlColorStatic(HDC dc);
   LRESULT OnSetCursor(HWND under);
-  HWND CreateLabel(int id, int left, int top, int width, int height,
-                   const char* text, HFONT font, bool link);
-  int Px(int twips) const { return MulDiv(twips, dpi_, 1440); }
+  HWND CreateLabel(int id, const controls::Rect& at, const char* text,
+                   HFONT font, bool link);
+  int Px(int twips) const { return controls::Px(twips, dpi_); }
 
   Form1* form_;
   HWND owner_ = nullptr;  // hidden owner: keeps the window off the taskbar
