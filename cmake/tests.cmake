@@ -26,7 +26,8 @@ add_executable(dezivoz_tests
   src/favorites/busqueda_test.cc
   src/page/reemplazar_test.cc
   src/page/page_test.cc
-  src/page/shortcut_test.cc)
+  src/page/shortcut_test.cc
+  src/window/text_layout_test.cc)
 if(WIN32)
   target_sources(dezivoz_tests PRIVATE src/platform/platform-win32_test.cc)
 else()

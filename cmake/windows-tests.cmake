@@ -16,10 +16,14 @@ if(arch STREQUAL "x64")
   add_test(NAME unit-wine
            COMMAND ${CMAKE_SOURCE_DIR}/test/wine-run.sh
                    $<TARGET_FILE:dezivoz_tests>)
-  add_test(NAME e2e-wine
-           COMMAND ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
-                   ${CMAKE_SOURCE_DIR}/test/e2e-wine.sh
-                   $<TARGET_FILE:dezivoz> $<TARGET_FILE:winprobe>)
+  # The whole run at three screen resolutions.
+  foreach(dpi 96 120 144)
+    add_test(NAME e2e-wine-${dpi}
+             COMMAND ${CMAKE_COMMAND} -E env WINE_DPI=${dpi}
+                     ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
+                     ${CMAKE_SOURCE_DIR}/test/e2e-wine.sh
+                     $<TARGET_FILE:dezivoz> $<TARGET_FILE:winprobe>)
+  endforeach()
   # Names outside the system code page, in three of them.
   foreach(pair "en_US.UTF-8 1252" "ru_RU.UTF-8 1251" "ja_JP.UTF-8 932")
     separate_arguments(pair)

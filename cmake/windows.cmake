@@ -7,7 +7,7 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 add_library(dezivoz_platform STATIC
   src/platform/platform-win32.cc src/window/window-win32.cc)
 target_link_libraries(dezivoz_platform PUBLIC dezivoz_logic
-                      shell32 ole32 user32 gdi32 version)
+                      shell32 ole32 user32 gdi32 comctl32 version)
 target_compile_definitions(dezivoz_logic PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
 
 add_executable(dezivoz WIN32 src/window/main-win32.cc src/window/dezivoz.rc)

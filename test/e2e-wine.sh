@@ -3,11 +3,16 @@
 # (run it under with-xvfb.sh): a double-click-style start on a fixture
 # Favorites folder, the page, the window's texts read from its controls, a
 # second copy, the About box, File > Exit and the close box.
+# With WINE_DPI set, the screen has that many dots per inch.
 # Usage: e2e-wine.sh path/to/dezivoz.exe path/to/winprobe.exe
 set -u
 program=$(readlink -f "$1")
 probe_exe=$(readlink -f "$2")
 . "$(dirname "$0")/wine-env.sh"
+if [ -n "${WINE_DPI:-}" ]; then
+  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+    /d "$WINE_DPI" /f > /dev/null 2>&1
+fi
 work=$(mktemp -d /tmp/dezivoz-wine-e2e-XXXXXX)
 pids=()
 cleanup() {
@@ -41,8 +46,9 @@ caption='Dezivoz v.1.0'
 probe() { "$wine" "$work/winprobe.exe" "$@"; }
 winpath() { "$wine" winepath -w "$1" 2>/dev/null; }
 
-start() {  # starts the program from its own folder, as a double-click does
-  (cd "$work/prog" && exec "$wine" dezivoz.exe) > /dev/null 2>&1 &
+start() {  # starts the program from its folder ($1, or prog), as a double-click does
+  probe park -  # no tooltip over the labels whose pixels are read
+  (cd "${1:-$work/prog}" && exec "$wine" dezivoz.exe) > /dev/null 2>&1 &
   pid=$!
   pids+=("$pid")
   probe wait "$caption" 60 || fail "no window"
@@ -69,9 +75,13 @@ want 'maximize: 0'
 want 'sizable: 0'
 want 'owned: 1'
 want 'menu: 1'
-for l in label2 label1 mailto www; do
-  grep -q "^rect $l: as table " "$work/texts" || fail "$(grep "^rect $l" "$work/texts")"
-done
+labels_whole() {
+  for l in label2 label1 mailto www; do
+    grep -q "^rect $l: as table " "$work/texts" || fail "$(grep "^rect $l" "$work/texts")"
+    grep -qx "ink $l: inside" "$work/texts" || fail "$(grep "^ink $l" "$work/texts")"
+  done
+}
+labels_whole
 client=$(sed -n 's/^client: //p' "$work/texts")
 table=$(sed -n 's/^table: //p' "$work/texts")
 [ -n "$client" ] && [ "$client" = "$table" ] || fail "client area $client, table $table"
@@ -110,7 +120,20 @@ grep -qxF 'text: DEZIVOZ V.1.0\r\nWRITTEN BY THE DEZIVOZ DEVELOPERS\r\n2003, THE
 probe exit "$caption"
 wait_end "$pid" 20
 [ $? = 0 ] || fail "File > Exit did not end the program"
-start
+# --- From a folder whose path needs more than Label2's two lines ---------------
+# Label2 draws the path shortened in its middle, never cut at an edge, and
+# holds it whole.
+deep=$work/deep/$(printf 'folder-%02d/' $(seq 12))prog
+mkdir -p "$deep"
+cp "$program" "$deep/dezivoz.exe"
+start "$deep"
+for _ in $(seq 60); do
+  texts > "$work/texts"
+  grep -q '^label2: FILE CREATED AT' "$work/texts" && break
+  sleep 0.5
+done
+want "label2: FILE CREATED AT: $(winpath "$deep")\\mylinks.html"
+labels_whole
 probe close "$caption"
 wait_end "$pid" 20
 [ $? = 0 ] || fail "the close box did not end the program"

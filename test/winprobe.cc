@@ -3,12 +3,16 @@
 // reader or UI automation would.
 //
 //   winprobe wait CAPTION SECONDS   wait for a visible window; exit 1 if none
-//   winprobe texts CAPTION          print caption, labels and window facts
+//   winprobe texts CAPTION          print caption, labels and window facts:
+//                                   each label's rectangle against the
+//                                   control table, and whether its text
+//                                   reaches the column inside its edges
 //   winprobe about CAPTION          open About, print its title and text,
 //                                   press OK
 //   winprobe exit CAPTION           choose File > Exit
 //   winprobe close CAPTION          press the close box (WM_CLOSE)
 //   winprobe count CAPTION          print how many windows have the caption
+//   winprobe park -                 move the pointer to the screen's corner
 
 #include <windows.h>
 
@@ -29,6 +33,11 @@ std::string Text(HWND hwnd) {
   WideCharToMultiByte(CP_UTF8, 0, buffer, -1, utf8, sizeof utf8, nullptr,
                       nullptr);
   return utf8;
+}
+
+// A pixel of the labels' text: anything but the black background.
+bool Ink(COLORREF c) {
+  return c != CLR_INVALID && (GetGValue(c) > 32 || GetBValue(c) > 32);
 }
 
 HWND Find(const char* caption, int seconds) {
@@ -77,10 +86,21 @@ void PrintTexts(HWND hwnd) {
     const char* name;
     int id;
     controls::Rect want;
-  } labels[] = {{"label2", IDC_LABEL2, controls::kLabel2},
-                {"label1", IDC_LABEL1, controls::kLabel1},
-                {"mailto", IDC_MAILTO, controls::kMailto},
-                {"www", IDC_WWW, controls::kWWW}};
+    int inset;  // the columns, this far inside the edges, that text that
+                // fits never reaches
+  } labels[] = {
+      // Label2 lays its lines out a pixel inside its edges and may fill
+      // them; the static labels' texts leave room at both ends.
+      {"label2", IDC_LABEL2, controls::kLabel2, 0},
+      {"label1", IDC_LABEL1, controls::kLabel1, 1},
+      {"mailto", IDC_MAILTO, controls::kMailto, 1},
+      {"www", IDC_WWW, controls::kWWW, 1}};
+  // The pointer away from the window, so that no tooltip covers a label.
+  SetCursorPos(0, 0);
+  Sleep(500);
+  RedrawWindow(hwnd, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Sleep(200);
   for (const auto& l : labels) {
     RECT r;
     GetWindowRect(GetDlgItem(hwnd, l.id), &r);
@@ -92,6 +112,17 @@ void PrintTexts(HWND hwnd) {
                       r.bottom - r.top == controls::Px(t.height, dpi);
     printf("rect %s: %s %ld,%ld %ldx%ld\n", l.name, same ? "as table" : "differs",
            r.left, r.top, r.right - r.left, r.bottom - r.top);
+    // Text cut at an edge leaves ink in the columns at the edges.
+    int ink = 0, edge = 0;
+    HDC window = GetDC(hwnd);
+    for (LONG y = r.top; y < r.bottom; ++y)
+      for (LONG x = r.left; x < r.right; ++x) {
+        if (!Ink(GetPixel(window, x, y))) continue;
+        ++ink;
+        if (x == r.left + l.inset || x == r.right - 1 - l.inset) ++edge;
+      }
+    ReleaseDC(hwnd, window);
+    printf("ink %s: %s\n", l.name, !ink ? "none" : edge ? "at an edge" : "inside");
   }
 }
 
@@ -125,6 +156,10 @@ int main(int argc, char** argv) {
   if (argc < 3) return 2;
   std::string verb = argv[1];
   const char* caption = argv[2];
+  if (verb == "park") {  // the pointer to the screen's corner
+    SetCursorPos(0, 0);
+    return 0;
+  }
   if (verb == "count") {
     Count c = {caption, 0};
     EnumWindows(CountWindow, reinterpret_cast<LPARAM>(&c));

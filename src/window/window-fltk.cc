@@ -13,62 +13,13 @@
 
 #include "window/control_table.h"
 #include "window/form1.h"
+#include "window/text_layout.h"
 #include "window/texts.h"
 
 namespace {
 
-constexpr char kEllipsis[] = "\xE2\x80\xA6";
-
-bool Continuation(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-double Width(const std::string& s, size_t n = std::string::npos) {
-  return fl_width(s.c_str(), static_cast<int>(std::min(n, s.size())));
-}
-
-// The length of the longest start of `word` that fits `width` (one whole
-// character at least), cut after its last path separator when it has one.
-size_t FitPrefix(const std::string& word, int width) {
-  size_t n = 1;
-  while (n < word.size() && Continuation(word[n])) ++n;
-  size_t fit = n;
-  while (n < word.size()) {
-    size_t next = n + 1;
-    while (next < word.size() && Continuation(word[next])) ++next;
-    if (Width(word, next) > width) break;
-    fit = n = next;
-  }
-  size_t sep = word.find_last_of("/\\", fit - 1);
-  return sep != std::string::npos && sep + 1 < word.size() ? sep + 1 : fit;
-}
-
-// `text` wrapped at spaces into lines no wider than `width`, in the current
-// font; words wider than that are broken.
-std::vector<std::string> Wrap(const std::string& text, int width) {
-  std::vector<std::string> lines;
-  std::string line;
-  size_t i = 0;
-  for (;;) {
-    size_t end = text.find(' ', i);
-    std::string word = text.substr(i, end == std::string::npos ? end : end - i);
-    std::string joined = line.empty() ? word : line + " " + word;
-    if (Width(joined) <= width) {
-      line = joined;
-    } else {
-      if (!line.empty()) lines.push_back(line);
-      while (word.size() > 1 && Width(word) > width) {
-        size_t cut = FitPrefix(word, width);
-        lines.push_back(word.substr(0, cut));
-        word.erase(0, cut);
-      }
-      line = word;
-    }
-    if (end == std::string::npos) break;
-    i = end + 1;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
+double Width(const std::string& s) {
+  return fl_width(s.c_str(), static_cast<int>(s.size()));
 }
 
 // Pixels of `twips` at `dpi`.
@@ -89,31 +40,9 @@ std::vector<std::string> TextBox::Lines(int* size) const {
   }
   // A pixel kept free at either edge, as a Windows label keeps it.
   const int width = w() - 2;
-  std::vector<std::string> lines = Wrap(text, width);
+  if (fit_ == kWrap) return WrapText(text, width, Width);
   const size_t room = std::max(1, h() / fl_height());
-  const std::string prefix = texts::kCreatedAt;
-  if (fit_ != kPathLine || lines.size() <= room ||
-      text.compare(0, prefix.size(), prefix) != 0)
-    return lines;
-  // The path loses the middle of its folder, never its file name: the most
-  // of the folder's start that still fits.
-  const std::string path = text.substr(prefix.size());
-  const size_t sep = path.find_last_of('/');
-  const std::string tail = sep == std::string::npos ? path : path.substr(sep);
-  const std::string head = path.substr(0, path.size() - tail.size());
-  size_t lo = 0, hi = head.size();
-  while (lo < hi) {
-    size_t mid = (lo + hi + 1) / 2;
-    while (mid > lo && mid < head.size() && Continuation(head[mid])) --mid;
-    if (mid == lo) break;
-    if (Wrap(prefix + head.substr(0, mid) + kEllipsis + tail, width).size() <=
-        room)
-      lo = mid;
-    else
-      hi = mid - 1;
-  }
-  while (lo > 0 && lo < head.size() && Continuation(head[lo])) --lo;
-  return Wrap(prefix + head.substr(0, lo) + kEllipsis + tail, width);
+  return FitPath(text, texts::kCreatedAt, width, room, Width);
 }
 
 void TextBox::draw() {

@@ -1,8 +1,14 @@
 #include "window/window-win32.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
+#include <vector>
+
 #include "platform/platform-win32.h"
 #include "window/form1.h"
 #include "window/resource.h"
+#include "window/text_layout.h"
 #include "window/texts.h"
 
 namespace {
@@ -63,21 +69,42 @@ bool MainWindow::Create(HINSTANCE instance) {
                     controls::kFontHundredths, dpi_, false);
   sans_bold_ = MakeFont(Widen(controls::kBoldFace).c_str(),
                         controls::kFontHundredths, dpi_, true);
-  // List1 is never visible: the link list lives in Form1.
-  label2_ = CreateLabel(IDC_LABEL2, controls::kLabel2, "", arial_, false);
-  label1_ = CreateLabel(IDC_LABEL1, controls::kLabel1, "", sans_bold_, false);
+  // List1 is never visible: the link list lives in Form1. Label2 draws
+  // itself, to shorten a long path in its middle.
+  label2_ = CreateLabel(IDC_LABEL2, controls::kLabel2, "", arial_,
+                        SS_OWNERDRAW | SS_NOTIFY);
+  // SS_NOPREFIX: an "&" is a character, not a mnemonic.
+  label1_ = CreateLabel(IDC_LABEL1, controls::kLabel1, "", sans_bold_,
+                        SS_CENTER | SS_NOPREFIX);
   mailto_ = CreateLabel(IDC_MAILTO, controls::kMailto, texts::kMakerEmail,
-                        sans_bold_, true);
+                        sans_bold_, SS_CENTER | SS_NOPREFIX | SS_NOTIFY);
   www_ = CreateLabel(IDC_WWW, controls::kWWW, texts::kMakerWeb, sans_bold_,
-                     true);
-  return label1_ && label2_ && mailto_ && www_;
+                     SS_CENTER | SS_NOPREFIX | SS_NOTIFY);
+  if (!label1_ || !label2_ || !mailto_ || !www_) return false;
+
+  // Label2's whole path, shown when the pointer rests on it.
+  INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_BAR_CLASSES};
+  InitCommonControlsEx(&icc);
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, hwnd_, nullptr, instance, nullptr);
+  if (tooltip_) {
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(label2_);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Px(controls::kLabel2.width));
+  }
+  return true;
 }
 
 HWND MainWindow::CreateLabel(int id, const controls::Rect& at,
-                             const char* text, HFONT font, bool link) {
-  // SS_NOPREFIX: an "&" in a path is a character, not a mnemonic.
-  DWORD style = WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX;
-  if (link) style |= SS_NOTIFY;
+                             const char* text, HFONT font, DWORD kind) {
+  const DWORD style = WS_CHILD | WS_VISIBLE | kind;
   HWND label = CreateWindowExW(
       WS_EX_TRANSPARENT, L"STATIC", Widen(text).c_str(), style, Px(at.left), Px(at.top),
       Px(at.width), Px(at.height), hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
@@ -93,7 +120,15 @@ void MainWindow::SetCaption(const std::string& text) {
 
 void MainWindow::SetLabel(Label label, const std::string& text) {
   HWND control = label == Label::kLabel1 ? label1_ : label2_;
+  // The label keeps the whole text, for screen readers, whatever it shows.
   SetWindowTextW(control, Widen(text).c_str());
+  if (label == Label::kLabel2) {
+    const std::string prefix = texts::kCreatedAt;
+    tip_ = text.compare(0, prefix.size(), prefix) == 0
+               ? Widen(text.substr(prefix.size()))
+               : std::wstring();
+    InvalidateRect(control, nullptr, TRUE);
+  }
   // A transparent label is repainted with the background under it.
   RECT r;
   GetWindowRect(control, &r);
@@ -148,6 +183,12 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wparam,
       return self->OnCommand(wparam);
     case WM_CTLCOLORSTATIC:
       return self->OnCtlColorStatic(reinterpret_cast<HDC>(wparam));
+    case WM_DRAWITEM:
+      if (wparam != IDC_LABEL2) break;
+      self->OnDrawLabel2(*reinterpret_cast<DRAWITEMSTRUCT*>(lparam));
+      return TRUE;
+    case WM_NOTIFY:
+      return self->OnNotify(*reinterpret_cast<NMHDR*>(lparam));
     case WM_SETCURSOR:
       if (LOWORD(lparam) == HTCLIENT)
         return self->OnSetCursor(reinterpret_cast<HWND>(wparam));
@@ -181,6 +222,51 @@ LRESULT MainWindow::OnCtlColorStatic(HDC dc) {
   SetTextColor(dc, kCyan);
   SetBkMode(dc, TRANSPARENT);
   return reinterpret_cast<LRESULT>(GetStockObject(BLACK_BRUSH));
+}
+
+void MainWindow::OnDrawLabel2(const DRAWITEMSTRUCT& item) {
+  HDC dc = item.hDC;
+  FillRect(dc, &item.rcItem, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  const int length = GetWindowTextLengthW(item.hwndItem);
+  std::wstring wide(length + 1, L'\0');
+  wide.resize(GetWindowTextW(item.hwndItem, &wide[0], length + 1));
+  if (wide.empty()) return;
+
+  HGDIOBJ old_font = SelectObject(dc, arial_);
+  SetTextColor(dc, kCyan);
+  SetBkMode(dc, TRANSPARENT);
+  TEXTMETRICW metrics;
+  GetTextMetricsW(dc, &metrics);
+  const int line_height = std::max(1L, metrics.tmHeight);
+  const RECT& r = item.rcItem;
+  const size_t room = std::max(1L, (r.bottom - r.top) / line_height);
+  // A pixel kept free at either edge, as a static label keeps it.
+  auto width = [dc](const std::string& s) {
+    std::wstring w = Widen(s);
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &size);
+    return static_cast<double>(size.cx);
+  };
+  const std::vector<std::string> lines =
+      FitPath(Narrow(wide), texts::kCreatedAt, r.right - r.left - 2, room,
+              width);
+  RECT line = {r.left + 1, r.top, r.right - 1, r.top + line_height};
+  for (const std::string& text : lines) {
+    if (line.top >= r.bottom) break;
+    std::wstring w = Widen(text);
+    DrawTextW(dc, w.c_str(), static_cast<int>(w.size()), &line,
+              DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    OffsetRect(&line, 0, line_height);
+  }
+  SelectObject(dc, old_font);
+}
+
+LRESULT MainWindow::OnNotify(const NMHDR& header) {
+  if (header.hwndFrom == tooltip_ && header.code == TTN_GETDISPINFOW) {
+    auto& info = reinterpret_cast<NMTTDISPINFOW&>(const_cast<NMHDR&>(header));
+    info.lpszText = const_cast<wchar_t*>(tip_.c_str());
+  }
+  return 0;
 }
 
 LRESULT MainWindow::OnSetCursor(HWND under) {

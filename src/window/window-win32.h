@@ -33,9 +33,13 @@ class MainWindow {
                                      LPARAM lparam);
   LRESULT OnCommand(WPARAM wparam);
   LRESULT OnCtlColorStatic(HDC dc);
+  /// Draws Label2's text as the portable layout lays it out.
+  void OnDrawLabel2(const DRAWITEMSTRUCT& item);
+  /// Answers the tooltip's request for Label2's whole path.
+  LRESULT OnNotify(const NMHDR& header);
   LRESULT OnSetCursor(HWND under);
   HWND CreateLabel(int id, const controls::Rect& at, const char* text,
-                   HFONT font, bool link);
+                   HFONT font, DWORD kind);
   int Px(int twips) const { return controls::Px(twips, dpi_); }
 
   Form1* form_;
@@ -44,6 +48,8 @@ class MainWindow {
   HWND label1_ = nullptr, label2_ = nullptr;
   HWND mailto_ = nullptr, www_ = nullptr;
   HFONT arial_ = nullptr, sans_bold_ = nullptr;
+  HWND tooltip_ = nullptr;
+  std::wstring tip_;  // the path Label2 shows, whole
   HCURSOR cursor_ = nullptr;
   int dpi_ = 96;
   bool shown_ = false;
