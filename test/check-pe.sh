@@ -11,7 +11,7 @@ case $2 in
 esac
 status=0
 file -b "$exe" | grep -qF "$want" || { echo "FAIL: $(file -b "$exe")"; status=1; }
-system='^(KERNEL32|USER32|GDI32|SHELL32|ole32|VERSION|msvcrt|ADVAPI32)\.dll$'
+system='^(KERNEL32|USER32|GDI32|SHELL32|COMCTL32|ole32|VERSION|msvcrt|ADVAPI32)\.dll$'
 for dll in $("$objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p'); do
   echo "$dll" | grep -qiE "$system" || { echo "FAIL: needs $dll"; status=1; }
 done

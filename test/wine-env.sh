@@ -14,5 +14,10 @@ wine_cleanup() {
 # manager on the display.
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d Y /f > /dev/null 2>&1
+# Wine's own fonts (fonts-wine: Tahoma, Marlett for the caption buttons),
+# which this Wine does not look for by itself.
+if [ -d /usr/share/wine/fonts ]; then
+  "$wine" reg add 'HKCU\Software\Wine\Fonts' /v Path /d 'Z:\usr\share\wine\fonts' /f > /dev/null 2>&1
+fi
 wine_user=$(id -un)
 favorites=$WINEPREFIX/drive_c/users/$wine_user/Favorites

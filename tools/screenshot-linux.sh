@@ -14,6 +14,7 @@ for n in one two three; do
 done
 cp "$program" "$work/dezivoz"
 HOME=$work/home XDG_RUNTIME_DIR=$work/run test/with-xvfb.sh bash -c '
+  xdotool mousemove 0 0  # no tooltip in the picture
   "$1/dezivoz" > /dev/null & pid=$!
   wid=$(timeout 10 xdotool search --sync --onlyvisible --name "^Dezivoz v")
   sleep 0.5

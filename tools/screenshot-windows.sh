@@ -15,6 +15,7 @@ test/with-xvfb.sh bash -c '
   for n in one two three; do
     printf "[InternetShortcut]\r\nURL=https://%s.example/\r\n" $n > "$favorites/Links/$n.url"
   done
+  xdotool mousemove 0 0  # no tooltip in the picture
   cp "$1" "$work/dezivoz.exe"
   (cd "$work" && exec "$wine" dezivoz.exe) & pid=$!
   wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^Dezivoz v")
