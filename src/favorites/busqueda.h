@@ -4,6 +4,9 @@
 #define DEZIVOZ_FAVORITES_BUSQUEDA_H_
 
 #include <string>
+#include <vector>
+
+#include "platform/platform.h"
 
 /// The characters of `strOrigen` before its first NUL, or all of it when it
 /// has none.
@@ -12,5 +15,26 @@ std::string sacoChar(const std::string& strOrigen);
 /// True when the walk leaves the file `strArchivo` out for its name: it
 /// ends in "index.dat" or "desktop.ini" (any case), or has no "." at all.
 bool NombreExcluido(const std::string& strArchivo);
+
+/// A file the walk accepted, and its address when its first block held it.
+struct FoundFile {
+  std::string path;
+  std::string address;
+  bool address_known = false;  ///< false: the page reads the file again
+};
+
+/// What the walk found in one folder.
+struct FolderScan {
+  std::vector<std::string> subfolders;  ///< names, in listing order
+  std::vector<FoundFile> files;         ///< accepted files, in listing order
+};
+
+/// Walks the one folder `path` with `reader`: its subfolders and accepted
+/// files into `scan`. `walk_path` holds the folders above it on the walk's
+/// path; a folder already there is not entered again, and this folder is
+/// added for the folders below it. `ascii` asks for ASCII addresses.
+void Busqueda(FolderReader* reader, std::string path,
+              const std::string& strBuscando, char separator, bool ascii,
+              std::vector<FolderId>* walk_path, FolderScan* scan);
 
 #endif  // DEZIVOZ_FAVORITES_BUSQUEDA_H_

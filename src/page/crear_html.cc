@@ -102,36 +102,46 @@ void Form1::subCrearHtml() {
   if (List1.empty()) return;
 
   const char sep = platform_->Separator();
-  // One buffer for the whole page: the labels' lengths plus room for the
-  // fixed pieces and a typical address per item.
-  size_t estimate = PageStart().size() + PageEnd().size();
-  for (size_t i = 0; i < List1.size(); ++i) estimate += List1[i].size() + 96;
-  strHtml.reserve(estimate);
-  strHtml += PageStart();
   const bool ascii = platform_->AsciiAddresses();
-  for (size_t i = 0; i < List1.size(); ++i) {
-    const std::string p(List1[i]);
-    AddressReader reader(ascii);
-    bool read = platform_->ReadFile(p, [&reader](const char* d, size_t n) {
-      return reader.Feed(d, n);
-    });
-    // A file that cannot be read keeps its item with an empty address.
-    strLinea = reader.Finish(read);
-    AppendItem(&strHtml, strLinea, LinkLabel(p, Module1::strFavoritos, sep),
-               platform_);
-    strLinea.clear();
-  }
-  strHtml += PageEnd();
-
   std::string folder = platform_->ProgramFolder();
   std::string path = folder;
   if (path.empty() || path.back() != sep) path += sep;
   path += texts::kPageName;
-  bool written = !folder.empty() && platform_->WriteFileAtomic(path, strHtml);
-  // The window then idles for as long as the user keeps it: give the page's
+
+  // The page goes to its file a piece at a time, `strHtml` holding the
+  // piece being made, so that its size never counts in memory.
+  constexpr size_t kPiece = 64 * 1024;
+  auto page = [&](const TextSink& put) {
+    strHtml.reserve(kPiece + 1024);
+    strHtml = PageStart();
+    for (size_t i = 0; i < List1.size(); ++i) {
+      const std::string_view p = List1[i];
+      if (List1.address_known(i)) {
+        strLinea.assign(List1.address(i));
+      } else {
+        // The walk's first block did not hold the address: read on.
+        AddressReader reader(ascii);
+        bool read = platform_->ReadFile(
+            std::string(p),
+            [&reader](const char* d, size_t n) { return reader.Feed(d, n); });
+        // A file that cannot be read keeps its item with an empty address.
+        strLinea = reader.Finish(read);
+      }
+      AppendItem(&strHtml, strLinea, LinkLabel(p, Module1::strFavoritos, sep),
+                 platform_);
+      if (strHtml.size() >= kPiece) {
+        if (!put(strHtml.data(), strHtml.size())) return false;
+        strHtml.clear();
+      }
+    }
+    strHtml += PageEnd();
+    return put(strHtml.data(), strHtml.size());
+  };
+  bool written = !folder.empty() && platform_->WriteFileAtomic(path, page);
+  // The window then idles for as long as the user keeps it: give the
   // memory back.
   std::string().swap(strHtml);
-  strLinea.clear();
+  std::string().swap(strLinea);
   if (written)
     SetLabel2(texts::kCreatedAt + path);
   else

@@ -110,10 +110,81 @@ bool FakePlatform::ReadFile(const std::string& path, const ByteSink& sink) {
 }
 
 bool FakePlatform::WriteFileAtomic(const std::string& path,
-                                   const std::string& text) {
+                                   const TextSource& source) {
   if (fail_writes || folders.count(path)) return false;
+  std::string text;
+  size_t pieces = 0;
+  bool ok = source([&](const char* data, size_t size) {
+    if (fail_writes_after >= 0 && pieces++ >= static_cast<size_t>(fail_writes_after))
+      return false;
+    text.append(data, size);
+    return true;
+  });
+  if (!ok) return false;
   files[path] = text;
   return true;
+}
+
+void FakePlatform::ReadHeads(const std::string& folder,
+                             const std::vector<std::string>& names,
+                             std::vector<FileHead>* heads) {
+  heads->assign(names.size(), FileHead());
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string path = folder + names[i];
+    FileHead& head = (*heads)[i];
+    uint64_t length;
+    ++head_reads;
+    if (!FileLength(path, &length)) continue;  // gone
+    if (length == 0) {
+      head.state = FileHead::State::kEmpty;
+    } else if (unreadable.count(path)) {
+      head.state = FileHead::State::kUnreadable;
+    } else {
+      const std::string& content = files.find(Resolve(path))->second;
+      head.state = FileHead::State::kRead;
+      head.bytes = content.substr(0, head_size);
+      head.whole = head.bytes.size() < head_size;
+    }
+  }
+}
+
+namespace {
+
+// The fake's disk for one walking thread: the fake's own calls, one thread
+// at a time.
+class FakeFolderReader : public FolderReader {
+ public:
+  FakeFolderReader(FakePlatform* fake, std::mutex* mutex)
+      : fake_(fake), mutex_(mutex) {}
+  bool FindEntries(const std::string& pattern,
+                   std::vector<std::string>* names) override {
+    std::lock_guard<std::mutex> lock(*mutex_);
+    return fake_->FindEntries(pattern, names);
+  }
+  uint32_t FileAttributes(const std::string& path) override {
+    std::lock_guard<std::mutex> lock(*mutex_);
+    return fake_->FileAttributes(path);
+  }
+  bool GetFolderId(const std::string& path, FolderId* id) override {
+    std::lock_guard<std::mutex> lock(*mutex_);
+    return fake_->GetFolderId(path, id);
+  }
+  void ReadHeads(const std::string& folder,
+                 const std::vector<std::string>& names,
+                 std::vector<FileHead>* heads) override {
+    std::lock_guard<std::mutex> lock(*mutex_);
+    fake_->ReadHeads(folder, names, heads);
+  }
+
+ private:
+  FakePlatform* fake_;
+  std::mutex* mutex_;
+};
+
+}  // namespace
+
+std::unique_ptr<FolderReader> FakePlatform::NewFolderReader() {
+  return std::make_unique<FakeFolderReader>(this, &mutex_);
 }
 
 void FakePlatform::SortLinkList(LinkList* links) {

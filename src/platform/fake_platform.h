@@ -5,6 +5,7 @@
 #define DEZIVOZ_PLATFORM_FAKE_PLATFORM_H_
 
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,8 +32,16 @@ class FakePlatform : public Platform {
   bool FileLength(const std::string& path, uint64_t* length) override;
   bool GetFolderId(const std::string& path, FolderId* id) override;
   bool ReadFile(const std::string& path, const ByteSink& sink) override;
+  using Platform::WriteFileAtomic;
   bool WriteFileAtomic(const std::string& path,
-                       const std::string& text) override;
+                       const TextSource& source) override;
+  std::unique_ptr<FolderReader> NewFolderReader() override;
+  int WalkThreads() const override { return walk_threads; }
+  /// The walk's first-block reads, as a FolderReader gives them: the first
+  /// `head_size` bytes of each file.
+  void ReadHeads(const std::string& folder,
+                 const std::vector<std::string>& names,
+                 std::vector<FileHead>* heads);
   std::string ProgramFolder() override { return program_folder; }
   std::string SpecialFolder(long csidl) override {
     return csidl == 6 ? favorites : std::string();
@@ -66,6 +75,8 @@ class FakePlatform : public Platform {
   std::set<std::string> no_attributes;       // FileAttributes fails
   std::set<std::string> unlistable;          // FindEntries fails (folder)
   bool fail_writes = false;
+  int fail_writes_after = -1;  // >= 0: a write fails after that many pieces
+  size_t head_size = kHeadSize;
 
   // Settings.
   std::string favorites;
@@ -73,13 +84,15 @@ class FakePlatform : public Platform {
   bool previous_instance = false;
   bool ascii_addresses = true;  // as on POSIX
   int version_major = 1, version_minor = 0;
+  int walk_threads = 2;
 
   // What the program did: "caption: ...", "label1: ...", "label2: ...",
   // "cursor: hourglass|default", "show", "yield", "box: title|text",
   // "shell: op|file|params|folder", "end".
   std::vector<std::string> events;
   std::string caption, label1, label2;
-  int find_calls = 0, attribute_calls = 0, length_calls = 0, read_calls = 0;
+  int find_calls = 0, attribute_calls = 0, length_calls = 0, read_calls = 0,
+      head_reads = 0;
 
  private:
   /// `path` without a trailing separator (roots excepted), with folder
@@ -87,6 +100,7 @@ class FakePlatform : public Platform {
   std::string Resolve(std::string path) const;
   std::string Parent(const std::string& path) const;
   char sep_;
+  std::mutex mutex_;  // the walking threads' readers take turns
 };
 
 #endif  // DEZIVOZ_PLATFORM_FAKE_PLATFORM_H_

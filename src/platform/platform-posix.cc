@@ -86,12 +86,27 @@ bool StatAt(int dir, const char* name, const std::string& path,
 
 }  // namespace
 
-PosixPlatform::~PosixPlatform() {
+// --- PosixFolderReader -------------------------------------------------------
+
+namespace {
+
+bool plain_calls = false;
+
+// Files opened and read per batch: well below any open-file limit.
+constexpr size_t kBatchFiles = 128;
+
+}  // namespace
+
+PosixFolderReader::PosixFolderReader() = default;
+
+PosixFolderReader::~PosixFolderReader() {
   if (listed_dir_) closedir(listed_dir_);
-  if (read_fd_ >= 0) close(read_fd_);
 }
 
-int PosixPlatform::Locate(const std::string& path, const char** name) const {
+void PosixFolderReader::UsePlainCalls() { plain_calls = true; }
+
+int PosixFolderReader::Locate(const std::string& path,
+                              const char** name) const {
   const size_t n = listed_folder_.size();
   if (listed_dir_ && path.size() > n &&
       path.compare(0, n, listed_folder_) == 0 &&
@@ -103,7 +118,7 @@ int PosixPlatform::Locate(const std::string& path, const char** name) const {
   return AT_FDCWD;
 }
 
-unsigned char PosixPlatform::ListedType(const char* name) {
+unsigned char PosixFolderReader::ListedType(const char* name) {
   // Queries come in listing order: look at the entry after the last one
   // found before searching the whole listing.
   const size_t n = entry_names_.size();
@@ -118,8 +133,8 @@ unsigned char PosixPlatform::ListedType(const char* name) {
   return DT_UNKNOWN;
 }
 
-bool PosixPlatform::FindEntries(const std::string& pattern,
-                                std::vector<std::string>* names) {
+bool PosixFolderReader::FindEntries(const std::string& pattern,
+                                    std::vector<std::string>* names) {
   names->clear();
   size_t slash = pattern.rfind('/');
   std::string folder =
@@ -157,7 +172,7 @@ bool PosixPlatform::FindEntries(const std::string& pattern,
   return !names->empty();
 }
 
-uint32_t PosixPlatform::FileAttributes(const std::string& path) {
+uint32_t PosixFolderReader::FileAttributes(const std::string& path) {
   const char* name;
   int dir = Locate(path, &name);
   if (dir != AT_FDCWD) {
@@ -170,7 +185,7 @@ uint32_t PosixPlatform::FileAttributes(const std::string& path) {
   return S_ISDIR(st.st_mode) ? kAttributeDirectory : kAttributeNormal;
 }
 
-bool PosixPlatform::FileLength(const std::string& path, uint64_t* length) {
+bool PosixFolderReader::FileLength(const std::string& path, uint64_t* length) {
   const char* name;
   int dir = Locate(path, &name);
   struct stat st;
@@ -179,13 +194,140 @@ bool PosixPlatform::FileLength(const std::string& path, uint64_t* length) {
   return true;
 }
 
-bool PosixPlatform::GetFolderId(const std::string& path, FolderId* id) {
+bool PosixFolderReader::GetFolderId(const std::string& path, FolderId* id) {
   struct stat st;
   if (!StatAt(AT_FDCWD, path.c_str(), path, &st) || !S_ISDIR(st.st_mode))
     return false;
   id->volume = static_cast<uint64_t>(st.st_dev);
   id->index = static_cast<uint64_t>(st.st_ino);
   return true;
+}
+
+void PosixFolderReader::Failed(int dir, const std::string& name,
+                               const std::string& path, int error,
+                               FileHead* head) {
+  // A file that vanished is left out; one that is there but cannot be read
+  // still counts when it has bytes, as its length says.
+  struct stat st;
+  if (error == ENOENT || error == ENOTDIR ||
+      !StatAt(dir, name.c_str(), path, &st) || S_ISDIR(st.st_mode)) {
+    head->state = FileHead::State::kGone;
+    return;
+  }
+  head->state = st.st_size > 0 ? FileHead::State::kUnreadable
+                               : FileHead::State::kEmpty;
+}
+
+void PosixFolderReader::ReadHeads(const std::string& folder,
+                                  const std::vector<std::string>& names,
+                                  std::vector<FileHead>* heads) {
+  heads->assign(names.size(), FileHead());
+  if (names.empty()) return;
+  // The walk reads the heads of the folder it has just listed, from the
+  // listing's open folder; any other folder is opened for the purpose.
+  const bool listed = listed_dir_ && folder == listed_folder_;
+  int dir = listed ? dirfd(listed_dir_)
+                   : OpenFolder(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;  // the folder is gone, and its files with it
+
+  // Only regular files are opened: by the listing's type, or a query that
+  // follows links where the listing cannot tell.
+  std::vector<size_t> files;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (listed && ListedType(names[i].c_str()) == DT_REG) {
+      files.push_back(i);
+      continue;
+    }
+    struct stat st;
+    FileHead& head = (*heads)[i];
+    if (!StatAt(dir, names[i].c_str(), folder + names[i], &st) ||
+        S_ISDIR(st.st_mode))
+      head.state = FileHead::State::kGone;
+    else if (!S_ISREG(st.st_mode))
+      head.state = st.st_size > 0 ? FileHead::State::kUnreadable
+                                  : FileHead::State::kEmpty;
+    else
+      files.push_back(i);
+  }
+
+  if (!plain_calls && !tried_batch_) {
+    tried_batch_ = true;
+    batch_ = BatchedReads::Open();
+  }
+  if (!buffers_) buffers_.reset(new char[kBatchFiles * kHeadSize]);
+  char* const buffers = buffers_.get();
+  std::vector<const char*> batch_names;
+  std::vector<BatchedReads::Result> results;
+  for (size_t from = 0; from < files.size(); from += kBatchFiles) {
+    const size_t n = std::min(kBatchFiles, files.size() - from);
+    results.assign(n, BatchedReads::Result{0, 0});
+    if (batch_) {
+      batch_names.clear();
+      for (size_t k = 0; k < n; ++k)
+        batch_names.push_back(names[files[from + k]].c_str());
+      batch_->Read(dir, batch_names, buffers, &results);
+    } else {
+      for (size_t k = 0; k < n; ++k) {
+        int fd = openat(dir, names[files[from + k]].c_str(),
+                        O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+          results[k].opened = -errno;
+          continue;
+        }
+        ssize_t got;
+        do got = read(fd, buffers + k * kHeadSize, kHeadSize);
+        while (got < 0 && errno == EINTR);
+        results[k].read = got < 0 ? -errno : got;
+        close(fd);
+      }
+    }
+    for (size_t k = 0; k < n; ++k) {
+      const size_t i = files[from + k];
+      FileHead& head = (*heads)[i];
+      const BatchedReads::Result& r = results[k];
+      const int error = r.opened < 0 ? -r.opened
+                        : r.read < 0 ? static_cast<int>(-r.read)
+                                     : 0;
+      if (error) {
+        Failed(dir, names[i], folder + names[i], error, &head);
+      } else if (r.read == 0) {
+        head.state = FileHead::State::kEmpty;
+      } else {
+        head.state = FileHead::State::kRead;
+        head.bytes.assign(buffers + k * kHeadSize,
+                          static_cast<size_t>(r.read));
+        head.whole = static_cast<size_t>(r.read) < kHeadSize;
+      }
+    }
+  }
+  if (!listed) close(dir);
+}
+
+// --- PosixPlatform ------------------------------------------------------------
+
+PosixPlatform::~PosixPlatform() {
+  if (read_fd_ >= 0) close(read_fd_);
+}
+
+bool PosixPlatform::FindEntries(const std::string& pattern,
+                                std::vector<std::string>* names) {
+  return disk_.FindEntries(pattern, names);
+}
+
+uint32_t PosixPlatform::FileAttributes(const std::string& path) {
+  return disk_.FileAttributes(path);
+}
+
+bool PosixPlatform::FileLength(const std::string& path, uint64_t* length) {
+  return disk_.FileLength(path, length);
+}
+
+bool PosixPlatform::GetFolderId(const std::string& path, FolderId* id) {
+  return disk_.GetFolderId(path, id);
+}
+
+std::unique_ptr<FolderReader> PosixPlatform::NewFolderReader() {
+  return std::make_unique<PosixFolderReader>();
 }
 
 int PosixPlatform::ReadFolder(const std::string& path, const char** name) {
@@ -242,7 +384,7 @@ bool PosixPlatform::ReadFile(const std::string& path, const ByteSink& sink) {
 }
 
 bool PosixPlatform::WriteFileAtomic(const std::string& path,
-                                    const std::string& text) {
+                                    const TextSource& source) {
   size_t slash = path.rfind('/');
   std::string folder =
       slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -263,7 +405,10 @@ bool PosixPlatform::WriteFileAtomic(const std::string& path,
   mode_t mask = umask(0);
   umask(mask);
   bool ok = fchmod(fd, 0666 & ~mask) == 0 &&
-            WriteAll(fd, text.data(), text.size()) && fsync(fd) == 0;
+            source([fd](const char* data, size_t size) {
+              return WriteAll(fd, data, size);
+            }) &&
+            fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   ok = ok && rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) unlink(temp.c_str());

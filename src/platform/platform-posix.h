@@ -7,8 +7,79 @@
 #include <dirent.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "platform/platform.h"
+
+/// Opens, reads and closes many files at once through io_uring
+/// (platform-posix-uring.cc).
+class BatchedReads {
+ public:
+  struct Result {
+    int opened;    ///< 0, or the open's error as -errno
+    ssize_t read;  ///< bytes read, or the read's error as -errno
+  };
+  /// A batch reader, or null where io_uring is missing or refused.
+  static std::unique_ptr<BatchedReads> Open();
+  virtual ~BatchedReads() = default;
+  /// For each name: opens it relative to `dir` (read-only, non-blocking),
+  /// reads up to kHeadSize bytes into `buffers` + i * kHeadSize, closes it.
+  /// `results` gets one entry per name, in order.
+  virtual void Read(int dir, const std::vector<const char*>& names,
+                    char* buffers, std::vector<Result>* results) = 0;
+};
+
+/// A walking thread's reader on the real disk. Lists a folder once for the
+/// walk's two passes and answers attribute queries for plain files and
+/// folders from the listing's entry types; reads the heads of a folder's
+/// files through io_uring when the system allows it, with plain calls
+/// otherwise.
+class PosixFolderReader : public FolderReader {
+ public:
+  PosixFolderReader();
+  ~PosixFolderReader() override;
+
+  bool FindEntries(const std::string& pattern,
+                   std::vector<std::string>* names) override;
+  uint32_t FileAttributes(const std::string& path) override;
+  bool GetFolderId(const std::string& path, FolderId* id) override;
+  void ReadHeads(const std::string& folder,
+                 const std::vector<std::string>& names,
+                 std::vector<FileHead>* heads) override;
+  /// As Platform::FileLength.
+  bool FileLength(const std::string& path, uint64_t* length);
+
+  /// From now on, readers that have not read yet read with plain calls, as
+  /// where io_uring is refused. For the tests and the benchmark only.
+  static void UsePlainCalls();
+  /// True when this reader reads through io_uring.
+  bool batched() const { return batch_ != nullptr; }
+
+ private:
+  /// The folder descriptor to reach `path` from, and the name to use with
+  /// it: the folder listed last when `path` lies in it (a short lookup),
+  /// the working folder and the whole path otherwise.
+  int Locate(const std::string& path, const char** name) const;
+  /// The entry type the last listing gave for `name`, or DT_UNKNOWN.
+  unsigned char ListedType(const char* name);
+  /// Completes `head` for a file whose open or read failed with `error`.
+  void Failed(int dir, const std::string& name, const std::string& path,
+              int error, FileHead* head);
+
+  // What the last folder listing told: its folder (ending in '/'), kept
+  // open; its names, given again to one more search of the same folder (the
+  // walk lists each folder twice in a row); and each entry's type, which
+  // answers attribute queries for plain files and folders without a call.
+  DIR* listed_dir_ = nullptr;
+  std::string listed_folder_;
+  std::vector<std::string> entry_names_;
+  std::vector<unsigned char> entry_types_;
+  size_t entry_cursor_ = 0;
+  bool listing_reusable_ = false;
+  std::unique_ptr<BatchedReads> batch_;  // null: plain calls
+  bool tried_batch_ = false;             // io_uring asked for once
+  std::unique_ptr<char[]> buffers_;      // one batch's first blocks
+};
 
 class PosixPlatform : public Platform {
  public:
@@ -23,8 +94,10 @@ class PosixPlatform : public Platform {
   bool FileLength(const std::string& path, uint64_t* length) override;
   bool GetFolderId(const std::string& path, FolderId* id) override;
   bool ReadFile(const std::string& path, const ByteSink& sink) override;
+  using Platform::WriteFileAtomic;
   bool WriteFileAtomic(const std::string& path,
-                       const std::string& text) override;
+                       const TextSource& source) override;
+  std::unique_ptr<FolderReader> NewFolderReader() override;
   std::string ProgramFolder() override;
   std::string SpecialFolder(long csidl) override;
   void SortLinkList(LinkList* links) override;
@@ -47,29 +120,15 @@ class PosixPlatform : public Platform {
 
  private:
   void Print(std::string* shown, const std::string& text);
-  /// The folder descriptor to reach `path` from, and the name to use with
-  /// it: the folder listed last when `path` lies in it (a short lookup),
-  /// the working folder and the whole path otherwise.
-  int Locate(const std::string& path, const char** name) const;
-  /// The same for the file reader: the folder of the file read last, kept
-  /// open, when `path` lies in it (opening it when it does not).
+  /// The folder descriptor to read `path` from, and the name to use with
+  /// it: the folder of the file read last, kept open, when `path` lies in
+  /// it (opening it when it does not).
   int ReadFolder(const std::string& path, const char** name);
-  /// The entry type the last listing gave for `name`, or DT_UNKNOWN.
-  unsigned char ListedType(const char* name);
 
   FILE* out_;
   std::string caption_, label1_, label2_;
-
-  // What the last folder listing told: its folder (ending in '/'), kept
-  // open; its names, given again to one more search of the same folder (the
-  // walk lists each folder twice in a row); and each entry's type, which
-  // answers attribute queries for plain files and folders without a call.
-  DIR* listed_dir_ = nullptr;
-  std::string listed_folder_;
-  std::vector<std::string> entry_names_;
-  std::vector<unsigned char> entry_types_;
-  size_t entry_cursor_ = 0;
-  bool listing_reusable_ = false;
+  // The platform's own queries go through a reader of its own.
+  PosixFolderReader disk_;
   // The folder of the file read last, kept open for the next read.
   int read_fd_ = -1;
   std::string read_folder_;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,51 @@ enum class MouseCursor { kDefault, kHourglass };
 
 /// Receives a file's bytes block by block; returns false to stop reading.
 using ByteSink = std::function<bool(const char* data, size_t size)>;
+
+/// Hands a text to its destination piece by piece; returns false when it
+/// could not be written.
+using TextSink = std::function<bool(const char* data, size_t size)>;
+/// Produces a whole text through a TextSink; returns false to give it up.
+using TextSource = std::function<bool(const TextSink& put)>;
+
+/// How much of each file the walk reads: enough for a shortcut's address.
+constexpr size_t kHeadSize = 4096;
+
+/// What the walk learns of a file by opening it and reading its first block.
+struct FileHead {
+  enum class State {
+    kGone,        ///< it vanished, or is no longer a file
+    kEmpty,       ///< it has no bytes
+    kUnreadable,  ///< it has bytes that cannot be read (no permission, not
+                  ///< a regular file)
+    kRead,        ///< `bytes` holds its start
+  };
+  State state = State::kGone;
+  std::string bytes;   ///< kRead: the first bytes, at most kHeadSize
+  bool whole = false;  ///< kRead: `bytes` are the whole file
+};
+
+/// One walking thread's access to folders and files. Each thread has its
+/// own reader; a reader is never shared between threads.
+class FolderReader {
+ public:
+  virtual ~FolderReader() = default;
+  /// As Platform::FindEntries.
+  virtual bool FindEntries(const std::string& pattern,
+                           std::vector<std::string>* names) = 0;
+  /// As Platform::FileAttributes.
+  virtual uint32_t FileAttributes(const std::string& path) = 0;
+  /// As Platform::GetFolderId.
+  virtual bool GetFolderId(const std::string& path, FolderId* id) = 0;
+  /// Opens each file `folder` + `names[i]` (`folder` ends with the
+  /// separator), reads its first block and closes it, all at once where
+  /// the system allows; `heads` gets one result per name, in order. Only
+  /// regular files are opened: anything else is never read, and is
+  /// kUnreadable when it claims a length above zero, else kEmpty.
+  virtual void ReadHeads(const std::string& folder,
+                         const std::vector<std::string>& names,
+                         std::vector<FileHead>* heads) = 0;
+};
 
 class LinkList;
 
@@ -78,12 +124,24 @@ class Platform {
   /// when the file cannot be opened or a read fails.
   virtual bool ReadFile(const std::string& path, const ByteSink& sink) = 0;
 
-  /// Writes `text` as the whole content of `path`, atomically: the text goes
-  /// into a new temporary file in the same folder, which then replaces
-  /// `path`. Returns true on success; on failure `path` is as it was and no
-  /// temporary file remains.
+  /// Writes what `source` produces as the whole content of `path`,
+  /// atomically: the text goes into a new temporary file in the same
+  /// folder, which then replaces `path`. Returns true on success; on failure
+  /// (or when `source` gives up) `path` is as it was and no temporary file
+  /// remains.
   virtual bool WriteFileAtomic(const std::string& path,
-                               const std::string& text) = 0;
+                               const TextSource& source) = 0;
+  /// The same for a text at hand.
+  bool WriteFileAtomic(const std::string& path, const std::string& text) {
+    return WriteFileAtomic(path, [&text](const TextSink& put) {
+      return put(text.data(), text.size());
+    });
+  }
+
+  /// A reader for one walking thread.
+  virtual std::unique_ptr<FolderReader> NewFolderReader() = 0;
+  /// How many threads the walk runs on.
+  virtual int WalkThreads() const { return 2; }
 
   /// Full path of the folder holding the program's executable, ending with
   /// the separator only when that folder is a root.

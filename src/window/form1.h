@@ -38,11 +38,9 @@ class Form1 {
 
   // --- Walk (favorites/busqueda.cc) --------------------------------------
 
-  /// Walks the tree below `strRaiz` into the link list, then sorts it.
+  /// Walks the tree below `strRaiz` into the link list (on the platform's
+  /// walking threads, one folder at a time by `Busqueda`), then sorts it.
   void subBuscar();
-  /// Walks the folder `path` and every folder below it; `strBuscando` is the
-  /// file pass's name pattern.
-  void Busqueda(std::string path, const std::string& strBuscando);
 
   // --- Page (page/crear_html.cc) ------------------------------------------
 
@@ -56,9 +54,8 @@ class Form1 {
   int64_t intLargoFav = 0;
   std::string strRaiz;
   int64_t lngCantLinks = 0;
-  std::string strArchivo;
-  bool blnSaltar = false;
-  /// The link list: full paths of the accepted files, sorted after the walk.
+  /// The link list: full paths of the accepted files, sorted after the walk,
+  /// each with its address when the walk could take it.
   LinkList List1;
 
   /// True when the run ended at an error text in Label2.
@@ -68,8 +65,6 @@ class Form1 {
   void SetLabel2(const std::string& text, bool error = false);
 
   Platform* platform_;
-  /// Folders on the walk's current path, to refuse entering one twice.
-  std::vector<FolderId> walk_path_;
   bool failed_ = false;
 };
 

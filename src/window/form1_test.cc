@@ -128,21 +128,28 @@ TEST_F(Form1Test, UnreadableOrShortFilesKeepTheirItem) {
             Page());
 }
 
-TEST_F(Form1Test, FilesThatVanishOrChangeBeforeThePage) {
+TEST_F(Form1Test, FilesThatVanishOrChangeAfterTheWalk) {
+  // The walk reads each file's first block once; the page lists what it
+  // read. A file whose address lies past that block is read again for the
+  // page, and then gives what it holds by then.
+  fake.head_size = 16;
   fake.AddFile("C:\\Fav\\gone.url", "x\r\nhttp://gone/");
   fake.AddFile("C:\\Fav\\changed.url", "x\r\nhttp://old/");
-  fake.AddFile("C:\\Fav\\emptied.url", "x\r\nhttp://emptied/");
+  fake.AddFile("C:\\Fav\\long.url", "[InternetShortcut]\r\nURL=http://old/");
+  fake.AddFile("C:\\Fav\\long-gone.url", "[InternetShortcut]\r\nURL=http://g/");
   Module1::strFavoritos = "C:\\Fav";
   form.subBuscarFavoritos();
   fake.files.erase("C:\\Fav\\gone.url");
+  fake.files.erase("C:\\Fav\\long-gone.url");
   fake.files["C:\\Fav\\changed.url"] = "x\r\nhttp://new/";
-  fake.files["C:\\Fav\\emptied.url"] = "";
+  fake.files["C:\\Fav\\long.url"] = "[InternetShortcut]\r\nURL=http://new/";
   form.subCrearHtml();
-  EXPECT_EQ("Found: 3 Link/s", fake.label1);
+  EXPECT_EQ("Found: 4 Link/s", fake.label1);
   EXPECT_EQ(PageStart() +
-                "<b><li type=1><A HREF=\"http://new/\">changed.url</A><BR>"
-                "<b><li type=1><A HREF=\"\">emptied.url</A><BR>"
-                "<b><li type=1><A HREF=\"\">gone.url</A><BR>" +
+                "<b><li type=1><A HREF=\"http://old/\">changed.url</A><BR>"
+                "<b><li type=1><A HREF=\"http://gone/\">gone.url</A><BR>"
+                "<b><li type=1><A HREF=\"\">long-gone.url</A><BR>"
+                "<b><li type=1><A HREF=\"http://new/\">long.url</A><BR>" +
                 PageEnd(),
             Page());
   EXPECT_EQ(0u, fake.files.count("C:\\Fav\\gone.url"));  // not re-created
