@@ -2,17 +2,14 @@
 // judged, each accepted file counted and put into the link list with what
 // its first block told of its address.
 //
-// Folders are walked by a few threads at once, each with its own reader;
-// each folder's findings are kept in a tree of folders and put into the
-// list in the one-thread walk's order (depth first, in listing order) once
-// the whole tree is walked, so the list, the count and the page are the
-// same however the threads ran.
+// Folders are walked by a few threads at once, each with its own reader.
+// The count is the same however the threads ran, and so is the list once
+// sorted: the platform's order tells every two paths apart.
 
 #include "favorites/busqueda.h"
 
 #include <algorithm>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -86,42 +83,45 @@ void Busqueda(FolderReader* reader, std::string path,
       if (!blnSaltar) candidates.push_back(std::move(name));
     }
   }
-  std::vector<FileHead> heads;
-  reader->ReadHeads(path, candidates, &heads);
-
   // A file is counted when it has bytes: a file that vanished or is empty
   // is not; one that has bytes but cannot be read is, with an empty
   // address.
-  for (size_t i = 0; i < candidates.size(); ++i) {
-    const FileHead& head = heads[i];
-    if (head.state == FileHead::State::kGone ||
-        head.state == FileHead::State::kEmpty)
-      continue;
-    FoundFile found;
-    found.path = path + candidates[i];
-    if (head.state == FileHead::State::kRead) {
-      AddressReader address(ascii);
-      const bool more = address.Feed(head.bytes.data(), head.bytes.size());
-      // The address needs bytes beyond the first block: the page reads the
-      // file again.
-      found.address_known = !more || head.whole;
-      if (found.address_known) found.address = address.Finish(true);
-    } else {
-      found.address = AddressReader(ascii).Finish(false);
+  std::vector<std::string> batch;
+  std::vector<FileHead> heads;
+  for (size_t from = 0; from < candidates.size(); from += kHeadBatch) {
+    const size_t n = std::min(kHeadBatch, candidates.size() - from);
+    batch.assign(candidates.begin() + from, candidates.begin() + from + n);
+    reader->ReadHeads(path, batch, &heads);
+    for (size_t i = 0; i < n; ++i) {
+      const FileHead& head = heads[i];
+      if (head.state == FileHead::State::kGone ||
+          head.state == FileHead::State::kEmpty)
+        continue;
+      FoundFile found;
+      found.name = std::move(batch[i]);
+      if (head.state == FileHead::State::kRead) {
+        AddressReader address(ascii);
+        const bool more = address.Feed(head.bytes.data(), head.bytes.size());
+        // An address that needs bytes past the first block is read by the
+        // page, which reads the file again.
+        found.address_known = !more || head.whole;
+        if (found.address_known) found.address = address.Finish(true);
+      } else {
+        found.address_known = true;
+        found.address = AddressReader(ascii).Finish(false);
+      }
+      scan->files.push_back(std::move(found));
     }
-    scan->files.push_back(std::move(found));
   }
 }
 
 namespace {
 
-// A folder of the walk: where it is, what the walk found there, and the
-// folders found below it, in the order the one-thread walk visits them.
-struct Folder {
+// A folder waiting to be walked, with the folders above it on the walk's
+// path.
+struct Pending {
   std::string path;
-  std::vector<FolderId> walk_path;  // folders above it on the walk's path
-  FolderScan scan;
-  std::vector<size_t> children;
+  std::vector<FolderId> walk_path;
 };
 
 }  // namespace
@@ -133,36 +133,35 @@ void Form1::subBuscar() {
 
   std::mutex mutex;
   std::condition_variable changed;
-  std::deque<Folder> folders(1);  // elements stay put as it grows
-  folders[0].path = strRaiz;
-  std::vector<size_t> to_walk = {0};
+  std::vector<Pending> to_walk(1);
+  to_walk[0].path = strRaiz;
   int walking = 0;
 
+  // Each walking thread takes a folder, walks it with its own reader, then
+  // adds its files to the list and its subfolders to the folders to walk.
   auto walker = [&](FolderReader* reader) {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
       changed.wait(lock, [&] { return !to_walk.empty() || walking == 0; });
       if (to_walk.empty()) return;  // nothing left, nobody to add more
-      Folder& folder = folders[to_walk.back()];
+      Pending folder = std::move(to_walk.back());
       to_walk.pop_back();
       ++walking;
       lock.unlock();
-      std::vector<FolderId> walk_path = folder.walk_path;
-      Busqueda(reader, folder.path, strBuscando, sep, ascii, &walk_path,
-               &folder.scan);
-      std::string path = folder.path;
+      FolderScan scan;
+      Busqueda(reader, folder.path, strBuscando, sep, ascii, &folder.walk_path,
+               &scan);
+      std::string path = std::move(folder.path);
       if (path.empty() || path.back() != sep) path += sep;
       lock.lock();
-      for (const std::string& name : folder.scan.subfolders) {
-        folder.children.push_back(folders.size());
-        folders.emplace_back();
-        folders.back().path = path + name + sep;
-        folders.back().walk_path = walk_path;
+      for (const FoundFile& found : scan.files) {
+        ++lngCantLinks;
+        List1.push_back(path + found.name, found.address, found.address_known);
       }
       // Taken from the back: the first subfolder is walked next.
-      to_walk.insert(to_walk.end(), folder.children.rbegin(),
-                     folder.children.rend());
-      std::vector<std::string>().swap(folder.scan.subfolders);
+      for (auto name = scan.subfolders.rbegin();
+           name != scan.subfolders.rend(); ++name)
+        to_walk.push_back(Pending{path + *name + sep, folder.walk_path});
       --walking;
       changed.notify_all();
     }
@@ -178,19 +177,7 @@ void Form1::subBuscar() {
   walker(readers[0].get());
   for (std::thread& t : helpers) t.join();
 
-  // Into the list in the one-thread walk's order: a folder's files, then
-  // each of its subfolders in turn.
-  std::vector<size_t> stack = {0};
-  while (!stack.empty()) {
-    Folder& folder = folders[stack.back()];
-    stack.pop_back();
-    for (FoundFile& found : folder.scan.files) {
-      ++lngCantLinks;
-      List1.push_back(found.path, found.address, found.address_known);
-    }
-    std::vector<FoundFile>().swap(folder.scan.files);
-    stack.insert(stack.end(), folder.children.rbegin(),
-                 folder.children.rend());
-  }
+  // The platform's order is a total one, so the order in which the threads
+  // added the files cannot show: the list is the one-thread walk's.
   platform_->SortLinkList(&List1);
 }

@@ -18,7 +18,7 @@ bool NombreExcluido(const std::string& strArchivo);
 
 /// A file the walk accepted, and its address when its first block held it.
 struct FoundFile {
-  std::string path;
+  std::string name;
   std::string address;
   bool address_known = false;  ///< false: the page reads the file again
 };

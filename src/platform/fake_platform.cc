@@ -142,7 +142,7 @@ void FakePlatform::ReadHeads(const std::string& folder,
     } else {
       const std::string& content = files.find(Resolve(path))->second;
       head.state = FileHead::State::kRead;
-      head.bytes = content.substr(0, head_size);
+      head.bytes = std::string_view(content).substr(0, head_size);
       head.whole = head.bytes.size() < head_size;
     }
   }

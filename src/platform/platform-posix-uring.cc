@@ -15,7 +15,7 @@
 namespace {
 
 // Slots in the ring's descriptor table: one per file of a batch.
-constexpr unsigned kSlots = 128;
+constexpr unsigned kSlots = kHeadBatch;
 
 class UringReads : public BatchedReads {
  public:

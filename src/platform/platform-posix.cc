@@ -92,8 +92,6 @@ namespace {
 
 bool plain_calls = false;
 
-// Files opened and read per batch: well below any open-file limit.
-constexpr size_t kBatchFiles = 128;
 
 }  // namespace
 
@@ -103,7 +101,7 @@ PosixFolderReader::~PosixFolderReader() {
   if (listed_dir_) closedir(listed_dir_);
 }
 
-void PosixFolderReader::UsePlainCalls() { plain_calls = true; }
+void PosixFolderReader::UsePlainCalls(bool plain) { plain_calls = plain; }
 
 int PosixFolderReader::Locate(const std::string& path,
                               const char** name) const {
@@ -254,12 +252,12 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
     tried_batch_ = true;
     batch_ = BatchedReads::Open();
   }
-  if (!buffers_) buffers_.reset(new char[kBatchFiles * kHeadSize]);
+  if (!buffers_) buffers_.reset(new char[kHeadBatch * kHeadSize]);
   char* const buffers = buffers_.get();
   std::vector<const char*> batch_names;
   std::vector<BatchedReads::Result> results;
-  for (size_t from = 0; from < files.size(); from += kBatchFiles) {
-    const size_t n = std::min(kBatchFiles, files.size() - from);
+  for (size_t from = 0; from < files.size(); from += kHeadBatch) {
+    const size_t n = std::min(kHeadBatch, files.size() - from);
     results.assign(n, BatchedReads::Result{0, 0});
     if (batch_) {
       batch_names.clear();
@@ -294,8 +292,8 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
         head.state = FileHead::State::kEmpty;
       } else {
         head.state = FileHead::State::kRead;
-        head.bytes.assign(buffers + k * kHeadSize,
-                          static_cast<size_t>(r.read));
+        head.bytes = std::string_view(buffers + k * kHeadSize,
+                                      static_cast<size_t>(r.read));
         head.whole = static_cast<size_t>(r.read) < kHeadSize;
       }
     }

@@ -49,9 +49,10 @@ class PosixFolderReader : public FolderReader {
   /// As Platform::FileLength.
   bool FileLength(const std::string& path, uint64_t* length);
 
-  /// From now on, readers that have not read yet read with plain calls, as
+  /// From now on (`plain`) or no longer, readers that have not read yet read
+  /// with plain calls, as
   /// where io_uring is refused. For the tests and the benchmark only.
-  static void UsePlainCalls();
+  static void UsePlainCalls(bool plain);
   /// True when this reader reads through io_uring.
   bool batched() const { return batch_ != nullptr; }
 

@@ -152,6 +152,73 @@ TEST_F(PosixTest, ReadFileNeverBlocksOnPipesNorCreatesFiles) {
   EXPECT_EQ((std::vector<std::string>{"a.url", "pipe.url"}), List("f"));
 }
 
+TEST_F(PosixTest, ReadHeadsBatchedAndPlainAgree) {
+  // Every kind of entry a folder may hold, through io_uring and through
+  // plain calls: the same heads, and nothing but regular files opened.
+  Write("f/a.url", "x\r\nhttp://a/");
+  Write("f/empty.url", "");
+  Write("f/big.url", std::string(kHeadSize + 10, 'b'));
+  Write("f/exact.url", std::string(kHeadSize, 'e'));
+  Write("f/sub/in.url", "x");
+  Link("a.url", "f/link.url");
+  Link("nowhere", "f/dangling.url");
+  Link("sub", "f/folder-link.url");
+  ASSERT_EQ(0, mkfifo((root + "/f/pipe.url").c_str(), 0644));
+  Link("pipe.url", "f/pipe-link.url");
+  const std::vector<std::string> names = {
+      "a.url",    "empty.url",    "big.url",        "exact.url",
+      "sub",      "link.url",     "dangling.url",   "folder-link.url",
+      "pipe.url", "pipe-link.url", "missing.url"};
+  using S = FileHead::State;
+  const std::vector<S> want = {S::kRead, S::kEmpty, S::kRead, S::kRead,
+                               S::kGone, S::kRead,  S::kGone, S::kGone,
+                               S::kEmpty, S::kEmpty, S::kGone};
+  auto heads = [&](bool listed) {
+    PosixFolderReader reader;
+    std::vector<std::string> listing;
+    if (listed) reader.FindEntries(root + "/f/*", &listing);
+    std::vector<FileHead> got;
+    reader.ReadHeads(root + "/f/", names, &got);
+    std::vector<std::string> shown;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(want[i], got[i].state) << names[i];
+      shown.push_back(names[i] + ":" + std::to_string(got[i].bytes.size()) +
+                      (got[i].whole ? " whole " : " part ") +
+                      std::string(got[i].bytes.substr(0, 12)));
+    }
+    return std::make_pair(reader.batched(), shown);
+  };
+  const auto batched = heads(true);
+  EXPECT_EQ(batched.second, heads(false).second);  // not from a listing
+  EXPECT_EQ("a.url:12 whole x\r\nhttp://a/", batched.second[0]);
+  EXPECT_EQ("big.url:4096 part bbbbbbbbbbbb", batched.second[2]);
+  EXPECT_EQ("exact.url:4096 part eeeeeeeeeeee", batched.second[3]);
+  PosixFolderReader::UsePlainCalls(true);
+  const auto plain = heads(true);
+  PosixFolderReader::UsePlainCalls(false);
+  EXPECT_FALSE(plain.first);
+  EXPECT_EQ(batched.second, plain.second);
+  if (!batched.first) GTEST_SKIP() << "io_uring is refused here";
+}
+
+TEST_F(PosixTest, WriteFileAtomicStreamsAndGivesUpWhole) {
+  const std::string page = root + "/p.html";
+  ASSERT_TRUE(platform->WriteFileAtomic(page, "old"));
+  int pieces = 0;
+  auto source = [&pieces](const TextSink& put) {
+    for (; pieces < 3; ++pieces)
+      if (!put("piece ", 6)) return false;
+    return true;
+  };
+  ASSERT_TRUE(platform->WriteFileAtomic(page, source));
+  EXPECT_EQ("piece piece piece ", Read("p.html"));
+  // A source that gives up leaves the page as it was, and no stray file.
+  EXPECT_FALSE(platform->WriteFileAtomic(
+      page, [](const TextSink& put) { return put("half", 4) && false; }));
+  EXPECT_EQ("piece piece piece ", Read("p.html"));
+  EXPECT_EQ((std::vector<std::string>{"p.html"}), List(""));
+}
+
 TEST_F(PosixTest, WriteFileAtomicReplacesWholeOrNotAtAll) {
   Mkdir("p");
   const std::string page = root + "/p/mylinks.html";

@@ -265,7 +265,7 @@ bool Win32Platform::ReadFile(const std::string& path, const ByteSink& sink) {
 }
 
 bool Win32Platform::WriteFileAtomic(const std::string& path,
-                                    const std::string& text) {
+                                    const TextSource& source) {
   // The temporary file is made here rather than by GetTempFileName, which
   // cannot reach folders with long paths.
   size_t cut = path.rfind('\\');
@@ -286,21 +286,93 @@ bool Win32Platform::WriteFileAtomic(const std::string& path,
       return false;
   }
   if (h == INVALID_HANDLE_VALUE) return false;
-  bool ok = true;
-  size_t done = 0;
-  while (ok && done < text.size()) {
-    DWORD chunk = static_cast<DWORD>(
-        std::min<size_t>(text.size() - done, 1u << 30));
-    DWORD n = 0;
-    ok = ::WriteFile(h, text.data() + done, chunk, &n, nullptr) && n > 0;
-    done += n;
-  }
+  bool ok = source([h](const char* data, size_t size) {
+    while (size > 0) {
+      DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
+      DWORD n = 0;
+      if (!::WriteFile(h, data, chunk, &n, nullptr) || n == 0) return false;
+      data += n;
+      size -= n;
+    }
+    return true;
+  });
   ok = FlushFileBuffers(h) && ok;
   ok = CloseHandle(h) && ok;
   ok = ok && MoveFileExW(temp.c_str(), LongPath(path).c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   if (!ok) DeleteFileW(temp.c_str());
   return ok;
+}
+
+namespace {
+
+// A walking thread's reader: the platform's own calls, which keep no state,
+// and each file's first block read with one open.
+class Win32FolderReader : public FolderReader {
+ public:
+  explicit Win32FolderReader(Win32Platform* platform) : platform_(platform) {}
+  bool FindEntries(const std::string& pattern,
+                   std::vector<std::string>* names) override {
+    return platform_->FindEntries(pattern, names);
+  }
+  uint32_t FileAttributes(const std::string& path) override {
+    return platform_->FileAttributes(path);
+  }
+  bool GetFolderId(const std::string& path, FolderId* id) override {
+    return platform_->GetFolderId(path, id);
+  }
+  void ReadHeads(const std::string& folder,
+                 const std::vector<std::string>& names,
+                 std::vector<FileHead>* heads) override {
+    heads->assign(names.size(), FileHead());
+    if (!buffers_) buffers_.reset(new char[kHeadBatch * kHeadSize]);
+    for (size_t i = 0; i < names.size() && i < kHeadBatch; ++i)
+      ReadHead(folder + names[i], buffers_.get() + i * kHeadSize, &(*heads)[i]);
+  }
+
+ private:
+  void ReadHead(const std::string& path, char* buffer, FileHead* head) {
+    HANDLE h = CreateFileW(LongPath(path).c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+        ByLength(path, head);
+      return;
+    }
+    // Only a file on disk is read: a device behind a name is never waited
+    // on.
+    DWORD n = 0;
+    if (GetFileType(h) == FILE_TYPE_DISK &&
+        ::ReadFile(h, buffer, kHeadSize, &n, nullptr)) {
+      head->state = n == 0 ? FileHead::State::kEmpty : FileHead::State::kRead;
+      head->bytes = std::string_view(buffer, n);
+      head->whole = n < kHeadSize;
+    } else {
+      ByLength(path, head);
+    }
+    CloseHandle(h);
+  }
+
+  // A file that is there but cannot be read counts when its length says it
+  // has bytes.
+  void ByLength(const std::string& path, FileHead* head) {
+    uint64_t length = 0;
+    if (!platform_->FileLength(path, &length)) return;  // gone
+    head->state = length > 0 ? FileHead::State::kUnreadable
+                             : FileHead::State::kEmpty;
+  }
+
+  Win32Platform* platform_;
+  std::unique_ptr<char[]> buffers_;
+};
+
+}  // namespace
+
+std::unique_ptr<FolderReader> Win32Platform::NewFolderReader() {
+  return std::make_unique<Win32FolderReader>(this);
 }
 
 std::string Win32Platform::ProgramFolder() {

@@ -45,8 +45,10 @@ class Win32Platform : public Platform {
   bool FileLength(const std::string& path, uint64_t* length) override;
   bool GetFolderId(const std::string& path, FolderId* id) override;
   bool ReadFile(const std::string& path, const ByteSink& sink) override;
+  using Platform::WriteFileAtomic;
   bool WriteFileAtomic(const std::string& path,
-                       const std::string& text) override;
+                       const TextSource& source) override;
+  std::unique_ptr<FolderReader> NewFolderReader() override;
   std::string ProgramFolder() override;
   std::string SpecialFolder(long csidl) override;
   void SortLinkList(LinkList* links) override;

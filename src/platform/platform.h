@@ -51,6 +51,8 @@ using TextSource = std::function<bool(const TextSink& put)>;
 
 /// How much of each file the walk reads: enough for a shortcut's address.
 constexpr size_t kHeadSize = 4096;
+/// The most files the walk hands to one FolderReader::ReadHeads call.
+constexpr size_t kHeadBatch = 64;
 
 /// What the walk learns of a file by opening it and reading its first block.
 struct FileHead {
@@ -62,7 +64,9 @@ struct FileHead {
     kRead,        ///< `bytes` holds its start
   };
   State state = State::kGone;
-  std::string bytes;   ///< kRead: the first bytes, at most kHeadSize
+  /// kRead: the first bytes, at most kHeadSize; valid until the reader's
+  /// next ReadHeads.
+  std::string_view bytes;
   bool whole = false;  ///< kRead: `bytes` are the whole file
 };
 
@@ -79,8 +83,9 @@ class FolderReader {
   /// As Platform::GetFolderId.
   virtual bool GetFolderId(const std::string& path, FolderId* id) = 0;
   /// Opens each file `folder` + `names[i]` (`folder` ends with the
-  /// separator), reads its first block and closes it, all at once where
-  /// the system allows; `heads` gets one result per name, in order. Only
+  /// separator; at most kHeadBatch names), reads its first block and closes
+  /// it, all at once where the system allows; `heads` gets one result per
+  /// name, in order. Only
   /// regular files are opened: anything else is never read, and is
   /// kUnreadable when it claims a length above zero, else kEmpty.
   virtual void ReadHeads(const std::string& folder,
