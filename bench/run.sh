@@ -1,12 +1,21 @@
 #!/bin/bash
-# The benchmark: the headless Linux program against the floor (only the work
-# no implementation can avoid) and `find | head -n 2`, on a synthetic
-# Favorites tree of N files and of N/10, warm cache, interleaved runs.
-# Usage: bench/run.sh [N] [RUNS]     (defaults: 100000 and 7)
+# The benchmark: the headless Linux program (io_uring, and the plain-call
+# copy that stands for systems that refuse io_uring) against the floor (a
+# one-thread program doing only the work no implementation can avoid: list
+# every folder, open, read one block of and close every file) and
+# `find | head -n 2`, on synthetic Favorites trees of 10 000 and 100 000
+# files (and 1 000 000 with --million), warm cache and cold cache (the page
+# cache dropped before each cold run, where the machine allows it),
+# interleaved runs.
+# Usage: bench/run.sh [--million] [RUNS]     (RUNS defaults to 7)
 set -eu
 cd "$(dirname "$0")/.."
-n=${1:-100000}
-runs=${2:-7}
+sizes=(10000 100000)
+if [ "${1:-}" = --million ]; then
+  sizes+=(1000000)
+  shift
+fi
+runs=${1:-7}
 bash tools/setup.sh
 missing=()
 for tool in strace:strace time:/usr/bin/time; do
@@ -17,52 +26,89 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" > /dev/null
 fi
 cmake --preset linux > /dev/null
-cmake --build --preset linux --target dezivoz > /dev/null
+cmake --build --preset linux --target dezivoz dezivoz-plain > /dev/null
 work=$(mktemp -d /tmp/dezivoz-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 g++ -O2 -o "$work/gen" bench/gen.cc
 cc -O2 -o "$work/floor" bench/floor.c
 
+cold=yes
+sync
+echo 3 2> /dev/null > /proc/sys/vm/drop_caches || cold=
+
 now() { date +%s%N; }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-ms() { awk -v ns="$1" 'BEGIN {printf "%.1f", ns / 1e6}'; }
+ms() { awk -v ns="$1" 'BEGIN {printf "%.0f", ns / 1e6}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
-measure() {  # size -> prints a report line, sets program_ns
+declare -A program_ns
+measure() {  # size -> prints report lines
   local size=$1 dir=$work/$1
   mkdir -p "$dir/home" "$dir/run" "$dir/prog"
   "$work/gen" "$dir/home/Favorites" "$size"
-  cp build/linux/dezivoz "$dir/prog/dezivoz"
+  cp build/linux/dezivoz build/linux/dezivoz-plain "$dir/prog/"
   local fav=$dir/home/Favorites
-  prog() { env -u DISPLAY HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" "$dir/prog/dezivoz" > "$dir/out"; }
+  run() { env -u DISPLAY HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" "$@"; }
+  prog() { run "$dir/prog/dezivoz" > "$dir/out"; }
+  plain() { run "$dir/prog/dezivoz-plain" > /dev/null; }
   flr() { "$work/floor" "$fav" > /dev/null; }
   fnd() { find "$fav" | head -n 2 > /dev/null; }
-  prog; flr; fnd  # warm the cache
-  local p=() f=() d=() t
+  time_ns() { local t; t=$(now); "$@"; echo $(($(now) - t)); }
+  drop() { sync; echo 3 > /proc/sys/vm/drop_caches; }
+
+  prog; plain; flr; fnd  # warm the cache
+  local p=() q=() f=() d=()
   for ((i = 0; i < runs; i++)); do
-    t=$(now); prog; p+=($(($(now) - t)))
-    t=$(now); flr; f+=($(($(now) - t)))
-    t=$(now); fnd; d+=($(($(now) - t)))
+    p+=($(time_ns prog)); q+=($(time_ns plain))
+    f+=($(time_ns flr)); d+=($(time_ns fnd))
   done
-  local pm fm dm listed rss calls
+  local pm qm fm dm
   pm=$(printf '%s\n' "${p[@]}" | median)
+  qm=$(printf '%s\n' "${q[@]}" | median)
   fm=$(printf '%s\n' "${f[@]}" | median)
   dm=$(printf '%s\n' "${d[@]}" | median)
+  program_ns[$size]=$pm
+
+  local cold_line="cold: not measured (the page cache cannot be dropped here)"
+  if [ -n "$cold" ]; then
+    local cp=() cq=() cf=() cruns=$(( runs < 5 ? runs : 5 ))
+    for ((i = 0; i < cruns; i++)); do
+      drop; cp+=($(time_ns prog))
+      drop; cq+=($(time_ns plain))
+      drop; cf+=($(time_ns flr))
+    done
+    local cpm cqm cfm
+    cpm=$(printf '%s\n' "${cp[@]}" | median)
+    cqm=$(printf '%s\n' "${cq[@]}" | median)
+    cfm=$(printf '%s\n' "${cf[@]}" | median)
+    cold_line="cold: program $(ms "$cpm") ms ($(ratio "$cpm" "$cfm")), plain calls $(ms "$cqm") ms ($(ratio "$cqm" "$cfm")), floor $(ms "$cfm") ms; medians of $cruns"
+  fi
+
+  local listed rss rss_plain calls calls_plain
   listed=$(sed -n 's/^Found: \([0-9]*\) Link\/s$/\1/p' "$dir/out")
-  rss=$(env -u DISPLAY HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" \
-        /usr/bin/time -f %M "$dir/prog/dezivoz" 2>&1 > /dev/null | tail -n 1)
-  env -u DISPLAY HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" \
-    strace -c -f -o "$dir/strace" "$dir/prog/dezivoz" > /dev/null
+  rss=$(run /usr/bin/time -f %M "$dir/prog/dezivoz" 2>&1 > /dev/null | tail -n 1)
+  rss_plain=$(run /usr/bin/time -f %M "$dir/prog/dezivoz-plain" 2>&1 > /dev/null | tail -n 1)
+  run strace -c -f -o "$dir/strace" "$dir/prog/dezivoz" > /dev/null
   calls=$(awk '$NF == "total" {print $(NF-2)}' "$dir/strace")
-  printf '%9s files  %9s listed  program %9s ms  floor %9s ms  ratio %5s  find|head %7s ms  peak RSS %6.1f MiB  syscalls/listed file %5s\n' \
-    "$size" "$listed" "$(ms "$pm")" "$(ms "$fm")" \
-    "$(awk -v a="$pm" -v b="$fm" 'BEGIN {printf "%.2f", a / b}')" "$(ms "$dm")" \
-    "$(awk -v k="$rss" 'BEGIN {print k / 1024}')" \
-    "$(awk -v c="$calls" -v l="$listed" 'BEGIN {printf "%.2f", c / l}')"
-  program_ns=$pm
+  run strace -c -f -o "$dir/strace" "$dir/prog/dezivoz-plain" > /dev/null
+  calls_plain=$(awk '$NF == "total" {print $(NF-2)}' "$dir/strace")
+  per() { awk -v c="$1" -v l="$listed" 'BEGIN {printf "%.2f", c / l}'; }
+  mib() { awk -v k="$1" 'BEGIN {printf "%.1f", k / 1024}'; }
+
+  echo "$size files, $listed listed"
+  echo "  warm: program $(ms "$pm") ms ($(ratio "$pm" "$fm")), plain calls $(ms "$qm") ms ($(ratio "$qm" "$fm")), floor $(ms "$fm") ms, find|head $(ms "$dm") ms"
+  echo "  $cold_line"
+  echo "  peak RSS: program $(mib "$rss") MiB, plain calls $(mib "$rss_plain") MiB"
+  echo "  system calls per listed file: program $(per "$calls"), plain calls $(per "$calls_plain")"
   rm -rf "$dir"
 }
 
-echo "machine: $(nproc) cores, $(uname -sr), $(awk '/MemTotal/ {printf "%.0f GiB", $2/1048576}' /proc/meminfo); medians of $runs interleaved runs, warm cache"
-measure $((n / 10)); small=$program_ns
-measure "$n"; large=$program_ns
-awk -v a="$large" -v b="$small" 'BEGIN {printf "growth: 10x the files took %.2fx the time\n", a / b}'
+echo "machine: $(nproc) cores, $(uname -sr), $(awk '/MemTotal/ {printf "%.0f GiB", $2/1048576}' /proc/meminfo); medians of $runs interleaved runs; (x) is the ratio to the floor"
+for size in "${sizes[@]}"; do measure "$size"; done
+growth() {
+  awk -v a="${program_ns[$2]}" -v b="${program_ns[$1]}" -v x="$1" -v y="$2" \
+    'BEGIN {printf "growth: %d to %d files took %.2fx the time\n", x, y, a / b}'
+}
+growth 10000 100000
+[ -n "${program_ns[1000000]:-}" ] && growth 100000 1000000
+exit 0

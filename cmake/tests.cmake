@@ -41,6 +41,8 @@ else()
   add_test(NAME unit COMMAND dezivoz_tests)
   add_test(NAME e2e-headless
            COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-headless.sh $<TARGET_FILE:dezivoz>)
+  add_test(NAME e2e-headless-plain
+           COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-headless.sh $<TARGET_FILE:dezivoz-plain>)
   add_test(NAME e2e-bad-input
            COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-bad-input.sh $<TARGET_FILE:dezivoz>)
   add_test(NAME e2e-real-shortcuts

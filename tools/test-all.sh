@@ -4,6 +4,8 @@
 #                program;
 #   linux-asan   the same suite, unit and end to end, under AddressSanitizer
 #                and UndefinedBehaviorSanitizer (any report fails it);
+#   linux-tsan   the unit and end-to-end tests under ThreadSanitizer (the
+#                walk runs on several threads; any report fails it);
 #   linux-fuzz   each fuzz target for a bounded time (a minute by default);
 #   windows-x64  built, then tested under Wine (unit tests and end to end);
 #   windows-x86  the classic target: this kernel cannot run it, so it is
@@ -11,7 +13,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-for preset in linux linux-asan linux-fuzz windows-x64 windows-x86; do
+for preset in linux linux-asan linux-tsan linux-fuzz windows-x64 windows-x86; do
   cmake --preset "$preset"
   cmake --build --preset "$preset"
   ctest --preset "$preset"

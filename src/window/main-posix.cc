@@ -2,4 +2,15 @@
 
 #include "window/headless.h"
 
-int main() { return RunHeadless(); }
+#ifdef DEZIVOZ_PLAIN_CALLS
+#include "platform/platform-posix.h"
+#endif
+
+int main() {
+#ifdef DEZIVOZ_PLAIN_CALLS
+  // The tests' and the benchmark's copy: reads files as where io_uring is
+  // refused.
+  PosixFolderReader::UsePlainCalls(true);
+#endif
+  return RunHeadless();
+}
