@@ -135,6 +135,9 @@ void Form1::subBuscar() {
   std::condition_variable changed;
   std::vector<Pending> to_walk(1);
   to_walk[0].path = strRaiz;
+  // Every path starts with the root: the list keeps it once.
+  List1.set_root(strRaiz.empty() || strRaiz.back() != sep ? strRaiz + sep
+                                                          : strRaiz);
   int walking = 0;
 
   // Each walking thread takes a folder, walks it with its own reader, then

@@ -1,7 +1,9 @@
 // The link list: the full paths of the accepted files, each with the
 // address the walk took from its first block (when it could), packed into
 // large blocks that never move, with an index of pointers into them, so
-// that a hundred thousand entries cost little more than their characters. Sorted once, after the walk.
+// that a hundred thousand entries cost little more than their characters.
+// The walk's root, which starts every path, is kept once. Sorted once,
+// after the walk.
 
 #ifndef DEZIVOZ_FAVORITES_LINK_LIST_H_
 #define DEZIVOZ_FAVORITES_LINK_LIST_H_
@@ -23,12 +25,23 @@ class LinkList {
     index_.clear();
     next_ = nullptr;
     free_ = 0;
+    root_.clear();
+    unrooted_ = 0;
+  }
+  /// Paths added from now on that start with `root` keep only the rest.
+  /// Only an empty list takes a root.
+  void set_root(std::string root) {
+    if (index_.empty()) root_ = std::move(root);
   }
   /// Adds `path`; `address` is its link's address when `address_known`.
   void push_back(std::string_view path, std::string_view address = {},
                  bool address_known = false) {
-    // One record: the two lengths (the address's with the "known" flag in
-    // its top bit), then the path and the address.
+    // One record: the two lengths (the path's with the "rooted" flag in its
+    // top bit, the address's with the "known" flag), then the path without
+    // the root, and the address.
+    const bool rooted = path.compare(0, root_.size(), root_) == 0;
+    if (rooted) path.remove_prefix(root_.size());
+    else ++unrooted_;
     const size_t size = sizeof(Lengths) + path.size() + address.size();
     if (size > free_) {
       const size_t block = std::max(kBlockSize, size);
@@ -36,9 +49,10 @@ class LinkList {
       next_ = blocks_.back().get();
       free_ = block;
     }
-    Lengths lengths = {static_cast<uint32_t>(path.size()),
+    Lengths lengths = {static_cast<uint32_t>(path.size()) |
+                           (rooted ? kFlag : 0),
                        static_cast<uint32_t>(address.size()) |
-                           (address_known ? kKnown : 0)};
+                           (address_known ? kFlag : 0)};
     std::memcpy(next_, &lengths, sizeof lengths);
     std::copy(path.begin(), path.end(), next_ + sizeof lengths);
     std::copy(address.begin(), address.end(),
@@ -49,40 +63,62 @@ class LinkList {
   }
   bool empty() const { return index_.empty(); }
   size_t size() const { return index_.size(); }
-  /// Entry `i`'s path in list order; valid until the list changes.
-  std::string_view operator[](size_t i) const { return Path(index_[i]); }
+  /// Entry `i`'s full path, in list order.
+  std::string operator[](size_t i) const {
+    const char* r = index_[i];
+    return (LengthsOf(r).path & kFlag ? root_ : std::string()) +
+           std::string(Path(r));
+  }
   /// Entry `i`'s address, when address_known(i).
   std::string_view address(size_t i) const {
     const char* r = index_[i];
     const Lengths l = LengthsOf(r);
-    return std::string_view(r + sizeof l + l.path, l.address & ~kKnown);
+    return std::string_view(r + sizeof l + (l.path & ~kFlag),
+                            l.address & ~kFlag);
   }
   /// True when the walk took entry `i`'s address; false when the file must
   /// be read for it.
   bool address_known(size_t i) const {
-    return (LengthsOf(index_[i]).address & kKnown) != 0;
+    return (LengthsOf(index_[i]).address & kFlag) != 0;
   }
-  std::string_view front() const { return (*this)[0]; }
-  std::string_view back() const { return (*this)[size() - 1]; }
+  std::string front() const { return (*this)[0]; }
+  std::string back() const { return (*this)[size() - 1]; }
 
   /// Puts the entries in the order of `less` (a strict weak order on
-  /// string views).
+  /// string views of their paths). When every path starts with the root,
+  /// it sees them without it: for an order that compares texts from their
+  /// start, a common start changes nothing.
   template <typename Less>
   void Sort(Less less) {
-    std::sort(index_.begin(), index_.end(),
-              [&less](const char* a, const char* b) {
-                return less(Path(a), Path(b));
+    if (unrooted_ == 0) {
+      std::sort(index_.begin(), index_.end(),
+                [&less](const char* a, const char* b) {
+                  return less(Path(a), Path(b));
+                });
+      return;
+    }
+    SortByKey([](std::string_view path) { return std::string(path); },
+              [&less](const auto& a, const auto& b) {
+                return less(a.first, b.first);
               });
   }
 
   /// The same, comparing keys made once per entry by `make_key` (for an
-  /// order whose comparison is costly); `less` takes (key, entry) pairs.
+  /// order whose comparison is costly); `less` takes (key, path) pairs.
   template <typename MakeKey, typename Less>
   void SortByKey(MakeKey make_key, Less less) {
     using Key = decltype(make_key(std::string_view()));
     std::vector<std::pair<Key, std::string_view>> keyed;
     keyed.reserve(index_.size());
-    for (const char* r : index_) keyed.emplace_back(make_key(Path(r)), Path(r));
+    std::vector<std::string> full;  // whole paths, when the root is not common
+    if (unrooted_ != 0) {
+      full.reserve(index_.size());
+      for (size_t i = 0; i < index_.size(); ++i) full.push_back((*this)[i]);
+    }
+    for (size_t i = 0; i < index_.size(); ++i) {
+      std::string_view path = full.empty() ? Path(index_[i]) : full[i];
+      keyed.emplace_back(make_key(path), path);
+    }
     std::vector<size_t> order(index_.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(),
@@ -114,14 +150,15 @@ class LinkList {
   struct Lengths {
     uint32_t path, address;
   };
-  static constexpr uint32_t kKnown = 0x80000000u;
+  static constexpr uint32_t kFlag = 0x80000000u;  // "rooted", "known"
   static Lengths LengthsOf(const char* record) {
     Lengths l;
     std::memcpy(&l, record, sizeof l);
     return l;
   }
   static std::string_view Path(const char* record) {
-    return std::string_view(record + sizeof(Lengths), LengthsOf(record).path);
+    return std::string_view(record + sizeof(Lengths),
+                            LengthsOf(record).path & ~kFlag);
   }
 
   static constexpr size_t kBlockSize = 1 << 20;
@@ -129,6 +166,8 @@ class LinkList {
   char* next_ = nullptr;  // where the last block's free room starts
   size_t free_ = 0;       // bytes left there
   std::vector<const char*> index_;  // each entry's record, in list order
+  std::string root_;     // the start kept once
+  size_t unrooted_ = 0;  // entries whose path does not start with it
 };
 
 #endif  // DEZIVOZ_FAVORITES_LINK_LIST_H_

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/platform.h"
+
 namespace {
 
 TEST(LinkListTest, KeepsEntriesThroughGrowthAndSorts) {
@@ -25,6 +27,44 @@ TEST(LinkListTest, KeepsEntriesThroughGrowthAndSorts) {
   EXPECT_EQ("C:\\F\\200.url", list[1]);
   list.clear();
   EXPECT_TRUE(list.empty());
+}
+
+TEST(LinkListTest, RootKeptOnceWithAddressesAcrossBlocks) {
+  // Entries past the first block, under the root and not, each keeping its
+  // own path and address through a sort.
+  LinkList list;
+  list.set_root("C:\\Fav\\");
+  const std::string tail(300, 't');
+  for (int i = 0; i < 9000; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string path = (i % 1000 == 7 ? "D:\\Other\\" : "C:\\Fav\\") +
+                             n + tail + ".url";
+    list.push_back(path, i % 3 ? "http://" + n + "/" : "", i % 3 != 0);
+  }
+  list.Sort(FoldedLess);
+  ASSERT_EQ(9000u, list.size());
+  std::string before;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string path = list[i];
+    const size_t cut = path.rfind('\\') + 1;
+    const std::string n = path.substr(cut, path.size() - cut - 304);
+    const bool other = std::stoi(n) % 1000 == 7;
+    EXPECT_EQ((other ? "D:\\Other\\" : "C:\\Fav\\") + n + tail + ".url", path);
+    EXPECT_EQ(std::stoi(n) % 3 != 0, list.address_known(i)) << path;
+    if (list.address_known(i)) EXPECT_EQ("http://" + n + "/", list.address(i));
+    if (i) EXPECT_TRUE(FoldedLess(before, path)) << before << " " << path;
+    before = path;
+  }
+  // With the root common to all, the order is the same as with whole paths.
+  LinkList rooted, whole;
+  rooted.set_root("/home/ana/Favorites/");
+  for (const char* name : {"b/x.url", "B.url", "a_b.url", "a/b.url", "A.url"}) {
+    rooted.push_back(std::string("/home/ana/Favorites/") + name);
+    whole.push_back(std::string("/home/ana/Favorites/") + name);
+  }
+  rooted.Sort(FoldedLess);
+  whole.Sort(FoldedLess);
+  for (size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(whole[i], rooted[i]);
 }
 
 }  // namespace

@@ -112,17 +112,18 @@ void Form1::subCrearHtml() {
   // piece being made, so that its size never counts in memory.
   constexpr size_t kPiece = 64 * 1024;
   auto page = [&](const TextSink& put) {
+    strHtml.clear();
     strHtml.reserve(kPiece + 1024);
-    strHtml = PageStart();
+    strHtml += PageStart();
     for (size_t i = 0; i < List1.size(); ++i) {
-      const std::string_view p = List1[i];
+      const std::string p = List1[i];
       if (List1.address_known(i)) {
         strLinea.assign(List1.address(i));
       } else {
         // The walk's first block did not hold the address: read on.
         AddressReader reader(ascii);
         bool read = platform_->ReadFile(
-            std::string(p),
+            p,
             [&reader](const char* d, size_t n) { return reader.Feed(d, n); });
         // A file that cannot be read keeps its item with an empty address.
         strLinea = reader.Finish(read);
