@@ -34,6 +34,10 @@ class UringReads : public BatchedReads {
       io_uring_queue_exit(&ring_);
       return false;
     }
+    // On a cold disk each open and read waits for the device: let as many
+    // wait at once as a batch holds.
+    unsigned workers[2] = {kSlots, kSlots};
+    io_uring_register_iowq_max_workers(&ring_, workers);
     return true;
   }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 bool FoldedLess(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
@@ -29,4 +30,9 @@ bool FoldedLess(std::string_view a, std::string_view b) {
   }
   if (a.size() != b.size()) return a.size() < b.size();
   return a < b;
+}
+
+int Platform::WalkThreads() const {
+  const int processors = static_cast<int>(std::thread::hardware_concurrency());
+  return std::min(8, std::max(2, 2 * processors));
 }

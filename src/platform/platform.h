@@ -145,8 +145,9 @@ class Platform {
 
   /// A reader for one walking thread.
   virtual std::unique_ptr<FolderReader> NewFolderReader() = 0;
-  /// How many threads the walk runs on.
-  virtual int WalkThreads() const { return 2; }
+  /// How many threads the walk runs on: twice the processors (a walking
+  /// thread often waits for the disk), from 2 to 8.
+  virtual int WalkThreads() const;
 
   /// Full path of the folder holding the program's executable, ending with
   /// the separator only when that folder is a root.
