@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -56,14 +57,16 @@ void Busqueda(FolderReader* reader, std::string path,
   }
 
   std::vector<std::string> names;
+  std::string strArchivo;  // one buffer for every entry's path
 
   // Subfolder pass.
   if (reader->FindEntries(path + "*", &names)) {
     for (const std::string& entry : names) {
       std::string name = sacoChar(entry);
       if (name == "." || name == "..") continue;
-      if (reader->FileAttributes(path + name) & kAttributeDirectory)
-        scan->subfolders.push_back(name);
+      strArchivo.assign(path).append(name);
+      if (reader->FileAttributes(strArchivo) & kAttributeDirectory)
+        scan->subfolders.push_back(std::move(name));
     }
   }
 
@@ -74,7 +77,7 @@ void Busqueda(FolderReader* reader, std::string path,
     for (const std::string& entry : names) {
       std::string name = sacoChar(entry);
       if (name == "." || name == "..") continue;
-      const std::string strArchivo = path + name;
+      strArchivo.assign(path).append(name);
       bool blnSaltar;
       if (reader->FileAttributes(strArchivo) & kAttributeDirectory)
         blnSaltar = true;
@@ -90,7 +93,8 @@ void Busqueda(FolderReader* reader, std::string path,
   std::vector<FileHead> heads;
   for (size_t from = 0; from < candidates.size(); from += kHeadBatch) {
     const size_t n = std::min(kHeadBatch, candidates.size() - from);
-    batch.assign(candidates.begin() + from, candidates.begin() + from + n);
+    batch.assign(std::make_move_iterator(candidates.begin() + from),
+                 std::make_move_iterator(candidates.begin() + from + n));
     reader->ReadHeads(path, batch, &heads);
     for (size_t i = 0; i < n; ++i) {
       const FileHead& head = heads[i];
@@ -159,7 +163,7 @@ void Form1::subBuscar() {
       lock.lock();
       for (const FoundFile& found : scan.files) {
         ++lngCantLinks;
-        List1.push_back(path + found.name, found.address, found.address_known);
+        List1.push_back(path, found.name, found.address, found.address_known);
       }
       // Taken from the back: the first subfolder is walked next.
       for (auto name = scan.subfolders.rbegin();

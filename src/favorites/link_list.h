@@ -36,27 +36,32 @@ class LinkList {
   /// Adds `path`; `address` is its link's address when `address_known`.
   void push_back(std::string_view path, std::string_view address = {},
                  bool address_known = false) {
+    push_back(path, std::string_view(), address, address_known);
+  }
+  /// Adds the path `folder` + `name`, without making it first.
+  void push_back(std::string_view folder, std::string_view name,
+                 std::string_view address, bool address_known) {
     // One record: the two lengths (the path's with the "rooted" flag in its
     // top bit, the address's with the "known" flag), then the path without
     // the root, and the address.
-    const bool rooted = path.compare(0, root_.size(), root_) == 0;
-    if (rooted) path.remove_prefix(root_.size());
+    const bool rooted = folder.compare(0, root_.size(), root_) == 0;
+    if (rooted) folder.remove_prefix(root_.size());
     else ++unrooted_;
-    const size_t size = sizeof(Lengths) + path.size() + address.size();
+    const size_t path_size = folder.size() + name.size();
+    const size_t size = sizeof(Lengths) + path_size + address.size();
     if (size > free_) {
       const size_t block = std::max(kBlockSize, size);
       blocks_.emplace_back(new char[block]);
       next_ = blocks_.back().get();
       free_ = block;
     }
-    Lengths lengths = {static_cast<uint32_t>(path.size()) |
-                           (rooted ? kFlag : 0),
+    Lengths lengths = {static_cast<uint32_t>(path_size) | (rooted ? kFlag : 0),
                        static_cast<uint32_t>(address.size()) |
                            (address_known ? kFlag : 0)};
     std::memcpy(next_, &lengths, sizeof lengths);
-    std::copy(path.begin(), path.end(), next_ + sizeof lengths);
-    std::copy(address.begin(), address.end(),
-              next_ + sizeof lengths + path.size());
+    char* at = std::copy(folder.begin(), folder.end(), next_ + sizeof lengths);
+    at = std::copy(name.begin(), name.end(), at);
+    std::copy(address.begin(), address.end(), at);
     index_.push_back(next_);
     next_ += size;
     free_ -= size;

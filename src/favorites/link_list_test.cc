@@ -51,8 +51,12 @@ TEST(LinkListTest, RootKeptOnceWithAddressesAcrossBlocks) {
     const bool other = std::stoi(n) % 1000 == 7;
     EXPECT_EQ((other ? "D:\\Other\\" : "C:\\Fav\\") + n + tail + ".url", path);
     EXPECT_EQ(std::stoi(n) % 3 != 0, list.address_known(i)) << path;
-    if (list.address_known(i)) EXPECT_EQ("http://" + n + "/", list.address(i));
-    if (i) EXPECT_TRUE(FoldedLess(before, path)) << before << " " << path;
+    if (list.address_known(i)) {
+      EXPECT_EQ("http://" + n + "/", list.address(i));
+    }
+    if (i) {
+      EXPECT_TRUE(FoldedLess(before, path)) << before << " " << path;
+    }
     before = path;
   }
   // With the root common to all, the order is the same as with whole paths.

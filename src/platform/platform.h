@@ -51,8 +51,9 @@ using TextSource = std::function<bool(const TextSink& put)>;
 
 /// How much of each file the walk reads: enough for a shortcut's address.
 constexpr size_t kHeadSize = 4096;
-/// The most files the walk hands to one FolderReader::ReadHeads call.
-constexpr size_t kHeadBatch = 64;
+/// The most files the walk hands to one FolderReader::ReadHeads call: with
+/// at most 8 walking threads, never more than 256 files open at once.
+constexpr size_t kHeadBatch = 32;
 
 /// What the walk learns of a file by opening it and reading its first block.
 struct FileHead {
