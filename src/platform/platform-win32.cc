@@ -306,16 +306,64 @@ bool Win32Platform::WriteFileAtomic(const std::string& path,
 
 namespace {
 
-// A walking thread's reader: the platform's own calls, which keep no state,
-// and each file's first block read with one open.
+// A walking thread's reader: a folder is listed once for the walk's two
+// passes ("*" and "*.*" match every name alike), the listing's attributes
+// answer the attribute queries for its entries (a reparse point is still
+// asked, so that a link is followed), and each file's first block is read
+// with one open.
 class Win32FolderReader : public FolderReader {
  public:
   explicit Win32FolderReader(Win32Platform* platform) : platform_(platform) {}
   bool FindEntries(const std::string& pattern,
                    std::vector<std::string>* names) override {
-    return platform_->FindEntries(pattern, names);
+    names->clear();
+    const size_t cut = pattern.rfind('\\');
+    const std::string folder = pattern.substr(0, cut + 1);
+    const std::string mask = pattern.substr(cut + 1);
+    const bool all = mask == "*" || mask == "*.*";
+    if (all && reusable_ && folder == folder_) {
+      reusable_ = false;
+      *names = names_;
+      return true;
+    }
+    reusable_ = false;
+    folder_.clear();
+    names_.clear();
+    attributes_.clear();
+    cursor_ = 0;
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileW(LongPath(pattern).c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    do {
+      names_.push_back(Narrow(std::wstring_view(
+          data.cFileName, wcsnlen(data.cFileName, MAX_PATH))));
+      attributes_.push_back(data.dwFileAttributes);
+    } while (FindNextFileW(search, &data));
+    FindClose(search);
+    *names = names_;
+    if (all) {
+      folder_ = folder;
+      reusable_ = true;
+    }
+    return true;
   }
   uint32_t FileAttributes(const std::string& path) override {
+    const size_t n = folder_.size();
+    if (n && path.size() > n && path.compare(0, n, folder_) == 0 &&
+        path.find('\\', n) == std::string::npos) {
+      // Queries come in listing order: the entry after the last one found
+      // first.
+      const char* name = path.c_str() + n;
+      size_t i = cursor_ < names_.size() && names_[cursor_] == name ? cursor_
+                                                                   : names_.size();
+      for (size_t k = 0; i == names_.size() && k < names_.size(); ++k)
+        if (names_[k] == name) i = k;
+      if (i < names_.size() &&
+          !(attributes_[i] & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        cursor_ = i + 1;
+        return attributes_[i];
+      }
+    }
     return platform_->FileAttributes(path);
   }
   bool GetFolderId(const std::string& path, FolderId* id) override {
@@ -367,6 +415,12 @@ class Win32FolderReader : public FolderReader {
 
   Win32Platform* platform_;
   std::unique_ptr<char[]> buffers_;
+  // The last listing, of `folder_` (ending with the separator).
+  std::string folder_;
+  std::vector<std::string> names_;
+  std::vector<DWORD> attributes_;
+  size_t cursor_ = 0;
+  bool reusable_ = false;
 };
 
 }  // namespace
