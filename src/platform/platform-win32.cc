@@ -375,12 +375,41 @@ class Win32FolderReader : public FolderReader {
     heads->assign(names.size(), FileHead());
     if (!buffers_) buffers_.reset(new char[kHeadBatch * kHeadSize]);
     for (size_t i = 0; i < names.size() && i < kHeadBatch; ++i)
-      ReadHead(folder + names[i], buffers_.get() + i * kHeadSize, &(*heads)[i]);
+      ReadHead(folder + names[i], PlainFile(folder, names[i]),
+               buffers_.get() + i * kHeadSize, &(*heads)[i]);
   }
 
  private:
-  void ReadHead(const std::string& path, char* buffer, FileHead* head) {
-    HANDLE h = CreateFileW(LongPath(path).c_str(), GENERIC_READ,
+  // True when the last listing shows `name` in `folder` as a plain file:
+  // no link, no device.
+  bool PlainFile(const std::string& folder, const std::string& name) {
+    if (folder != folder_) return false;
+    for (size_t k = 0; k < names_.size(); ++k) {
+      size_t i = (cursor_ + k) % names_.size();
+      if (names_[i] != name) continue;
+      cursor_ = i + 1;
+      return !(attributes_[i] & (FILE_ATTRIBUTE_REPARSE_POINT |
+                                 FILE_ATTRIBUTE_DIRECTORY |
+                                 FILE_ATTRIBUTE_DEVICE));
+    }
+    return false;
+  }
+
+  void ReadHead(const std::string& path, bool plain_file, char* buffer,
+                FileHead* head) {
+    // A plain file is opened by its name as it stands ("\\?\"), so that no
+    // name can stand for a device ("con.url") and no read need be checked;
+    // anything else is checked to be a file on disk before it is read.
+    std::wstring wide = LongPath(path);
+    if (plain_file && wide.compare(0, 4, L"\\\\?\\") != 0) {
+      if (wide.compare(0, 2, L"\\\\") == 0)
+        wide = L"\\\\?\\UNC\\" + wide.substr(2);
+      else if (wide.size() > 2 && wide[1] == L':' && wide[2] == L'\\')
+        wide = L"\\\\?\\" + wide;
+      else
+        plain_file = false;
+    }
+    HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
                            nullptr);
@@ -393,7 +422,7 @@ class Win32FolderReader : public FolderReader {
     // Only a file on disk is read: a device behind a name is never waited
     // on.
     DWORD n = 0;
-    if (GetFileType(h) == FILE_TYPE_DISK &&
+    if ((plain_file || GetFileType(h) == FILE_TYPE_DISK) &&
         ::ReadFile(h, buffer, kHeadSize, &n, nullptr)) {
       head->state = n == 0 ? FileHead::State::kEmpty : FileHead::State::kRead;
       head->bytes = std::string_view(buffer, n);

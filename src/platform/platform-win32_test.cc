@@ -11,10 +11,12 @@
 
 namespace {
 
-// Removes the tree at `path` (wide calls, any length): files, folders, and
-// links as links, never what they lead to. Returns true when it is gone.
+// Removes the tree at `path` (wide calls, any length, every name as it
+// stands): files, folders, and links as links, never what they lead to.
+// Returns true when it is gone.
 bool RemoveTree(const std::string& path) {
-  const std::wstring w = LongPath(path);
+  std::wstring w = LongPath(path);
+  if (w.compare(0, 4, L"\\\\?\\") != 0) w = L"\\\\?\\" + w;
   DWORD attributes = GetFileAttributesW(w.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
   if (attributes & FILE_ATTRIBUTE_READONLY)
@@ -191,6 +193,33 @@ TEST_F(Win32Test, WalkOnTheRealDisk) {
   EXPECT_EQ((std::vector<std::string>{root + "\\Fav\\a.url",
                                       root + "\\Fav\\sub.url\\inner.url"}),
             form.List1);
+}
+
+TEST_F(Win32Test, FilesNamedLikeDevicesAreReadAsFiles) {
+  // "con.url" and "nul.url" are files here, made by their names as they
+  // stand; the walk reads them as files, never the console or the null
+  // device.
+  Mkdir("Fav");
+  for (const char* name : {"con.url", "nul.url", "a.url"}) {
+    std::wstring path = L"\\\\?\\" + Widen(root + "\\Fav\\" + name);
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h) << name;
+    const std::string body = std::string("x\r\nhttp://") + name + "/";
+    DWORD n = 0;
+    ::WriteFile(h, body.data(), static_cast<DWORD>(body.size()), &n, nullptr);
+    CloseHandle(h);
+  }
+  Form1 form(&platform);
+  form.strRaiz = root + "\\Fav";
+  form.subReiniciar();
+  ASSERT_EQ(3u, form.List1.size());
+  for (size_t i = 0; i < form.List1.size(); ++i) {
+    const std::string path = form.List1[i];
+    EXPECT_TRUE(form.List1.address_known(i)) << path;
+    EXPECT_EQ("http://" + path.substr(path.rfind('\\') + 1) + "/",
+              form.List1.address(i));
+  }
 }
 
 // Names from several scripts, none of which one code page holds all of.
