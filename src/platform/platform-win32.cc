@@ -481,29 +481,37 @@ std::string Win32Platform::SpecialFolder(long csidl) {
 }
 
 void Win32Platform::SortLinkList(LinkList* links) {
-  // The list box's own order: case-insensitive in the user's locale. Texts
-  // it finds equal keep a fixed order by their bytes in the system code
-  // page, then by their UTF-8 bytes. Each path is turned into UTF-16 once,
-  // not on every comparison.
+  // The list box's own order: case-insensitive in the user's locale. Each
+  // path's sort key is made once; comparing two keys byte by byte orders
+  // them as comparing the texts would. Texts the order finds equal keep a
+  // fixed order by their bytes in the system code page, then by their UTF-8
+  // bytes.
   links->SortByKey(
-      [](std::string_view entry) { return Widen(entry); },
+      [](std::string_view entry) {
+        const std::wstring w = Widen(entry);
+        const int size = static_cast<int>(w.size());
+        int n = LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE,
+                             w.data(), size, nullptr, 0);
+        std::string key(n > 0 ? n : 0, '\0');
+        if (n > 0)
+          LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE,
+                       w.data(), size, reinterpret_cast<LPWSTR>(&key[0]), n);
+        return key;
+      },
       [](const auto& a, const auto& b) {
-        int c = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE,
-                               a.first.data(), static_cast<int>(a.first.size()),
-                               b.first.data(), static_cast<int>(b.first.size()));
-        if (c != CSTR_EQUAL) return c == CSTR_LESS_THAN;
-        std::string x, y;
-        auto bytes = [](const std::wstring& w, std::string* s) {
+        if (a.first != b.first) return a.first < b.first;
+        auto bytes = [](std::string_view utf8) {
+          const std::wstring w = Widen(utf8);
           int n = WideCharToMultiByte(CP_ACP, 0, w.data(),
                                       static_cast<int>(w.size()), nullptr, 0,
                                       nullptr, nullptr);
-          s->resize(n > 0 ? n : 0);
+          std::string s(n > 0 ? n : 0, '\0');
           if (n > 0)
             WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()),
-                                &(*s)[0], n, nullptr, nullptr);
+                                &s[0], n, nullptr, nullptr);
+          return s;
         };
-        bytes(a.first, &x);
-        bytes(b.first, &y);
+        const std::string x = bytes(a.second), y = bytes(b.second);
         return x != y ? x < y : a.second < b.second;
       });
 }

@@ -180,6 +180,24 @@ TEST_F(Win32Test, SortIsTheListBoxOrder) {
   platform.SortLinkList(&links);
   EXPECT_EQ(links, (std::vector<std::string>{"C:\\F\\a.url", "C:\\F\\B.url",
                                              "C:\\F\\b.url", "C:\\F\\Z.url"}));
+
+  // Hyphens, underscores, accents, digits, other scripts, folders: each
+  // neighbour in the order the list box's comparison gives.
+  LinkList mixed;
+  const char* names[] = {
+      "a-b.url", "ab.url", "a_b.url", "co-op\\x.url", "coop.url", "10.url",
+      "9.url", "e.url", "\xC3\xA9.url", "\xC3\x89.url", "E.url",
+      "\xD0\x96.url", "\xD0\xB6.url", "z\\a.url", "z.url", "Z\\b.url"};
+  for (const char* n : names) mixed.push_back(std::string("C:\\F\\") + n);
+  platform.SortLinkList(&mixed);
+  for (size_t i = 1; i < mixed.size(); ++i) {
+    const std::wstring a = Widen(mixed[i - 1]), b = Widen(mixed[i]);
+    EXPECT_NE(CSTR_GREATER_THAN,
+              CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
+                             static_cast<int>(a.size()), b.data(),
+                             static_cast<int>(b.size())))
+        << mixed[i - 1] << " before " << mixed[i];
+  }
 }
 
 TEST_F(Win32Test, WalkOnTheRealDisk) {
