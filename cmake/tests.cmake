@@ -31,7 +31,8 @@ add_executable(dezivoz_tests
 if(WIN32)
   target_sources(dezivoz_tests PRIVATE src/platform/platform-win32_test.cc)
 else()
-  target_sources(dezivoz_tests PRIVATE src/platform/platform-posix_test.cc)
+  target_sources(dezivoz_tests PRIVATE src/platform/platform-posix_test.cc
+                 src/window/command_line_test.cc)
 endif()
 target_link_libraries(dezivoz_tests PRIVATE dezivoz_platform GTest::gtest_main)
 
@@ -43,6 +44,9 @@ else()
            COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-headless.sh $<TARGET_FILE:dezivoz>)
   add_test(NAME e2e-headless-plain
            COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-headless.sh $<TARGET_FILE:dezivoz-plain>)
+  add_test(NAME e2e-command-line
+           COMMAND ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
+                   ${CMAKE_SOURCE_DIR}/test/e2e-command-line.sh $<TARGET_FILE:dezivoz>)
   add_test(NAME e2e-bad-input
            COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-bad-input.sh $<TARGET_FILE:dezivoz>)
   add_test(NAME e2e-real-shortcuts

@@ -1,12 +1,16 @@
 // The Linux program: the run in an FLTK window when a display can be
-// opened, headless otherwise.
+// opened (and no --no-window asks otherwise), headless otherwise.
 
 #include "platform/platform-fltk.h"
+#include "window/command_line.h"
 #include "window/form1.h"
 #include "window/headless.h"
 
-int main() {
-  if (!FltkPlatform::OpenDisplay()) return RunHeadless();
+int main(int argc, char** argv) {
+  const CommandLine line = ParseCommandLine(argc, argv);
+  const int answered = AnswerCommandLine(line);
+  if (answered >= 0) return answered;
+  if (line.no_window || !FltkPlatform::OpenDisplay()) return RunHeadless();
   FltkPlatform platform;
   Form1 form(&platform);
   platform.BuildWindow(&form);
