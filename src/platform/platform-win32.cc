@@ -92,14 +92,26 @@ std::string Narrow(std::wstring_view w) {
   return out;
 }
 
-std::wstring LongPath(const std::string& path) {
-  std::wstring w = Widen(path);
-  // Below this length every call takes the plain form (folders are limited
-  // to MAX_PATH - 12, files to MAX_PATH).
-  if (w.size() < MAX_PATH - 12 || w.compare(0, 4, L"\\\\?\\") == 0) return w;
+namespace {
+
+std::wstring Verbatim(std::wstring w) {
+  if (w.compare(0, 4, L"\\\\?\\") == 0) return w;
   if (w.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + w.substr(2);
   if (w.size() > 2 && w[1] == L':' && w[2] == L'\\') return L"\\\\?\\" + w;
   return w;
+}
+
+}  // namespace
+
+std::wstring VerbatimPath(const std::string& path) {
+  return Verbatim(Widen(path));
+}
+
+std::wstring LongPath(const std::string& path) {
+  // Below this length every call takes the plain form (folders are limited
+  // to MAX_PATH - 12, files to MAX_PATH).
+  std::wstring w = Widen(path);
+  return w.size() < MAX_PATH - 12 ? w : Verbatim(std::move(w));
 }
 
 namespace {
@@ -351,18 +363,10 @@ class Win32FolderReader : public FolderReader {
     const size_t n = folder_.size();
     if (n && path.size() > n && path.compare(0, n, folder_) == 0 &&
         path.find('\\', n) == std::string::npos) {
-      // Queries come in listing order: the entry after the last one found
-      // first.
-      const char* name = path.c_str() + n;
-      size_t i = cursor_ < names_.size() && names_[cursor_] == name ? cursor_
-                                                                   : names_.size();
-      for (size_t k = 0; i == names_.size() && k < names_.size(); ++k)
-        if (names_[k] == name) i = k;
+      const size_t i = Listed(path.c_str() + n);
       if (i < names_.size() &&
-          !(attributes_[i] & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        cursor_ = i + 1;
+          !(attributes_[i] & FILE_ATTRIBUTE_REPARSE_POINT))
         return attributes_[i];
-      }
     }
     return platform_->FileAttributes(path);
   }
@@ -384,15 +388,25 @@ class Win32FolderReader : public FolderReader {
   // no link, no device.
   bool PlainFile(const std::string& folder, const std::string& name) {
     if (folder != folder_) return false;
+    const size_t i = Listed(name);
+    return i < names_.size() &&
+           !(attributes_[i] & (FILE_ATTRIBUTE_REPARSE_POINT |
+                               FILE_ATTRIBUTE_DIRECTORY |
+                               FILE_ATTRIBUTE_DEVICE));
+  }
+
+  // The place of `name` in the last listing, or its size when it is not
+  // there. Queries come in listing order: the search starts after the last
+  // entry found.
+  size_t Listed(const std::string& name) {
     for (size_t k = 0; k < names_.size(); ++k) {
-      size_t i = (cursor_ + k) % names_.size();
-      if (names_[i] != name) continue;
-      cursor_ = i + 1;
-      return !(attributes_[i] & (FILE_ATTRIBUTE_REPARSE_POINT |
-                                 FILE_ATTRIBUTE_DIRECTORY |
-                                 FILE_ATTRIBUTE_DEVICE));
+      const size_t i = (cursor_ + k) % names_.size();
+      if (names_[i] == name) {
+        cursor_ = i + 1;
+        return i;
+      }
     }
-    return false;
+    return names_.size();
   }
 
   void ReadHead(const std::string& path, bool plain_file, char* buffer,
@@ -400,15 +414,8 @@ class Win32FolderReader : public FolderReader {
     // A plain file is opened by its name as it stands ("\\?\"), so that no
     // name can stand for a device ("con.url") and no read need be checked;
     // anything else is checked to be a file on disk before it is read.
-    std::wstring wide = LongPath(path);
-    if (plain_file && wide.compare(0, 4, L"\\\\?\\") != 0) {
-      if (wide.compare(0, 2, L"\\\\") == 0)
-        wide = L"\\\\?\\UNC\\" + wide.substr(2);
-      else if (wide.size() > 2 && wide[1] == L':' && wide[2] == L'\\')
-        wide = L"\\\\?\\" + wide;
-      else
-        plain_file = false;
-    }
+    std::wstring wide = plain_file ? VerbatimPath(path) : LongPath(path);
+    if (wide.compare(0, 4, L"\\\\?\\") != 0) plain_file = false;  // relative
     HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,

@@ -21,6 +21,9 @@ class MainWindow;
 std::wstring Widen(std::string_view utf8);
 /// UTF-8 from UTF-16, lone surrogates in WTF-8's form.
 std::string Narrow(std::wstring_view wide);
+/// An absolute `path` in the "\\?\" form (or "\\?\UNC\"): every name as it
+/// stands, at any length. Any other path as it is.
+std::wstring VerbatimPath(const std::string& path);
 /// `path` for the wide file calls: in the "\\?\" form (or "\\?\UNC\")
 /// when it is too long for the plain form.
 std::wstring LongPath(const std::string& path);

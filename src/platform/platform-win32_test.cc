@@ -15,8 +15,7 @@ namespace {
 // stands): files, folders, and links as links, never what they lead to.
 // Returns true when it is gone.
 bool RemoveTree(const std::string& path) {
-  std::wstring w = LongPath(path);
-  if (w.compare(0, 4, L"\\\\?\\") != 0) w = L"\\\\?\\" + w;
+  const std::wstring w = VerbatimPath(path);
   DWORD attributes = GetFileAttributesW(w.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
   if (attributes & FILE_ATTRIBUTE_READONLY)
@@ -219,7 +218,7 @@ TEST_F(Win32Test, FilesNamedLikeDevicesAreReadAsFiles) {
   // device.
   Mkdir("Fav");
   for (const char* name : {"con.url", "nul.url", "a.url"}) {
-    std::wstring path = L"\\\\?\\" + Widen(root + "\\Fav\\" + name);
+    std::wstring path = VerbatimPath(root + "\\Fav\\" + name);
     HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, h) << name;
