@@ -22,6 +22,7 @@ add_executable(dezivoz_tests
   src/platform/fake_platform.cc
   src/platform/platform_test.cc
   src/favorites/link_list_test.cc
+  src/page/bookmarks_test.cc
   src/window/form1_test.cc
   src/favorites/busqueda_test.cc
   src/page/reemplazar_test.cc

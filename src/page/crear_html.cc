@@ -2,6 +2,7 @@
 // whole next to the program.
 
 #include "favorites/carpeta_especial.h"
+#include "page/bookmarks.h"
 #include "page/page.h"
 #include "page/reemplazar.h"
 #include "page/shortcut.h"
@@ -96,6 +97,17 @@ std::string_view LinkLabel(std::string_view p, std::string_view strFavoritos,
   return start < p.size() ? p.substr(start) : std::string_view();
 }
 
+std::string Form1::PagePath() {
+  if (!options_.output.empty()) return options_.output;
+  std::string path = platform_->PageFolder();
+  if (path.empty()) return path;
+  if (path.back() != platform_->Separator()) path += platform_->Separator();
+  path += options_.format == RunOptions::Format::kNetscape
+              ? texts::kBookmarksName
+              : texts::kPageName;
+  return path;
+}
+
 void Form1::subCrearHtml() {
   strLinea.clear();
   strHtml.clear();
@@ -103,31 +115,32 @@ void Form1::subCrearHtml() {
 
   const char sep = platform_->Separator();
   const bool ascii = platform_->AsciiAddresses();
-  std::string folder = platform_->ProgramFolder();
-  std::string path = folder;
-  if (path.empty() || path.back() != sep) path += sep;
-  path += texts::kPageName;
+  const std::string path = PagePath();
+
+  // Entry i's address into `strLinea`: the one the walk took from the
+  // file's first block, or else read from the whole file.
+  auto take_address = [&](size_t i, const std::string& p) {
+    if (List1.address_known(i)) {
+      strLinea.assign(List1.address(i));
+      return;
+    }
+    AddressReader reader(ascii);
+    bool read = platform_->ReadFile(
+        p, [&reader](const char* d, size_t n) { return reader.Feed(d, n); });
+    // A file that cannot be read keeps its item with an empty address.
+    strLinea = reader.Finish(read);
+  };
 
   // The page goes to its file a piece at a time, `strHtml` holding the
   // piece being made, so that its size never counts in memory.
   constexpr size_t kPiece = 64 * 1024;
-  auto page = [&](const TextSink& put) {
+  TextSource page = [&](const TextSink& put) {
     strHtml.clear();
     strHtml.reserve(kPiece + 1024);
     strHtml += PageStart();
     for (size_t i = 0; i < List1.size(); ++i) {
       const std::string p = List1[i];
-      if (List1.address_known(i)) {
-        strLinea.assign(List1.address(i));
-      } else {
-        // The walk's first block did not hold the address: read on.
-        AddressReader reader(ascii);
-        bool read = platform_->ReadFile(
-            p,
-            [&reader](const char* d, size_t n) { return reader.Feed(d, n); });
-        // A file that cannot be read keeps its item with an empty address.
-        strLinea = reader.Finish(read);
-      }
+      take_address(i, p);
       AppendItem(&strHtml, strLinea, LinkLabel(p, Module1::strFavoritos, sep),
                  platform_);
       if (strHtml.size() >= kPiece) {
@@ -138,13 +151,34 @@ void Form1::subCrearHtml() {
     strHtml += PageEnd();
     return put(strHtml.data(), strHtml.size());
   };
-  bool written = !folder.empty() && platform_->WriteFileAtomic(path, page);
+  TextSource bookmarks = [&](const TextSink& put) {
+    return WriteBookmarks(
+        List1.size(), sep,
+        [&](size_t i) {
+          return std::string(LinkLabel(List1[i], Module1::strFavoritos, sep));
+        },
+        [&](size_t i, std::string* address, int64_t* added) {
+          const std::string p = List1[i];
+          take_address(i, p);
+          address->swap(strLinea);
+          if (!platform_->ModifiedTime(p, added)) *added = -1;
+        },
+        put);
+  };
+  const bool written =
+      !path.empty() &&
+      platform_->WriteFileAtomic(
+          path, options_.format == RunOptions::Format::kNetscape ? bookmarks
+                                                                 : page);
   // The window then idles for as long as the user keeps it: give the
   // memory back.
   std::string().swap(strHtml);
   std::string().swap(strLinea);
-  if (written)
+  if (written) {
     SetLabel2(texts::kCreatedAt + path);
-  else
+  } else {
     SetLabel2(texts::kNotCreated, true);
+    if (!options_.output.empty())
+      platform_->ReportProblem("cannot write '" + path + "'");
+  }
 }

@@ -218,3 +218,18 @@ void FakePlatform::ShellOpen(const char* operation, const std::string& file,
   events.push_back("shell: " + show(operation) + "|" + file + "|" +
                    show(parameters) + "|" + show(folder));
 }
+
+bool FakePlatform::InsideFolder(const std::string& path,
+                                const std::string& tree) {
+  const std::string p = Resolve(path), t = Resolve(tree);
+  if (!folders.count(p) || !folders.count(t)) return false;
+  return p == t || (p.size() > t.size() && p.compare(0, t.size(), t) == 0 &&
+                    (p[t.size()] == sep_ || t.back() == sep_));
+}
+
+bool FakePlatform::ModifiedTime(const std::string& path, int64_t* seconds) {
+  auto it = modified.find(Resolve(path));
+  if (it == modified.end()) return false;
+  *seconds = it->second;
+  return true;
+}

@@ -46,6 +46,12 @@ class FakePlatform : public Platform {
   std::string SpecialFolder(long csidl) override {
     return csidl == 6 ? favorites : std::string();
   }
+  std::string PageFolder() override {
+    return page_folder.empty() ? program_folder : page_folder;
+  }
+  /// By the paths, links resolved.
+  bool InsideFolder(const std::string& path, const std::string& tree) override;
+  bool ModifiedTime(const std::string& path, int64_t* seconds) override;
   void SortLinkList(LinkList* links) override;
   bool AsciiAddresses() const override { return ascii_addresses; }
 
@@ -64,6 +70,9 @@ class FakePlatform : public Platform {
                   const std::string& title) override;
   void ShellOpen(const char* operation, const std::string& file,
                  const char* parameters, const char* folder) override;
+  void ReportProblem(const std::string& text) override {
+    events.push_back("problem: " + text);
+  }
   void EndProgram() override { events.push_back("end"); }
 
   // The disk.
@@ -71,6 +80,7 @@ class FakePlatform : public Platform {
   std::set<std::string> folders;
   std::map<std::string, std::string> links;  // folder link -> target
   std::set<std::string> unreadable;          // ReadFile fails
+  std::map<std::string, int64_t> modified;   // path -> seconds
   std::set<std::string> vanishing;           // FileLength fails
   std::set<std::string> no_attributes;       // FileAttributes fails
   std::set<std::string> unlistable;          // FindEntries fails (folder)
@@ -81,6 +91,7 @@ class FakePlatform : public Platform {
   // Settings.
   std::string favorites;
   std::string program_folder;
+  std::string page_folder;  // empty: the program's folder
   bool previous_instance = false;
   bool ascii_addresses = true;  // as on POSIX
   int version_major = 1, version_minor = 0;
@@ -88,7 +99,7 @@ class FakePlatform : public Platform {
 
   // What the program did: "caption: ...", "label1: ...", "label2: ...",
   // "cursor: hourglass|default", "show", "yield", "box: title|text",
-  // "shell: op|file|params|folder", "end".
+  // "shell: op|file|params|folder", "problem: ...", "end".
   std::vector<std::string> events;
   std::string caption, label1, label2;
   int find_calls = 0, attribute_calls = 0, length_calls = 0, read_calls = 0,

@@ -430,20 +430,66 @@ std::string PosixPlatform::ProgramFolder() {
   return slash == 0 ? "/" : exe.substr(0, slash);
 }
 
-std::string PosixPlatform::SpecialFolder(long csidl) {
-  if (csidl != 6) return std::string();
+std::string PosixPlatform::HomeFolder() {
   std::string home;
   if (const char* env = getenv("HOME")) home = env;
   if (home.empty()) {
     if (struct passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
   }
   if (home.empty() || home[0] != '/') return std::string();
+  return home;
+}
+
+std::string PosixPlatform::SpecialFolder(long csidl) {
+  if (csidl != 6) return std::string();
+  std::string home = HomeFolder();
+  if (home.empty()) return std::string();
   if (home.back() != '/') home += '/';
   std::string path = home + "Favorites";
   struct stat st;
   if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     return std::string();
   return path;
+}
+
+std::string PosixPlatform::PageFolder() {
+  std::string folder = ProgramFolder();
+  if (folder.empty() || access(folder.c_str(), W_OK) == 0) return folder;
+  std::string home = HomeFolder();
+  struct stat st;
+  if (home.empty() || stat(home.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return folder;
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  return home;
+}
+
+bool PosixPlatform::InsideFolder(const std::string& path,
+                                 const std::string& tree) {
+  struct stat top;
+  if (stat(tree.c_str(), &top) != 0) return false;
+  // The folder's own path without links, then each folder above it, each
+  // compared by identity with the tree's top: a folder reached by another
+  // name (a bind mount) is still known.
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return false;
+  std::string at = real;
+  free(real);
+  for (;;) {
+    struct stat st;
+    if (stat(at.c_str(), &st) == 0 && st.st_dev == top.st_dev &&
+        st.st_ino == top.st_ino)
+      return true;
+    if (at == "/") return false;
+    size_t slash = at.rfind('/');
+    at.resize(slash == 0 ? 1 : slash);
+  }
+}
+
+bool PosixPlatform::ModifiedTime(const std::string& path, int64_t* seconds) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  *seconds = static_cast<int64_t>(st.st_mtime);
+  return true;
 }
 
 void PosixPlatform::SortLinkList(LinkList* links) {
@@ -520,7 +566,13 @@ void PosixPlatform::ShellOpen(const char*, const std::string& file,
   }
 }
 
+void PosixPlatform::ReportProblem(const std::string& text) {
+  exit_status_ = 1;
+  fprintf(stderr, "dezivoz: %s\n", text.c_str());
+  fflush(stderr);
+}
+
 void PosixPlatform::EndProgram() {
   fflush(nullptr);
-  std::exit(0);
+  std::exit(exit_status_);
 }

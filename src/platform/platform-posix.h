@@ -101,6 +101,11 @@ class PosixPlatform : public Platform {
   std::unique_ptr<FolderReader> NewFolderReader() override;
   std::string ProgramFolder() override;
   std::string SpecialFolder(long csidl) override;
+  /// The program's folder when the user can write it, else the user's home
+  /// folder (an installed copy).
+  std::string PageFolder() override;
+  bool InsideFolder(const std::string& path, const std::string& tree) override;
+  bool ModifiedTime(const std::string& path, int64_t* seconds) override;
   void SortLinkList(LinkList* links) override;
 
   bool PreviousInstance() override;
@@ -114,7 +119,14 @@ class PosixPlatform : public Platform {
   void MessageBoxInfo(const std::string& text, const std::string& title) override;
   void ShellOpen(const char* operation, const std::string& file,
                  const char* parameters, const char* folder) override;
+  /// Writes "dezivoz: `text`" on standard error.
+  void ReportProblem(const std::string& text) override;
+  /// Ends with status 1 once a problem was reported, else 0.
   void EndProgram() override;
+
+  /// The user's home folder ($HOME, else the password entry's), or the
+  /// empty text when neither is an absolute path.
+  static std::string HomeFolder();
 
   /// Path of the per-user lock file that keeps a second copy out.
   static std::string LockPath();
@@ -127,6 +139,7 @@ class PosixPlatform : public Platform {
   int ReadFolder(const std::string& path, const char** name);
 
   FILE* out_;
+  int exit_status_ = 0;
   std::string caption_, label1_, label2_;
   // The platform's own queries go through a reader of its own.
   PosixFolderReader disk_;

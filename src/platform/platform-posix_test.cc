@@ -276,6 +276,49 @@ TEST_F(PosixTest, ProgramFolderIsTheExecutablesFolder) {
   EXPECT_EQ(path.substr(0, path.rfind('/')), platform->ProgramFolder());
 }
 
+TEST_F(PosixTest, InsideTheTreeByWhereFoldersReallyAre) {
+  Mkdir("Fav/Sub/Deeper");
+  Mkdir("Favorites-old");
+  Mkdir("out");
+  Link(root + "/Fav/Sub", "into-tree");       // outside name, inside folder
+  Link(root + "/out", "Fav/Sub/to-out");      // the tree links out
+  struct Case {
+    std::string folder;
+    bool inside;
+  } cases[] = {
+      {"Fav", true},          {"Fav/Sub/Deeper", true},
+      {"Fav/./Sub/", true},   {"into-tree", true},
+      {"out/../Fav", true},   {"Fav/Sub/to-out", false},
+      {"Favorites-old", false}, {"out", false},
+      {"", false},            {"missing", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.inside, platform->InsideFolder(root + "/" + c.folder,
+                                               root + "/Fav"))
+        << c.folder;
+  EXPECT_TRUE(platform->InsideFolder(root + "/Fav/Sub/Deeper",
+                                     root + "/into-tree"));
+  EXPECT_FALSE(platform->InsideFolder(root + "/Fav", root + "/missing"));
+  EXPECT_TRUE(platform->InsideFolder(root, "/"));
+}
+
+TEST_F(PosixTest, ModifiedTimeFollowsLinks) {
+  Write("a.url", "x");
+  Link(root + "/a.url", "b.url");
+  struct timespec times[2] = {{1000000000, 0}, {1234567890, 0}};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, (root + "/a.url").c_str(), times, 0));
+  int64_t seconds = 0;
+  ASSERT_TRUE(platform->ModifiedTime(root + "/b.url", &seconds));
+  EXPECT_EQ(1234567890, seconds);
+  EXPECT_FALSE(platform->ModifiedTime(root + "/none.url", &seconds));
+}
+
+TEST_F(PosixTest, PageFolderOfAWritableCopyIsItsOwn) {
+  // The copy in a folder its user cannot write is run by the install test,
+  // as another user.
+  EXPECT_EQ(platform->ProgramFolder(), platform->PageFolder());
+}
+
 TEST_F(PosixTest, SecondInstanceIsRefusedAndPlantedLinksIgnored) {
   const char* old = getenv("XDG_RUNTIME_DIR");
   std::string saved = old ? old : "";

@@ -158,6 +158,25 @@ class Platform {
   /// folder), or the empty text when it cannot be had.
   virtual std::string SpecialFolder(long csidl) = 0;
 
+  /// The folder a page goes to when no other is asked for: the program's
+  /// own. A platform where programs are installed into folders their users
+  /// cannot write gives the user's home folder for such a copy.
+  virtual std::string PageFolder() { return ProgramFolder(); }
+
+  /// True when the folder `path` is `tree` or lies below it, links
+  /// followed; false when it does not or either cannot be resolved. Here
+  /// no folder is known to be inside another.
+  virtual bool InsideFolder(const std::string& /*path*/,
+                            const std::string& /*tree*/) {
+    return false;
+  }
+
+  /// Last modification of the file `path`, in seconds since 1970, following
+  /// links. Returns false when it cannot be had (here never).
+  virtual bool ModifiedTime(const std::string& /*path*/, int64_t* /*seconds*/) {
+    return false;
+  }
+
   /// Sorts the link list into the platform's case-insensitive order, once.
   virtual void SortLinkList(LinkList* links) = 0;
 
@@ -205,6 +224,11 @@ class Platform {
   /// null. Failures are ignored.
   virtual void ShellOpen(const char* operation, const std::string& file,
                          const char* parameters, const char* folder) = 0;
+
+  /// Tells the user of a command line what went wrong, beyond the status
+  /// texts: a line on standard error where there is one. The program then
+  /// ends with a failure status. Here nobody is told.
+  virtual void ReportProblem(const std::string& /*text*/) {}
 
   /// Ends the program at once. Real platforms do not return; the fake
   /// records the call and returns, so callers return right after it.

@@ -1,7 +1,10 @@
 #include "window/command_line.h"
 
 #include <getopt.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 
 #include "version.h"
@@ -10,20 +13,53 @@ namespace {
 
 const char kTryHelp[] = "Try 'dezivoz --help'.\n";
 
+CommandLine Refuse(const std::string& line) {
+  CommandLine refused;
+  refused.action = CommandLine::Action::kError;
+  refused.error = "dezivoz: " + line + "\n" + kTryHelp;
+  return refused;
+}
+
+// Values of the options that have no letter.
+enum : int { kFormat = 0x100, kNoWindow };
+
+const option kOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"output", required_argument, nullptr, 'o'},
+    {"format", required_argument, nullptr, kFormat},
+    {"no-window", no_argument, nullptr, kNoWindow},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The option getopt_long just refused: a long one by its word (without any
+// "=value"), a short one by its letter.
+std::string OptionName(int argc, char** argv) {
+  // A refused long option is the word before optind, and is unknown
+  // (optopt 0) or the start of a known option's name with optopt its
+  // value. A refused letter inside a cluster leaves optind on its word.
+  const std::string word =
+      optind > 0 && optind <= argc ? argv[optind - 1] : "";
+  if (word.compare(0, 2, "--") == 0) {
+    const std::string name = word.substr(0, word.find('='));
+    if (optopt == 0) return name;
+    for (const option* o = kOptions; o->name; ++o)
+      if (o->val == optopt &&
+          std::string(o->name).compare(0, name.size() - 2, name, 2) == 0)
+        return name;
+  }
+  return std::string("-") + static_cast<char>(optopt);
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, char** argv) {
-  static const option kOptions[] = {
-      {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},
-      {"no-window", no_argument, nullptr, 'W'},
-      {nullptr, 0, nullptr, 0},
-  };
   CommandLine line;
+  std::string output;
   optind = 0;  // a whole new scan, for every call
   opterr = 0;  // the messages are this program's own
   int c;
-  while ((c = getopt_long(argc, argv, "hV", kOptions, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, ":hVo:", kOptions, nullptr)) != -1) {
     switch (c) {
       case 'h':
         if (line.action == CommandLine::Action::kRun)
@@ -33,40 +69,56 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         if (line.action == CommandLine::Action::kRun)
           line.action = CommandLine::Action::kVersion;
         break;
-      case 'W':
+      case kNoWindow:
         line.no_window = true;
         break;
-      default: {
-        // A long option is named by its word (without any "=value"), a
-        // short one by its letter.
-        const std::string word =
-            optind > 0 && optind <= argc ? argv[optind - 1] : "";
-        std::string name = word.compare(0, 2, "--") == 0
-                               ? word.substr(0, word.find('='))
-                               : std::string("-") + static_cast<char>(optopt);
-        line.action = CommandLine::Action::kError;
-        line.error = "dezivoz: unknown option '" + name + "'\n" + kTryHelp;
-        return line;
-      }
+      case 'o':
+        output = optarg;
+        if (output.empty()) return Refuse("option '-o' needs a file name");
+        break;
+      case kFormat:
+        if (std::string(optarg) == "page")
+          line.options.format = RunOptions::Format::kPage;
+        else if (std::string(optarg) == "netscape")
+          line.options.format = RunOptions::Format::kNetscape;
+        else
+          return Refuse("unknown format '" + std::string(optarg) +
+                        "' (page or netscape)");
+        break;
+      case ':':
+        return Refuse("option '" + OptionName(argc, argv) + "' needs a value");
+      default:
+        return Refuse("unknown option '" + OptionName(argc, argv) + "'");
     }
   }
+  if (argc - optind > 1)
+    return Refuse("unexpected argument '" + std::string(argv[optind + 1]) +
+                  "'");
+  if (line.action != CommandLine::Action::kRun) return line;
   if (optind < argc) {
-    line.action = CommandLine::Action::kError;
-    line.error = "dezivoz: unexpected argument '" + std::string(argv[optind]) +
-                 "'\n" + kTryHelp;
+    if (argv[optind][0] == '\0') return Refuse("the folder's name is empty");
+    line.options.folder = AbsolutePath(argv[optind]);
   }
+  if (!output.empty()) line.options.output = AbsolutePath(output);
   return line;
 }
 
 std::string UsageText() {
-  return "Usage: dezivoz [OPTION]...\n"
-         "Writes every Internet Shortcut below $HOME/Favorites as one page of\n"
-         "links, mylinks.html, next to the program, and shows what it did.\n"
+  return "Usage: dezivoz [OPTION]... [FOLDER]\n"
+         "Writes every Internet Shortcut below FOLDER (by default\n"
+         "$HOME/Favorites) as one page of links and shows what it did.\n"
+         "The page is mylinks.html next to the program, or in your home\n"
+         "folder when the program's folder is not yours to write.\n"
          "\n"
-         "  --no-window    run without a window, printing each status text\n"
-         "  -h, --help     print this help and end\n"
-         "  -V, --version  print the version and end\n"
+         "  -o, --output=FILE  write the page to FILE instead\n"
+         "      --format=netscape  write a bookmark file that browsers\n"
+         "                     import (bookmarks.html) instead of the page\n"
+         "      --no-window    run without a window, printing each status "
+         "text\n"
+         "  -h, --help         print this help and end\n"
+         "  -V, --version      print the version and end\n"
          "\n"
+         "The folder is only read: a FILE inside it is refused.\n"
          "Exit status: 0 when the page is written, 1 when the run ends at an\n"
          "error, 2 for a wrong command line.\n";
 }
@@ -75,6 +127,33 @@ std::string VersionText() {
   return "dezivoz " + std::to_string(DEZIVOZ_VERSION_MAJOR) + "." +
          std::to_string(DEZIVOZ_VERSION_MINOR) + "." +
          std::to_string(DEZIVOZ_VERSION_REVISION) + "\n";
+}
+
+std::string AbsolutePath(const std::string& path) {
+  std::string whole;
+  if (path.empty() || path[0] != '/') {
+    std::string here(4096, '\0');
+    while (!getcwd(&here[0], here.size())) {
+      if (errno != ERANGE) return path;  // no working folder: as given
+      here.resize(here.size() * 2);
+    }
+    whole = here.c_str();
+    whole += '/';
+  }
+  whole += path;
+  std::string clean = "/";
+  size_t from = 0;
+  while (from < whole.size()) {
+    size_t end = whole.find('/', from);
+    if (end == std::string::npos) end = whole.size();
+    const std::string part = whole.substr(from, end - from);
+    if (!part.empty() && part != ".") {
+      if (clean.back() != '/') clean += '/';
+      clean += part;
+    }
+    from = end + 1;
+  }
+  return clean;
 }
 
 int AnswerCommandLine(const CommandLine& line) {

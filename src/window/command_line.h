@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "window/form1.h"
+
 struct CommandLine {
   enum class Action {
     kRun,      ///< walk and write the page
@@ -14,10 +16,14 @@ struct CommandLine {
   };
   Action action = Action::kRun;
   bool no_window = false;  ///< headless even where a display is
-  std::string error;       ///< kError: what to tell, whole lines
+  /// kRun: the folder, output and format asked for, paths made absolute.
+  RunOptions options;
+  std::string error;  ///< kError: what to tell, whole lines
 };
 
-/// Reads `argv` by getopt_long's conventions ("--" ends the options).
+/// Reads `argv` by getopt_long's conventions ("--" ends the options,
+/// options and the folder in any order); relative paths are taken from the
+/// working folder.
 CommandLine ParseCommandLine(int argc, char** argv);
 
 /// The short usage that --help prints.
@@ -25,6 +31,11 @@ std::string UsageText();
 
 /// The line --version prints.
 std::string VersionText();
+
+/// `path` from the working folder when it is relative, without "." parts,
+/// repeated separators or a trailing separator; ".." parts are kept, as
+/// the links they may follow decide where they lead.
+std::string AbsolutePath(const std::string& path);
 
 /// Acts on a command line that ends the program before any run: prints
 /// the usage, the version or the error. Returns the exit status, or -1

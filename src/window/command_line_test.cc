@@ -16,28 +16,55 @@ CommandLine Parse(std::vector<std::string> words) {
 
 TEST(CommandLineTest, Table) {
   using A = CommandLine::Action;
+  using F = RunOptions::Format;
   const std::string kTry = "Try 'dezivoz --help'.\n";
+  const std::string here = AbsolutePath(".");
   struct Case {
     std::vector<std::string> words;
     A action;
     bool no_window;
+    std::string folder, output;
+    F format;
     std::string error;
   } cases[] = {
-      {{}, A::kRun, false, ""},
-      {{"--no-window"}, A::kRun, true, ""},
-      {{"--help"}, A::kHelp, false, ""},
-      {{"-h"}, A::kHelp, false, ""},
-      {{"--version"}, A::kVersion, false, ""},
-      {{"-V", "--help"}, A::kVersion, false, ""},  // the first one asked
-      {{"--no-window", "-h"}, A::kHelp, true, ""},
-      {{"--he"}, A::kHelp, false, ""},  // an unambiguous start of a name
-      {{"--bogus"}, A::kError, false, "dezivoz: unknown option '--bogus'\n" + kTry},
-      {{"--help=x"}, A::kError, false, "dezivoz: unknown option '--help'\n" + kTry},
-      {{"-x"}, A::kError, false, "dezivoz: unknown option '-x'\n" + kTry},
-      {{"/some/folder"}, A::kError, false,
-       "dezivoz: unexpected argument '/some/folder'\n" + kTry},
-      {{"--", "--help"}, A::kError, false,
-       "dezivoz: unexpected argument '--help'\n" + kTry},
+      {{}, A::kRun, false, "", "", F::kPage, ""},
+      {{"--no-window"}, A::kRun, true, "", "", F::kPage, ""},
+      {{"--help"}, A::kHelp, false, "", "", F::kPage, ""},
+      {{"-h"}, A::kHelp, false, "", "", F::kPage, ""},
+      {{"--version"}, A::kVersion, false, "", "", F::kPage, ""},
+      {{"-V", "--help"}, A::kVersion, false, "", "", F::kPage, ""},
+      {{"--no-window", "-h"}, A::kHelp, true, "", "", F::kPage, ""},
+      {{"--he"}, A::kHelp, false, "", "", F::kPage, ""},  // a name's start
+      {{"/mnt/w/Fav/"}, A::kRun, false, "/mnt/w/Fav", "", F::kPage, ""},
+      {{"-o", "a.html", "Fav", "--format=netscape"}, A::kRun, false,
+       here + "/Fav", here + "/a.html", F::kNetscape, ""},
+      {{"--output=/x//./y.html", "--format", "page", "--", "-odd"}, A::kRun,
+       false, here + "/-odd", "/x/y.html", F::kPage, ""},
+      {{"-o/t/a", "-o", "/t/b"}, A::kRun, false, "", "/t/b", F::kPage, ""},
+      {{"--bogus"}, A::kError, false, "", "", F::kPage,
+       "dezivoz: unknown option '--bogus'\n" + kTry},
+      {{"--help=x"}, A::kError, false, "", "", F::kPage,
+       "dezivoz: unknown option '--help'\n" + kTry},
+      {{"-x"}, A::kError, false, "", "", F::kPage,
+       "dezivoz: unknown option '-x'\n" + kTry},
+      {{"--no-window", "-hx"}, A::kError, false, "", "", F::kPage,
+       "dezivoz: unknown option '-x'\n" + kTry},
+      {{"-o"}, A::kError, false, "", "", F::kPage,
+       "dezivoz: option '-o' needs a value\n" + kTry},
+      {{"--out"}, A::kError, false, "", "", F::kPage,
+       "dezivoz: option '--out' needs a value\n" + kTry},
+      {{"-o", ""}, A::kError, false, "", "", F::kPage,
+       "dezivoz: option '-o' needs a file name\n" + kTry},
+      {{"--format"}, A::kError, false, "", "", F::kPage,
+       "dezivoz: option '--format' needs a value\n" + kTry},
+      {{"--format=xbel"}, A::kError, false, "", "", F::kPage,
+       "dezivoz: unknown format 'xbel' (page or netscape)\n" + kTry},
+      {{"a", "b"}, A::kError, false, "", "", F::kPage,
+       "dezivoz: unexpected argument 'b'\n" + kTry},
+      {{"--help", "a", "b"}, A::kError, false, "", "", F::kPage,
+       "dezivoz: unexpected argument 'b'\n" + kTry},
+      {{""}, A::kError, false, "", "", F::kPage,
+       "dezivoz: the folder's name is empty\n" + kTry},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -45,8 +72,24 @@ TEST(CommandLineTest, Table) {
     CommandLine line = Parse(c.words);
     EXPECT_EQ(c.action, line.action) << shown;
     EXPECT_EQ(c.no_window, line.no_window) << shown;
+    EXPECT_EQ(c.folder, line.options.folder) << shown;
+    EXPECT_EQ(c.output, line.options.output) << shown;
+    EXPECT_EQ(c.format, line.options.format) << shown;
     EXPECT_EQ(c.error, line.error) << shown;
   }
+}
+
+TEST(CommandLineTest, AbsolutePaths) {
+  const std::string here = AbsolutePath("");
+  ASSERT_EQ('/', here[0]);
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"/", "/"},       {"//a///b/", "/a/b"}, {"/a/./b/.", "/a/b"},
+      {"/a/../b", "/a/../b"},  // a link decides where ".." leads
+      {"x", here == "/" ? "/x" : here + "/x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.out, AbsolutePath(c.in)) << c.in;
 }
 
 TEST(CommandLineTest, VersionFromTheOnePlaceItIsDefined) {

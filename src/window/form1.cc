@@ -19,17 +19,20 @@ void Form1::Form_Initialize() {
   platform_->VersionNumbers(&major, &minor);
   platform_->SetCaption(texts::kCaption + std::to_string(major) + "." +
                         std::to_string(minor));
-  Module1::strFavoritos =
-      Module1::CarpetaEspecial(platform_, Module1::CSIDL_FAVORITES);
-  intLargoFav = static_cast<int64_t>(Module1::strFavoritos.size());
+  const bool found = TakeTree();
   platform_->SetCursor(MouseCursor::kHourglass);
   SetLabel2(texts::kSearching);
   platform_->DoEvents();
   platform_->ShowWindow();
-  if (Module1::strFavoritos.empty()) {
+  if (!found) {
     // Without a Favorites folder there is nothing to walk: never fall back
     // to the root of the disk.
     SetLabel2(texts::kNoFavorites, true);
+    platform_->SetCursor(MouseCursor::kDefault);
+    platform_->DoEvents();
+    return;
+  }
+  if (!PageOutsideTree()) {
     platform_->SetCursor(MouseCursor::kDefault);
     platform_->DoEvents();
     return;
@@ -38,6 +41,39 @@ void Form1::Form_Initialize() {
   subCrearHtml();
   platform_->SetCursor(MouseCursor::kDefault);
   platform_->DoEvents();
+}
+
+bool Form1::TakeTree() {
+  if (options_.folder.empty()) {
+    Module1::strFavoritos =
+        Module1::CarpetaEspecial(platform_, Module1::CSIDL_FAVORITES);
+  } else {
+    const uint32_t attributes = platform_->FileAttributes(options_.folder);
+    const bool folder = attributes != kInvalidAttributes &&
+                        (attributes & kAttributeDirectory) != 0;
+    Module1::strFavoritos = folder ? options_.folder : std::string();
+    if (!folder)
+      platform_->ReportProblem("no folder to read at '" + options_.folder +
+                               "'");
+  }
+  intLargoFav = static_cast<int64_t>(Module1::strFavoritos.size());
+  return !Module1::strFavoritos.empty();
+}
+
+bool Form1::PageOutsideTree() {
+  const std::string path = PagePath();
+  const size_t sep = path.rfind(platform_->Separator());
+  if (sep == std::string::npos) return true;  // nowhere to write: told later
+  if (!platform_->InsideFolder(sep == 0 ? path.substr(0, 1)
+                                        : path.substr(0, sep),
+                               Module1::strFavoritos))
+    return true;
+  SetLabel2(texts::kNotCreated, true);
+  platform_->ReportProblem(
+      "will not write '" + path + "' inside '" + Module1::strFavoritos +
+      "': the folder being read is never written to" +
+      (options_.output.empty() ? "; name another file with -o" : ""));
+  return false;
 }
 
 void Form1::subBuscarFavoritos() {

@@ -7,14 +7,31 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "favorites/link_list.h"
 #include "platform/platform.h"
 
+/// What a run is asked to do beyond the design's one job (the Linux
+/// command line). Every field at its default: the design's run.
+struct RunOptions {
+  enum class Format {
+    kPage,      ///< the page of numbered links, mylinks.html
+    kNetscape,  ///< a bookmark file browsers import, bookmarks.html
+  };
+  /// The tree to walk instead of the Favorites folder: an absolute path
+  /// without a trailing separator.
+  std::string folder;
+  /// Where to write instead of the page's own place: an absolute path.
+  std::string output;
+  Format format = Format::kPage;
+};
+
 class Form1 {
  public:
-  explicit Form1(Platform* platform) : platform_(platform) {}
+  explicit Form1(Platform* platform, RunOptions options = {})
+      : platform_(platform), options_(std::move(options)) {}
 
   // --- Start-up (window/form1.cc) ---------------------------------------
 
@@ -44,8 +61,12 @@ class Form1 {
 
   // --- Page (page/crear_html.cc) ------------------------------------------
 
-  /// Builds the page from the link list and writes it next to the program.
+  /// Builds the page (or the bookmark file) from the link list and writes
+  /// it to `PagePath()`.
   void subCrearHtml();
+  /// Where the page goes: the asked output, else the platform's page folder
+  /// and the format's file name; empty when there is no folder to write to.
+  std::string PagePath();
 
   // --- State of a run ------------------------------------------------------
 
@@ -63,8 +84,15 @@ class Form1 {
 
  private:
   void SetLabel2(const std::string& text, bool error = false);
+  /// Takes the tree to walk: the asked folder or the Favorites folder.
+  /// Returns false, with the error shown, when there is none.
+  bool TakeTree();
+  /// Returns false, with the error shown, when the page would land inside
+  /// the tree, which is only ever read.
+  bool PageOutsideTree();
 
   Platform* platform_;
+  RunOptions options_;
   bool failed_ = false;
 };
 

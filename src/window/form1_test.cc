@@ -201,4 +201,133 @@ TEST_F(Form1Test, AboutBoxAndContactLinks) {
   EXPECT_EQ(want, fake.events);
 }
 
+// The Linux command line's choices: another tree, another output, the
+// bookmark format, and the page kept out of the tree it reads.
+class Form1OptionsTest : public testing::Test {
+ protected:
+  Form1OptionsTest() : fake('/') {
+    Module1::strFavoritos.clear();
+    fake.favorites = "/home/u/Favorites";
+    fake.program_folder = "/opt/prog";
+    fake.AddFolder("/opt/prog");
+    fake.AddFolder("/home/u/Favorites");
+    fake.AddFile("/mnt/win/Fav/b.url", "x\r\nhttp://b/");
+    fake.AddFile("/mnt/win/Fav/Sub/a.url", "x\r\nhttp://a/");
+    fake.AddFile("/home/u/Favorites/a.url", "x\r\nhttp://home/");
+    fake.AddFile("/tmp/notes.txt", "x");
+  }
+  // Runs with `options`; returns the events after the caption.
+  void Run(RunOptions options) {
+    Form1 form(&fake, std::move(options));
+    form.Form_Initialize();
+    failed = form.failed();
+  }
+  std::vector<std::string> Problems() {
+    std::vector<std::string> p;
+    for (const std::string& e : fake.events)
+      if (e.compare(0, 9, "problem: ") == 0) p.push_back(e.substr(9));
+    return p;
+  }
+  FakePlatform fake;
+  bool failed = false;
+};
+
+TEST_F(Form1OptionsTest, AnotherTreeGivesThePageItsFavoritesWouldGive) {
+  Run({"/mnt/win/Fav", "", RunOptions::Format::kPage});
+  const std::string page = fake.files["/opt/prog/mylinks.html"];
+  fake.files.erase("/opt/prog/mylinks.html");
+  fake.favorites = "/mnt/win/Fav";
+  fake.events.clear();
+  Run({});
+  EXPECT_EQ(page, fake.files["/opt/prog/mylinks.html"]);
+  EXPECT_NE(std::string::npos, page.find(">Sub/a.url</A>"));
+  EXPECT_EQ("Found: 2 Link/s", fake.label1);
+  EXPECT_TRUE(Problems().empty());
+}
+
+TEST_F(Form1OptionsTest, RefusedRunsWalkAndWriteNothing) {
+  struct Case {
+    RunOptions options;
+    std::string label2, problem;
+  } cases[] = {
+      {{"/mnt/none", "", {}}, texts::kNoFavorites,
+       "no folder to read at '/mnt/none'"},
+      {{"/tmp/notes.txt", "", {}}, texts::kNoFavorites,
+       "no folder to read at '/tmp/notes.txt'"},
+      {{"/mnt/win/Fav", "/mnt/win/Fav/Sub/page.html", {}}, texts::kNotCreated,
+       "will not write '/mnt/win/Fav/Sub/page.html' inside '/mnt/win/Fav': "
+       "the folder being read is never written to"},
+      {{"/mnt/win", "", {}}, texts::kNotCreated, ""},  // the program is inside
+  };
+  fake.program_folder = "/mnt/win/prog";
+  fake.AddFolder("/mnt/win/prog");
+  cases[3].problem =
+      "will not write '/mnt/win/prog/mylinks.html' inside '/mnt/win': the "
+      "folder being read is never written to; name another file with -o";
+  for (const Case& c : cases) {
+    fake.events.clear();
+    fake.find_calls = 0;
+    const auto before = fake.files;
+    Run(c.options);
+    EXPECT_EQ(c.label2, fake.label2) << c.problem;
+    EXPECT_EQ(std::vector<std::string>{c.problem}, Problems());
+    EXPECT_EQ(0, fake.find_calls) << c.problem;
+    EXPECT_EQ(before, fake.files) << c.problem;
+    EXPECT_TRUE(failed) << c.problem;
+  }
+}
+
+TEST_F(Form1OptionsTest, OutputAndPlace) {
+  fake.AddFolder("/srv/out");
+  fake.AddFolderLink("/mnt/win/Fav/Linked", "/srv/out");
+  struct Case {
+    RunOptions options;
+    std::string page_folder, written;
+  } cases[] = {
+      {{"", "/srv/out/links.html", {}}, "", "/srv/out/links.html"},
+      {{}, "/home/u", "/home/u/mylinks.html"},  // an installed copy
+      {{"", "", RunOptions::Format::kNetscape}, "", "/opt/prog/bookmarks.html"},
+      {{"", "", RunOptions::Format::kNetscape}, "/home/u",
+       "/home/u/bookmarks.html"},
+      // A folder the tree links to lies outside it.
+      {{"/mnt/win/Fav", "/srv/out/x.html", {}}, "", "/srv/out/x.html"},
+  };
+  for (const Case& c : cases) {
+    fake.files.erase(c.written);
+    fake.page_folder = c.page_folder;
+    Run(c.options);
+    EXPECT_EQ(texts::kCreatedAt + c.written, fake.label2);
+    EXPECT_EQ(1u, fake.files.count(c.written)) << c.written;
+    EXPECT_FALSE(failed);
+  }
+  EXPECT_EQ(0u, fake.files.count("/opt/prog/mylinks.html"));
+  EXPECT_TRUE(Problems().empty());
+}
+
+TEST_F(Form1OptionsTest, OutputThatCannotBeWrittenIsTold) {
+  fake.fail_writes = true;
+  Run({"", "/srv/none/x.html", {}});
+  EXPECT_EQ(texts::kNotCreated, fake.label2);
+  EXPECT_EQ(std::vector<std::string>{"cannot write '/srv/none/x.html'"},
+            Problems());
+  EXPECT_TRUE(failed);
+}
+
+TEST_F(Form1OptionsTest, BookmarkFileFromTheTree) {
+  fake.modified["/mnt/win/Fav/b.url"] = 1700000000;
+  fake.head_size = 8;  // addresses read again past the first block
+  Run({"/mnt/win/Fav", "/tmp/b.html", RunOptions::Format::kNetscape});
+  const std::string file = fake.files["/tmp/b.html"];
+  EXPECT_NE(std::string::npos,
+            file.find("<DL><p>\n"
+                      "    <DT><A HREF=\"http://b/\" ADD_DATE=\"1700000000\">b"
+                      "</A>\n"
+                      "    <DT><H3>Sub</H3>\n"
+                      "    <DL><p>\n"
+                      "        <DT><A HREF=\"http://a/\">a</A>\n"
+                      "    </DL><p>\n"
+                      "</DL><p>\n"))
+      << file;
+}
+
 }  // namespace

@@ -10,10 +10,12 @@ int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(argc, argv);
   const int answered = AnswerCommandLine(line);
   if (answered >= 0) return answered;
-  if (line.no_window || !FltkPlatform::OpenDisplay()) return RunHeadless();
+  if (line.no_window || !FltkPlatform::OpenDisplay())
+    return RunHeadless(line.options);
   FltkPlatform platform;
-  Form1 form(&platform);
+  Form1 form(&platform, line.options);
   platform.BuildWindow(&form);
   form.Form_Initialize();
-  return platform.Run();
+  const int status = platform.Run();
+  return form.failed() ? 1 : status;
 }

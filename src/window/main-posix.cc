@@ -8,12 +8,13 @@
 #endif
 
 int main(int argc, char** argv) {
-  const int answered = AnswerCommandLine(ParseCommandLine(argc, argv));
+  const CommandLine line = ParseCommandLine(argc, argv);
+  const int answered = AnswerCommandLine(line);
   if (answered >= 0) return answered;
 #ifdef DEZIVOZ_PLAIN_CALLS
   // The tests' and the benchmark's copy: reads files as where io_uring is
   // refused.
   PosixFolderReader::UsePlainCalls(true);
 #endif
-  return RunHeadless();
+  return RunHeadless(line.options);
 }

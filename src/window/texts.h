@@ -36,6 +36,8 @@ constexpr const char kNotCreated[] = "ERROR - FILE NOT CREATED !!!";
 constexpr const char kNoFavorites[] = "ERROR - FAVORITES FOLDER NOT FOUND !!!";
 
 constexpr const char kPageName[] = "mylinks.html";
+// The bookmark file's name (the Linux command line's --format=netscape).
+constexpr const char kBookmarksName[] = "bookmarks.html";
 
 }  // namespace texts
 

@@ -1,0 +1,113 @@
+#include "page/bookmarks.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Entry {
+  std::string label, address;
+  int64_t added;
+};
+
+std::string Write(const std::vector<Entry>& entries) {
+  std::string out;
+  bool ok = WriteBookmarks(
+      entries.size(), '/', [&](size_t i) { return entries[i].label; },
+      [&](size_t i, std::string* address, int64_t* added) {
+        *address = entries[i].address;
+        *added = entries[i].added;
+      },
+      [&out](const char* d, size_t n) {
+        out.append(d, n);
+        return true;
+      });
+  EXPECT_TRUE(ok);
+  const std::string list = "<H1>Bookmarks</H1>\n";
+  EXPECT_EQ(0u, out.find("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"));
+  return out.substr(out.find(list) + list.size());
+}
+
+TEST(BookmarksTest, FoldersWhereTheirFirstEntryComes) {
+  // The list's order; "Foo" and "foo" are two folders, and "Foo" holds
+  // entries on both sides of "foo"'s.
+  EXPECT_EQ(
+      "<DL><p>\n"
+      "    <DT><A HREF=\"http://a/\" ADD_DATE=\"7\">a</A>\n"
+      "    <DT><H3>Foo</H3>\n"
+      "    <DL><p>\n"
+      "        <DT><A HREF=\"http://x/\">x</A>\n"
+      "        <DT><H3>deep</H3>\n"
+      "        <DL><p>\n"
+      "            <DT><A HREF=\"\">.url</A>\n"
+      "        </DL><p>\n"
+      "        <DT><A HREF=\"http://z/\">z.old</A>\n"
+      "    </DL><p>\n"
+      "    <DT><H3>foo</H3>\n"
+      "    <DL><p>\n"
+      "        <DT><A HREF=\"http://y/\">y</A>\n"
+      "    </DL><p>\n"
+      "    <DT><A HREF=\"http://last/\">last</A>\n"
+      "</DL><p>\n",
+      Write({{"a.url", "http://a/", 7},
+             {"Foo/x.url", "http://x/", -1},
+             {"foo/y.url", "http://y/", -1},
+             {"Foo/deep/.url", "", -1},
+             {"Foo/z.old.url", "http://z/", -1},
+             {"last.url", "http://last/", -1}}));
+}
+
+TEST(BookmarksTest, NamesAndAddressesCannotMakeMarkup) {
+  const std::string out =
+      Write({{"<i> & \"q\"/<b>.url", "http://a/?x=1&y=\"2\"<", 0}});
+  EXPECT_NE(std::string::npos, out.find("<DT><H3>&lt;i&gt; &amp; &quot;q&quot;"
+                                        "</H3>"))
+      << out;
+  EXPECT_NE(std::string::npos,
+            out.find("<DT><A HREF=\"http://a/?x=1&amp;y=&quot;2&quot;&lt;\" "
+                     "ADD_DATE=\"0\">&lt;b&gt;</A>"))
+      << out;
+}
+
+TEST(BookmarksTest, NamesAreValidUtf8) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"caf\xC3\xA9", "caf\xC3\xA9"},
+      {"\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80!"},
+      {"caf\xE9", "caf\xEF\xBF\xBD"},                       // Latin-1
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},             // overlong
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
+      {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // > U+10FFFF
+      {"\xE2\x82", "\xEF\xBF\xBD\xEF\xBF\xBD"},             // cut short
+      {"a<\xFF>", "a&lt;\xEF\xBF\xBD&gt;"},
+  };
+  for (const Case& c : cases) {
+    std::string html;
+    AppendUtf8Escaped(&html, c.in);
+    EXPECT_EQ(c.out, html) << c.in;
+  }
+}
+
+TEST(BookmarksTest, DeepTreesAndFailedWrites) {
+  // Thousands of levels, written without recursion.
+  std::string deep;
+  for (int i = 0; i < 3000; ++i) deep += "d/";
+  const std::string out = Write({{deep + "x.url", "http://x/", -1}});
+  size_t folders = 0;
+  for (size_t at = 0; (at = out.find("<H3>d</H3>", at)) != std::string::npos;
+       ++at)
+    ++folders;
+  EXPECT_EQ(3000u, folders);
+
+  int pieces = 0;
+  std::vector<Entry> many(5000, {"f/a.url", "http://a/", 1});
+  EXPECT_FALSE(WriteBookmarks(
+      many.size(), '/', [&](size_t i) { return many[i].label; },
+      [&](size_t, std::string* a, int64_t*) { *a = "http://a/"; },
+      [&pieces](const char*, size_t) { return ++pieces < 2; }));
+  EXPECT_EQ(2, pieces);  // stopped at the first refused piece
+}
+
+}  // namespace
