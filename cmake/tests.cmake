@@ -48,6 +48,8 @@ else()
   add_test(NAME e2e-command-line
            COMMAND ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
                    ${CMAKE_SOURCE_DIR}/test/e2e-command-line.sh $<TARGET_FILE:dezivoz>)
+  add_test(NAME e2e-bookmarks
+           COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-bookmarks.sh $<TARGET_FILE:dezivoz>)
   add_test(NAME e2e-bad-input
            COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-bad-input.sh $<TARGET_FILE:dezivoz>)
   add_test(NAME e2e-real-shortcuts
@@ -55,7 +57,8 @@ else()
                    ${DEZIVOZ_REAL_SHORTCUTS} linux $<TARGET_FILE:dezivoz>)
   set_tests_properties(e2e-real-shortcuts PROPERTIES SKIP_RETURN_CODE 77)
   if(DEZIVOZ_FLTK)
-    add_executable(dezivoz_fltk_tests src/window/window-fltk_test.cc)
+    add_executable(dezivoz_fltk_tests src/window/window-fltk_test.cc
+                   src/window/icon_test.cc)
     target_link_libraries(dezivoz_fltk_tests PRIVATE dezivoz_fltk
                           GTest::gtest_main)
     add_executable(xclose test/xclose.c)

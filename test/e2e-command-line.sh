@@ -1,8 +1,10 @@
 #!/bin/bash
-# End to end: the Linux program's command line. For each case, the exit
-# status, what standard output and standard error say, and that the answers
-# walk, write and lock nothing. With a display (run under with-xvfb.sh),
-# --no-window runs headless all the same.
+# End to end: the Linux program's command line, one table of cases. For
+# each: the exit status, the last line of standard output, standard error,
+# and which files exist afterwards (in the program's folder, the output
+# folder and the working folder); the Favorites tree is never changed. With
+# a display (run under with-xvfb.sh), every run is headless all the same:
+# the cases pass --no-window, and one runs without it with no display.
 # Usage: e2e-command-line.sh path/to/dezivoz
 set -u
 program=$(readlink -f "$1")
@@ -10,46 +12,87 @@ work=$(mktemp -d /tmp/dezivoz-cli-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/lib.sh"
 
-mkdir -p "$work/home/Favorites" "$work/prog" "$work/run"
-printf '[InternetShortcut]\r\nURL=http://a.example/\r\n' > "$work/home/Favorites/a.url"
+fav=$work/home/Favorites
+mkdir -p "$fav/Sub" "$work/prog" "$work/run" "$work/out" "$work/other"
+printf '[InternetShortcut]\r\nURL=http://a.example/\r\n' > "$fav/a.url"
+printf '[InternetShortcut]\r\nURL=http://b.example/?x=1&y=2\r\n' > "$fav/Sub/b & c.url"
+cp -a "$fav" "$work/other/Fav"
 cp "$program" "$work/prog/dezivoz"
+snapshot() {
+  (cd "$1" && find . -printf '%p %y %s %T@ %m\n' | LC_ALL=C sort &&
+     find . -type f -exec sha256sum {} + | LC_ALL=C sort)
+}
+before=$(snapshot "$fav")
+{
+  page_start
+  page_item 'http://a.example/' 'a.url'
+  page_item 'http://b.example/?x=1&amp;y=2' 'Sub/b &amp; c.url'
+  page_end
+} > "$work/want-page"
+
 run() {  # runs the program with the words given; leaves out, err, status
   (cd "$work" && HOME=$work/home XDG_RUNTIME_DIR=$work/run \
-     timeout 20 "$work/prog/dezivoz" "$@" > "$work/out" 2> "$work/err")
+     timeout 20 "$work/prog/dezivoz" "$@" > "$work/stdout" 2> "$work/stderr")
   status=$?
 }
-nothing_written() {
-  [ "$(ls -A "$work/prog")" = dezivoz ] || fail "files written: $(ls -A "$work/prog")"
-  [ -z "$(ls -A "$work/run")" ] || fail "lock taken: $(ls -A "$work/run")"
+# The files a run left, besides the program and the fixture: pages and the
+# single-instance lock.
+left() {
+  (cd "$work" && find prog out run . -maxdepth 1 -type f ! -name dezivoz \
+     ! -name stdout ! -name stderr ! -name want-page | sed 's|^\./||' |
+     LC_ALL=C sort -u | tr '\n' ' ')
 }
 
-try_help="Try 'dezivoz --help'."
-# words | status | first line of standard output | standard error
-while IFS='|' read -r words want_status want_out want_err; do
+W=$work
+try="Try 'dezivoz --help'."
+created="FILE CREATED AT:"
+# words | status | last line of standard output | standard error | files
+# left ("=" after a name: it holds the page of the fixture)
+while IFS='|' read -r words want_status want_out want_err want_files; do
   case=$words
   # shellcheck disable=SC2086
-  run $words
+  eval "run $words"
   [ "$status" = "$want_status" ] || fail "status $status, not $want_status"
-  [ "$(head -n 1 "$work/out")" = "$want_out" ] ||
-    fail "output '$(head -n 1 "$work/out")', not '$want_out'"
-  [ "$(cat "$work/err")" = "$(printf "$want_err")" ] ||
-    fail "error '$(cat "$work/err")', not '$(printf "$want_err")'"
-  nothing_written
+  [ "$(tail -n 1 "$work/stdout")" = "$want_out" ] ||
+    fail "output '$(tail -n 1 "$work/stdout")', not '$want_out'"
+  [ "$(cat "$work/stderr")" = "$(printf '%b' "$want_err")" ] ||
+    fail "error '$(cat "$work/stderr")', not '$(printf '%b' "$want_err")'"
+  files=
+  for f in $want_files; do
+    files+="${f%=} "
+    if [ "${f%=}" != "$f" ]; then
+      cmp -s "$work/${f%=}" "$work/want-page" || fail "$f: not the page"
+    fi
+  done
+  [ "$(left)" = "$files" ] || fail "files '$(left)', not '$files'"
+  [ "$(snapshot "$fav")" = "$before" ] || fail "the Favorites tree changed"
+  (cd "$work" && rm -f prog/*.html out/* run/* ./*.html)
 done <<EOF_CASES
---help|0|Usage: dezivoz [OPTION]...|
--h|0|Usage: dezivoz [OPTION]...|
---version|0|dezivoz 1.0.0|
--V|0|dezivoz 1.0.0|
---bogus|2||dezivoz: unknown option '--bogus'\n$try_help
--x|2||dezivoz: unknown option '-x'\n$try_help
-/some/folder|2||dezivoz: unexpected argument '/some/folder'\n$try_help
+--no-window|0|$created $W/prog/mylinks.html||prog/mylinks.html= run/dezivoz.lock
+--no-window $W/other/Fav|0|$created $W/prog/mylinks.html||prog/mylinks.html= run/dezivoz.lock
+--no-window other/Fav/|0|$created $W/prog/mylinks.html||prog/mylinks.html= run/dezivoz.lock
+--no-window $W/none|1|ERROR - FAVORITES FOLDER NOT FOUND !!!|dezivoz: no folder to read at '$W/none'|run/dezivoz.lock
+--no-window $W/want-page|1|ERROR - FAVORITES FOLDER NOT FOUND !!!|dezivoz: no folder to read at '$W/want-page'|run/dezivoz.lock
+--no-window -o out/links.html|0|$created $W/out/links.html||out/links.html= run/dezivoz.lock
+--no-window --output=$W/out/x.html other/Fav|0|$created $W/out/x.html||out/x.html= run/dezivoz.lock
+--no-window -o links.html|0|$created $W/links.html||links.html= run/dezivoz.lock
+--no-window --format=netscape|0|$created $W/prog/bookmarks.html||prog/bookmarks.html run/dezivoz.lock
+--no-window -o home/Favorites/Sub/p.html|1|ERROR - FILE NOT CREATED !!!|dezivoz: will not write '$W/home/Favorites/Sub/p.html' inside '$W/home/Favorites': the folder being read is never written to|run/dezivoz.lock
+--no-window -o out/none/x.html|1|ERROR - FILE NOT CREATED !!!|dezivoz: cannot write '$W/out/none/x.html'|run/dezivoz.lock
+--help|0|error, 2 for a wrong command line.||
+-V|0|dezivoz 1.0.0||
+--version --bogus|2||dezivoz: unknown option '--bogus'\n$try|
+-x|2||dezivoz: unknown option '-x'\n$try|
+-o|2||dezivoz: option '-o' needs a value\n$try|
+--format=xbel|2||dezivoz: unknown format 'xbel' (page or netscape)\n$try|
+other/Fav $W/home|2||dezivoz: unexpected argument '$W/home'\n$try|
 EOF_CASES
 
-# --no-window: the run, headless, whether or not a display is there.
-case=--no-window
-run --no-window
-[ "$status" = 0 ] || fail "status $status"
-grep -qx 'Found: 1 Link/s' "$work/out" || fail "output: $(cat "$work/out")"
-[ -s "$work/prog/mylinks.html" ] || fail "no page"
+# Without --no-window and without a display: the same run, headless.
+case='no display'
+(cd / && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" \
+   XDG_RUNTIME_DIR="$work/run" timeout 20 "$work/prog/dezivoz" > "$work/stdout")
+[ $? = 0 ] || fail "status"
+cmp -s "$work/prog/mylinks.html" "$work/want-page" || fail "page differs"
 
 finish e2e-command-line

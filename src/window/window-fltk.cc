@@ -3,6 +3,7 @@
 #include "window/window-fltk.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Image.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/fl_draw.H>
@@ -13,6 +14,7 @@
 
 #include "window/control_table.h"
 #include "window/form1.h"
+#include "window/icon.h"
 #include "window/text_layout.h"
 #include "window/texts.h"
 
@@ -158,6 +160,13 @@ MainWindow::MainWindow(Form1* form, int dpi)
       menu_height_((25 * dpi + 48) / 96) {
   color(FL_BLACK);
   xclass("dezivoz");
+  // The program's icon for this window and its About box, at the sizes
+  // title bars and task lists show (FLTK keeps copies).
+  const std::vector<uint8_t> small = DrawIcon(16), large = DrawIcon(48);
+  Fl_RGB_Image small_image(small.data(), 16, 16, 4);
+  Fl_RGB_Image large_image(large.data(), 48, 48, 4);
+  const Fl_RGB_Image* icons[] = {&small_image, &large_image};
+  Fl_Window::default_icons(icons, 2);
   const int m = menu_height_;
   const int font = controls::FontPx(dpi);
 
