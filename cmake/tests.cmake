@@ -50,6 +50,12 @@ else()
                    ${CMAKE_SOURCE_DIR}/test/e2e-command-line.sh $<TARGET_FILE:dezivoz>)
   add_test(NAME e2e-bookmarks
            COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-bookmarks.sh $<TARGET_FILE:dezivoz>)
+  if(DEZIVOZ_PACKAGE_TESTS)
+    add_test(NAME e2e-install
+             COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-install.sh ${CMAKE_BINARY_DIR})
+    add_test(NAME e2e-package
+             COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-package.sh ${CMAKE_BINARY_DIR})
+  endif()
   add_test(NAME e2e-bad-input
            COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-bad-input.sh $<TARGET_FILE:dezivoz>)
   add_test(NAME e2e-real-shortcuts

@@ -31,7 +31,9 @@ bool RemoveTree(int parent, const char* name) {
   struct stat st;
   if (fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
   if (!S_ISDIR(st.st_mode)) return unlinkat(parent, name, 0) == 0;
-  fchmodat(parent, name, 0700, 0);
+  if (fchmodat(parent, name, 0700, 0) != 0) {
+    // Left as it is: the open below tells whether it can be emptied.
+  }
   int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   DIR* dir = fdopendir(fd);

@@ -1,0 +1,70 @@
+#!/bin/bash
+# End to end: an installed copy. Installs the build into a DESTDIR, checks
+# the files, the desktop entry (desktop-file-validate) and the manual page
+# (groff, no warnings), then runs the installed program as a user who cannot
+# write its folder: the page lands in that user's home folder, and the
+# Favorites tree is untouched.
+# Usage: e2e-install.sh BUILD-DIR
+set -u
+build=$(readlink -f "$1")
+work=$(mktemp -d /tmp/dezivoz-install-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/lib.sh"
+
+dest=$work/dest
+DESTDIR=$dest cmake --install "$build" --prefix /usr/local > "$work/install.log" ||
+  fail "install: $(cat "$work/install.log")"
+share=$dest/usr/local/share
+want="bin/dezivoz
+share/applications/dezivoz.desktop
+share/doc/dezivoz/README.md
+share/doc/dezivoz/changelog.gz
+share/doc/dezivoz/copyright
+share/icons/hicolor/scalable/apps/dezivoz.svg
+share/man/man1/dezivoz.1.gz"
+got=$(cd "$dest/usr/local" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+[ "$got" = "$want" ] || fail "installed files: $got"
+
+case=desktop
+desktop-file-validate "$share/applications/dezivoz.desktop" > "$work/validate" 2>&1 ||
+  fail "$(cat "$work/validate")"
+grep -qx 'Icon=dezivoz' "$share/applications/dezivoz.desktop" || fail "no icon"
+case=man
+zcat "$share/man/man1/dezivoz.1.gz" | groff -man -ww -z > "$work/groff" 2>&1
+[ $? = 0 ] && [ ! -s "$work/groff" ] || fail "groff: $(cat "$work/groff")"
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES 'EXIT STATUS' EXAMPLES; do
+  zcat "$share/man/man1/dezivoz.1.gz" | grep -qx "\.SH \"*$section\"*" ||
+    fail "no section $section"
+done
+zcat "$share/man/man1/dezivoz.1.gz" | grep -q "\"$("$dest/usr/local/bin/dezivoz" -V)\"" ||
+  fail "the manual's version is not the program's"
+
+# The installed program, run by a user who cannot write its folder.
+case=installed
+home=$work/home
+mkdir -p "$home/Favorites/Sub" "$home/run"
+printf '[InternetShortcut]\r\nURL=http://a.example/\r\n' > "$home/Favorites/Sub/a.url"
+chmod 755 "$work"
+if [ "$(id -u)" = 0 ]; then
+  chown -R 65534:65534 "$home"
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+else
+  chmod a-w "$dest/usr/local/bin"  # as a system's folder is to its users
+  as_user=()
+fi
+snapshot() {
+  (cd "$home/Favorites" && find . -printf '%p %y %s %T@ %m %u\n' |
+     LC_ALL=C sort && find . -type f -exec sha256sum {} + | LC_ALL=C sort)
+}
+before=$(snapshot)
+(cd / && env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$home/run" \
+   "${as_user[@]}" timeout 20 "$dest/usr/local/bin/dezivoz" > "$work/out" 2>&1)
+status=$?
+[ "$status" = 0 ] || fail "status $status: $(cat "$work/out")"
+[ "$(tail -n 1 "$work/out")" = "FILE CREATED AT: $home/mylinks.html" ] ||
+  fail "texts: $(cat "$work/out")"
+grep -q '>Sub/a.url</A>' "$home/mylinks.html" 2>/dev/null || fail "no page in the home folder"
+[ "$(ls -A "$dest/usr/local/bin")" = dezivoz ] || fail "written beside the program"
+[ "$(snapshot)" = "$before" ] || fail "the Favorites tree changed"
+chmod -R u+w "$dest"
+finish e2e-install
