@@ -9,7 +9,8 @@
 #   linux-fuzz   each fuzz target for a bounded time (a minute by default);
 #   windows-x64  built, then tested under Wine (unit tests and end to end);
 #   windows-x86  the classic target: this kernel cannot run it, so it is
-#                built and its executable checked.
+#                built and its executable checked;
+# then the release packages (tools/package.sh).
 set -eu
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -18,3 +19,5 @@ for preset in linux linux-asan linux-tsan linux-fuzz windows-x64 windows-x86; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+# The release packages, from the builds above.
+bash tools/package.sh

@@ -1,0 +1,29 @@
+#!/bin/bash
+# Makes the release packages in build/packages/: the Debian package of the
+# Linux program (dezivoz_VERSION_amd64.deb) and a zip of the two Windows
+# programs with the README (dezivoz-VERSION-windows.zip). Builds what is
+# not built yet.
+set -eu
+cd "$(dirname "$0")/.."
+bash tools/setup.sh
+for preset in linux windows-x64 windows-x86; do
+  cmake --preset "$preset" > /dev/null
+  cmake --build --preset "$preset" > /dev/null
+done
+out=$PWD/build/packages
+mkdir -p "$out"
+(cd build/linux && cpack -G DEB -B "$out" > /dev/null)
+rm -rf "$out/_CPack_Packages"
+
+version=$(build/linux/dezivoz --version | cut -d' ' -f2)
+name=dezivoz-$version-windows
+stage=$(mktemp -d /tmp/dezivoz-zip-XXXXXX)
+trap 'rm -rf "$stage"' EXIT
+mkdir -p "$stage/$name/32-bit" "$stage/$name/64-bit"
+cp build/windows-x86/dezivoz.exe "$stage/$name/32-bit/"
+cp build/windows-x64/dezivoz.exe "$stage/$name/64-bit/"
+cp README.md "$stage/$name/"
+rm -f "$out/$name.zip"
+(cd "$stage" && cmake -E tar cf "$out/$name.zip" --format=zip "$name")
+ls -l "$out"/*.deb "$out/$name.zip"
+unzip -l "$out/$name.zip" 2>/dev/null || true
