@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "favorites/link_list_testing.h"
 #include "platform/fake_platform.h"
 #include "window/form1.h"
 
@@ -36,10 +37,10 @@ TEST(NombreExcluidoTest, Cases) {
 class WalkTest : public testing::Test {
  protected:
   WalkTest() : form(&fake) {}
-  const LinkList& Walk(const std::string& root) {
+  std::vector<std::string> Walk(const std::string& root) {
     form.strRaiz = root;
     form.subReiniciar();
-    return form.List1;
+    return Paths(form.List1);
   }
   FakePlatform fake;
   Form1 form;

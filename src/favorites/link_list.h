@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +19,10 @@
 
 class LinkList {
  public:
+  /// Records are packed into blocks of `block_size` bytes (one longer record
+  /// gets a block of its own).
+  explicit LinkList(size_t block_size = kBlockSize) : block_size_(block_size) {}
+
   void clear() {
     blocks_.clear();
     index_.clear();
@@ -50,7 +53,7 @@ class LinkList {
     const size_t path_size = folder.size() + name.size();
     const size_t size = sizeof(Lengths) + path_size + address.size();
     if (size > free_) {
-      const size_t block = std::max(kBlockSize, size);
+      const size_t block = std::max(block_size_, size);
       blocks_.emplace_back(new char[block]);
       next_ = blocks_.back().get();
       free_ = block;
@@ -134,23 +137,6 @@ class LinkList {
     index_.swap(sorted);
   }
 
-  bool operator==(const std::vector<std::string>& other) const {
-    if (other.size() != size()) return false;
-    for (size_t i = 0; i < size(); ++i)
-      if ((*this)[i] != other[i]) return false;
-    return true;
-  }
-  friend bool operator==(const std::vector<std::string>& a,
-                         const LinkList& b) {
-    return b == a;
-  }
-  friend std::ostream& operator<<(std::ostream& out, const LinkList& list) {
-    out << "{";
-    for (size_t i = 0; i < list.size(); ++i)
-      out << (i ? ", \"" : " \"") << list[i] << "\"";
-    return out << " }";
-  }
-
  private:
   struct Lengths {
     uint32_t path, address;
@@ -167,6 +153,7 @@ class LinkList {
   }
 
   static constexpr size_t kBlockSize = 1 << 20;
+  size_t block_size_;
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* next_ = nullptr;  // where the last block's free room starts
   size_t free_ = 0;       // bytes left there

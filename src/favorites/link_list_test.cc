@@ -71,4 +71,36 @@ TEST(LinkListTest, RootKeptOnceWithAddressesAcrossBlocks) {
   for (size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(whole[i], rooted[i]);
 }
 
+TEST(LinkListTest, SmallBlocksAgainstAVector) {
+  // Blocks of 64 bytes: most records share one, some cross into the next,
+  // one is longer than a block; then the list is emptied and filled again.
+  struct Entry {
+    std::string path, address;
+    bool known;
+  };
+  LinkList list(64);
+  list.set_root("/F/");
+  for (int round = 0; round < 2; ++round) {
+    std::vector<Entry> want;
+    for (int i = 0; i < 200; ++i) {
+      std::string path = (i % 17 == 5 ? "/G/" : "/F/") + std::to_string(round) +
+                         "-" + std::to_string(i) + ".url";
+      if (i == 99) path = "/F/" + std::string(300, 'x') + ".url";
+      want.push_back({path, "http://" + std::to_string(i) + "/", i % 4 != 0});
+      list.push_back(want.back().path, want.back().address, want.back().known);
+    }
+    ASSERT_EQ(want.size(), list.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(want[i].path, list[i]) << i;
+      EXPECT_EQ(want[i].known, list.address_known(i)) << i;
+      if (want[i].known) {
+        EXPECT_EQ(want[i].address, list.address(i)) << i;
+      }
+    }
+    list.clear();
+    EXPECT_TRUE(list.empty());
+    list.set_root("/F/");
+  }
+}
+
 }  // namespace

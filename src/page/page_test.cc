@@ -59,6 +59,7 @@ TEST(LinkAddressTest, Cases) {
       {"URL=file:///C:/docs/http-notes.txt", "http-notes.txt"},
       {"URL=ftp://a.example/", "URL=ftp://a.example/"},
       {"http://a/BASEURL=b", "http://a/b"},
+      {"http://a/BASEURL=b/BASEURL=c", "http://a/b/c"},  // every one
       {"baseurl=http://a/", "http://a/"},
       {"baseurl=ftp://a/", "baseurl=ftp://a/"},
       {" http://a/ ", "http://a/ "},

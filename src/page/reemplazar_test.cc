@@ -39,6 +39,9 @@ TEST(ReemplazarTest, Cases) {
       // Text mode folds case; exact mode does not.
       {"xBaSeUrL=y", "BASEURL=", "", 1, -1, 1, "xy"},
       {"xBaSeUrL=y", "BASEURL=", "", 1, -1, 0, "xBaSeUrL=y"},
+      // The fold's ends: A and Z fold, their neighbours @ [ ` { do not.
+      {"xZzAa", "zZaA", "-", 1, -1, 1, "x-"},
+      {"@[`{", "`{@[", "-", 1, -1, 1, "@[`{"},
       // The start position.
       {"a-a-a", "a", "b", 2, -1, 0, "a-b-b"},
       {"a-a-a", "a", "b", 5, -1, 0, "a-a-b"},

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "favorites/carpeta_especial.h"
+#include "favorites/link_list_testing.h"
 #include "window/form1.h"
 
 namespace {
@@ -244,6 +245,16 @@ TEST_F(PosixTest, WriteFileAtomicReplacesWholeOrNotAtAll) {
 
   // A folder that does not exist.
   EXPECT_FALSE(platform->WriteFileAtomic(root + "/none/mylinks.html", "x"));
+
+  // The page is readable by others as any new file is: the umask decides.
+  for (mode_t mask : {022, 077}) {
+    const mode_t old = umask(mask);
+    ASSERT_TRUE(platform->WriteFileAtomic(page, "x"));
+    umask(old);
+    struct stat st;
+    ASSERT_EQ(0, stat(page.c_str(), &st));
+    EXPECT_EQ(0666 & ~mask, st.st_mode & 07777) << std::oct << mask;
+  }
 }
 
 TEST_F(PosixTest, WriteFileAtomicInAReadOnlyFolderKeepsTheOldPage) {
@@ -337,6 +348,12 @@ TEST_F(PosixTest, SecondInstanceIsRefusedAndPlantedLinksIgnored) {
   setenv("XDG_RUNTIME_DIR", (root + "/run2").c_str(), 1);
   EXPECT_FALSE(PosixPlatform(out).PreviousInstance());
   EXPECT_EQ("keep", Read("victim"));
+  // Nor is a dangling one: its target is never created.
+  Mkdir("run3");
+  Link(root + "/made-by-the-lock", "run3/dezivoz.lock");
+  setenv("XDG_RUNTIME_DIR", (root + "/run3").c_str(), 1);
+  EXPECT_FALSE(PosixPlatform(out).PreviousInstance());
+  EXPECT_FALSE(std::filesystem::exists(root + "/made-by-the-lock"));
   if (old) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
   else unsetenv("XDG_RUNTIME_DIR");
 }
@@ -382,7 +399,7 @@ TEST_F(PosixTest, WalkOnTheRealDisk) {
   EXPECT_EQ((std::vector<std::string>{f + "a.url", f + "linked.url",
                                       f + "out/file.url", f + "out/o.url",
                                       f + "sub.url/inner.url"}),
-            form.List1);
+            Paths(form.List1));
   EXPECT_EQ(5, form.lngCantLinks);
 }
 

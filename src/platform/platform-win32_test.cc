@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "favorites/link_list_testing.h"
 #include "window/form1.h"
 #include "window/resource.h"
 
@@ -209,7 +210,7 @@ TEST_F(Win32Test, WalkOnTheRealDisk) {
   form.subReiniciar();
   EXPECT_EQ((std::vector<std::string>{root + "\\Fav\\a.url",
                                       root + "\\Fav\\sub.url\\inner.url"}),
-            form.List1);
+            Paths(form.List1));
 }
 
 TEST_F(Win32Test, FilesNamedLikeDevicesAreReadAsFiles) {
