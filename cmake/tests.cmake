@@ -33,9 +33,12 @@ if(WIN32)
   target_sources(dezivoz_tests PRIVATE src/platform/platform-win32_test.cc)
 else()
   target_sources(dezivoz_tests PRIVATE src/platform/platform-posix_test.cc
-                 src/window/command_line_test.cc)
+                 src/window/command_line_test.cc src/window/headless_test.cc)
 endif()
 target_link_libraries(dezivoz_tests PRIVATE dezivoz_platform GTest::gtest_main)
+# Where the build puts the tests' program, for the test of ProgramFolder.
+target_compile_definitions(dezivoz_tests PRIVATE
+  DEZIVOZ_TEST_PROGRAM_FOLDER="$<TARGET_FILE_DIR:dezivoz_tests>")
 
 if(WIN32)
   include(cmake/windows-tests.cmake OPTIONAL)

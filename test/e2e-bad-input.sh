@@ -9,7 +9,6 @@ program=$(readlink -f "$1")
 work=$(mktemp -d /tmp/dezivoz-bad-XXXXXX)
 trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
 . "$(dirname "$0")/lib.sh"
-crlf() { printf '%s\r\n' "$@"; }
 
 # Names, types, sizes, times, modes, link targets and contents. Contents are
 # read from each file's own folder, so that paths longer than PATH_MAX work.

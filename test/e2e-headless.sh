@@ -10,26 +10,11 @@ trap 'rm -rf "$work"' EXIT
 . "$(dirname "$0")/lib.sh"
 
 fav=$work/home/Favorites
-mkdir -p "$fav/Links" "$fav/sub" "$fav/v1.0" "$fav/folder.url" "$fav/loop" \
-         "$work/prog" "$work/run"
+mkdir -p "$fav" "$work/prog" "$work/run"
 cp "$program" "$work/prog/dezivoz"
-crlf() { printf '%s\r\n' "$@"; }
-crlf '[DEFAULT]' 'BASEURL=http://www.example.org/' '[InternetShortcut]' \
-     'URL=http://www.example.org/' > "$fav/Links/Example.url"
-crlf '[InternetShortcut]' 'URL=https://example.com/?a=1&b=<2>' \
-     > "$fav/Tom & \"Jerry\" <3>.url"
-crlf '[InternetShortcut]' 'URL=HTTP://EXAMPLE.NET/' > "$fav/caf"$'\xe9'".URL"
-crlf '[.ShellClassInfo]' 'x=http://no/' > "$fav/Desktop.INI"
-crlf 'x' 'http://no/' > "$fav/sub/INDEX.DAT"
-crlf 'x' 'http://no/' > "$fav/sub/old-desktop.ini"
-crlf 'x' 'http://no/' > "$fav/sub/readme"
-: > "$fav/empty.url"
-crlf 'line one' 'ftp://files.example/' > "$fav/v1.0/readme"
-crlf 'x' 'URL=http://inside/ page' > "$fav/folder.url/in side.url"
-printf '[x]\nURL=http://lf/\n' > "$fav/lf.url"
-big=$(head -c 5000000 /dev/zero | tr '\0' a)
-{ crlf '[x]'; printf 'URL=http://big.example/%s\r\n' "$big"; } > "$fav/big.url"
-ln -s .. "$fav/loop/back"
+make_fixture "$fav"
+# What only a POSIX disk can hold: a link to the tree's own top, a named
+# pipe.
 ln -s "$fav" "$fav/loop/again"
 mkfifo "$fav/pipe.url"
 
@@ -49,23 +34,13 @@ run() {
 run
 page=$work/prog/mylinks.html
 printf '%s\n' 'Dezivoz v.1.0' 'WAIT !!! ... SEARCHING HTML FAVORITES LINKS' \
-  '... WAIT !!!' 'Found: 7 Link/s' \
+  '... WAIT !!!' "Found: $fixture_links Link/s" \
   'WAIT !!! ... CREATING HTML FILE WITH YOUR FAVORITES LINKS !!!' \
   "FILE CREATED AT: $page" > "$work/want-out"
 cmp -s "$work/out" "$work/want-out" || fail "texts: $(cat "$work/out")"
 [ "$status" = 0 ] || fail "exit status $status"
 
-{
-  page_start
-  page_item "http://big.example/$big" 'big.url'
-  page_item 'HTTP://EXAMPLE.NET/' "caf"$'\xe9'".URL"
-  page_item 'http://inside/ page' 'folder.url/in side.url'
-  page_item '' 'lf.url'
-  page_item 'http://www.example.org/' 'Links/Example.url'
-  page_item 'https://example.com/?a=1&amp;b=&lt;2&gt;' 'Tom &amp; &quot;Jerry&quot; &lt;3&gt;.url'
-  page_item 'ftp://files.example/' 'v1.0/readme'
-  page_end
-} > "$work/want-page"
+fixture_page / 'café.URL' > "$work/want-page"
 cmp "$page" "$work/want-page" || fail "page differs"
 [ "$(snapshot)" = "$before" ] || fail "the Favorites tree changed"
 [ "$(ls -A "$work/prog")" = "$(printf 'dezivoz\nmylinks.html')" ] ||

@@ -23,23 +23,8 @@ cleanup() {
 trap cleanup EXIT
 . "$(dirname "$0")/lib.sh"
 
-crlf() { printf '%s\r\n' "$@"; }
-mkdir -p "$favorites/Links" "$favorites/sub" "$favorites/v1.0" \
-         "$favorites/folder.url" "$favorites/loop" "$work/prog"
-crlf '[DEFAULT]' 'BASEURL=http://www.example.org/' '[InternetShortcut]' \
-     'URL=http://www.example.org/' > "$favorites/Links/Example.url"
-crlf '[InternetShortcut]' 'URL=https://example.com/?a=1&b=<2>' > "$favorites/Tom & Jerry.url"
-crlf '[InternetShortcut]' 'URL=HTTP://EXAMPLE.NET/' > "$favorites/café.URL"
-crlf '[.ShellClassInfo]' 'x=http://no/' > "$favorites/Desktop.INI"
-crlf x http://no/ > "$favorites/sub/INDEX.DAT"
-crlf x http://no/ > "$favorites/sub/readme"
-: > "$favorites/empty.url"
-crlf 'line one' 'ftp://files.example/' > "$favorites/v1.0/readme"
-crlf x 'URL=http://inside/ page' > "$favorites/folder.url/in side.url"
-printf '[x]\nURL=http://lf/\n' > "$favorites/lf.url"
-big=$(head -c 100000 /dev/zero | tr '\0' a)
-{ crlf '[x]'; printf 'URL=http://big.example/%s\r\n' "$big"; } > "$favorites/big.url"
-ln -s .. "$favorites/loop/back"
+mkdir -p "$favorites" "$work/prog"
+make_fixture "$favorites"
 cp "$program" "$work/prog/dezivoz.exe"
 cp "$probe_exe" "$work/winprobe.exe"
 caption='Dezivoz v.1.0'
@@ -65,7 +50,7 @@ for _ in $(seq 60); do
 done
 want() { grep -qxF "$1" "$work/texts" || fail "expected '$1' in: $(cat "$work/texts")"; }
 want "caption: $caption"
-want 'label1: Found: 7 Link/s'
+want "label1: Found: $fixture_links Link/s"
 want "label2: FILE CREATED AT: $page_win"
 want 'mailto: dezivoz@example.com'
 want 'www: http://www.example.com'
@@ -86,17 +71,7 @@ client=$(sed -n 's/^client: //p' "$work/texts")
 table=$(sed -n 's/^table: //p' "$work/texts")
 [ -n "$client" ] && [ "$client" = "$table" ] || fail "client area $client, table $table"
 
-{
-  page_start
-  page_item "http://big.example/$big" 'big.url'
-  page_item 'HTTP://EXAMPLE.NET/' "caf"$'\xe9'".URL"    # the system code page
-  page_item 'http://inside/ page' 'folder.url\in side.url'
-  page_item '' 'lf.url'
-  page_item 'http://www.example.org/' 'Links\Example.url'
-  page_item 'https://example.com/?a=1&amp;b=&lt;2&gt;' 'Tom &amp; Jerry.url'
-  page_item 'ftp://files.example/' 'v1.0\readme'
-  page_end
-} > "$work/want-page"
+fixture_page '\' "caf"$'\xe9'".URL" > "$work/want-page"  # the code page
 cmp "$work/prog/mylinks.html" "$work/want-page" || fail "page differs"
 [ "$(ls -A "$work/prog")" = "$(printf 'dezivoz.exe\nmylinks.html')" ] ||
   fail "stray files: $(ls -A "$work/prog")"

@@ -31,6 +31,53 @@ page_start() {
 page_item() { printf '<b><li type=1><A HREF="%s">%s</A><BR>' "$1" "$2"; }
 page_end() { printf '%s' '<br><hr></BODY></HTML>'; }
 
+# Lines ended by CR LF, as Windows writes them.
+crlf() { printf '%s\r\n' "$@"; }
+
+# The fixture Favorites tree that the Linux and the Windows end-to-end tests
+# both walk, into the folder $1: the three forms Windows writes, names to
+# escape and beyond ASCII, names left out (desktop.ini, index.dat, no dot),
+# an empty file, a folder named like a shortcut, LF-only lines, an address
+# past the first block, a link back up the tree.
+make_fixture() {
+  local f=$1
+  mkdir -p "$f/Links" "$f/sub" "$f/v1.0" "$f/folder.url" "$f/loop"
+  crlf '[DEFAULT]' 'BASEURL=http://www.example.org/' '[InternetShortcut]' \
+       'URL=http://www.example.org/' > "$f/Links/Example.url"
+  crlf '[InternetShortcut]' 'URL=https://example.com/?a=1&b=<2>' \
+       > "$f/Tom & Jerry.url"
+  crlf '[InternetShortcut]' 'URL=HTTP://EXAMPLE.NET/' > "$f/café.URL"
+  crlf '[.ShellClassInfo]' 'x=http://no/' > "$f/Desktop.INI"
+  crlf x http://no/ > "$f/sub/INDEX.DAT"
+  crlf x http://no/ > "$f/sub/old-desktop.ini"
+  crlf x http://no/ > "$f/sub/readme"
+  : > "$f/empty.url"
+  crlf 'line one' 'ftp://files.example/' > "$f/v1.0/readme"
+  crlf x 'URL=http://inside/ page' > "$f/folder.url/in side.url"
+  printf '[x]\nURL=http://lf/\n' > "$f/lf.url"
+  { crlf '[x]'; printf 'URL=http://big.example/%s\r\n' "$(fixture_big)"; } \
+    > "$f/big.url"
+  ln -s .. "$f/loop/back"
+}
+fixture_big() { head -c 100000 /dev/zero | tr '\0' a; }
+# How many links the fixture gives.
+fixture_links=7
+# The fixture's page: fixture_page SEPARATOR CAFE, where CAFE is the label
+# "café.URL" as the platform writes it (UTF-8 on Linux, the code page on
+# Windows).
+fixture_page() {
+  local s=$1
+  page_start
+  page_item "http://big.example/$(fixture_big)" 'big.url'
+  page_item 'HTTP://EXAMPLE.NET/' "$2"
+  page_item 'http://inside/ page' "folder.url${s}in side.url"
+  page_item '' 'lf.url'
+  page_item 'http://www.example.org/' "Links${s}Example.url"
+  page_item 'https://example.com/?a=1&amp;b=&lt;2&gt;' 'Tom &amp; Jerry.url'
+  page_item 'ftp://files.example/' "v1.0${s}readme"
+  page_end
+}
+
 # Removes the test's own work folder $1, made by mktemp with the prefix $2:
 # nothing else, and only when it is that folder.
 remove_work() {

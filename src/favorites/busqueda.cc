@@ -14,8 +14,8 @@
 #include <mutex>
 #include <thread>
 
+#include "favorites/link_list.h"
 #include "page/shortcut.h"
-#include "window/form1.h"
 
 std::string sacoChar(const std::string& strOrigen) {
   return strOrigen.substr(0, strOrigen.find('\0'));
@@ -56,40 +56,45 @@ void Busqueda(FolderReader* reader, std::string path,
     walk_path->push_back(id);
   }
 
-  std::vector<std::string> names;
+  // One search lists the folder for both passes: "*.*" matches every entry,
+  // as "*" does.
+  std::vector<FolderEntry> entries;
+  if (!reader->FindEntries(path + strBuscando, &entries)) return;
   std::string strArchivo;  // one buffer for every entry's path
+  // Whether an entry is a folder: from the search where it tells, else
+  // asked (a link is followed; a failed query counts as a folder).
+  auto is_folder = [&](const FolderEntry& entry) {
+    if (entry.kind != EntryKind::kAsk) return entry.kind == EntryKind::kFolder;
+    strArchivo.assign(path).append(sacoChar(entry.name));
+    return IsFolder(reader->FileAttributes(strArchivo));
+  };
 
-  // Subfolder pass.
-  if (reader->FindEntries(path + "*", &names)) {
-    for (const std::string& entry : names) {
-      std::string name = sacoChar(entry);
-      if (name == "." || name == "..") continue;
-      strArchivo.assign(path).append(name);
-      if (reader->FileAttributes(strArchivo) & kAttributeDirectory)
-        scan->subfolders.push_back(std::move(name));
-    }
+  // Subfolder pass, then the file pass: the names that pass, then their
+  // first blocks all at once.
+  std::vector<bool> folder(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    entries[i].name = sacoChar(entries[i].name);
+    const std::string& name = entries[i].name;
+    if (name == "." || name == "..") continue;
+    folder[i] = is_folder(entries[i]);
+    if (folder[i]) scan->subfolders.push_back(name);
   }
-
-  // File pass: the names that pass, then their first blocks all at once.
-  std::vector<std::string> candidates;
-  names.clear();
-  if (reader->FindEntries(path + strBuscando, &names)) {
-    for (const std::string& entry : names) {
-      std::string name = sacoChar(entry);
-      if (name == "." || name == "..") continue;
-      strArchivo.assign(path).append(name);
-      bool blnSaltar;
-      if (reader->FileAttributes(strArchivo) & kAttributeDirectory)
-        blnSaltar = true;
-      else
-        blnSaltar = NombreExcluido(strArchivo);
-      if (!blnSaltar) candidates.push_back(std::move(name));
-    }
+  std::vector<FolderEntry> candidates;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const std::string& name = entries[i].name;
+    if (name == "." || name == "..") continue;
+    strArchivo.assign(path).append(name);
+    bool blnSaltar;
+    if (folder[i])
+      blnSaltar = true;
+    else
+      blnSaltar = NombreExcluido(strArchivo);
+    if (!blnSaltar) candidates.push_back(std::move(entries[i]));
   }
   // A file is counted when it has bytes: a file that vanished or is empty
   // is not; one that has bytes but cannot be read is, with an empty
   // address.
-  std::vector<std::string> batch;
+  std::vector<FolderEntry> batch;
   std::vector<FileHead> heads;
   for (size_t from = 0; from < candidates.size(); from += kHeadBatch) {
     const size_t n = std::min(kHeadBatch, candidates.size() - from);
@@ -102,7 +107,7 @@ void Busqueda(FolderReader* reader, std::string path,
           head.state == FileHead::State::kEmpty)
         continue;
       FoundFile found;
-      found.name = std::move(batch[i]);
+      found.name = std::move(batch[i].name);
       if (head.state == FileHead::State::kRead) {
         AddressReader address(ascii);
         const bool more = address.Feed(head.bytes.data(), head.bytes.size());
@@ -130,9 +135,10 @@ struct Pending {
 
 }  // namespace
 
-void Form1::subBuscar() {
-  const char sep = platform_->Separator();
-  const bool ascii = platform_->AsciiAddresses();
+void WalkTree(FileSystem* files, const std::string& strRaiz,
+              LinkList* List1, int64_t* lngCantLinks) {
+  const char sep = files->Separator();
+  const bool ascii = files->AsciiAddresses();
   const std::string strBuscando = "*.*";
 
   std::mutex mutex;
@@ -140,7 +146,7 @@ void Form1::subBuscar() {
   std::vector<Pending> to_walk(1);
   to_walk[0].path = strRaiz;
   // Every path starts with the root: the list keeps it once.
-  List1.set_root(strRaiz.empty() || strRaiz.back() != sep ? strRaiz + sep
+  List1->set_root(strRaiz.empty() || strRaiz.back() != sep ? strRaiz + sep
                                                           : strRaiz);
   int walking = 0;
 
@@ -162,8 +168,8 @@ void Form1::subBuscar() {
       if (path.empty() || path.back() != sep) path += sep;
       lock.lock();
       for (const FoundFile& found : scan.files) {
-        ++lngCantLinks;
-        List1.push_back(path, found.name, found.address, found.address_known);
+        ++*lngCantLinks;
+        List1->push_back(path, found.name, found.address, found.address_known);
       }
       // Taken from the back: the first subfolder is walked next.
       for (auto name = scan.subfolders.rbegin();
@@ -174,10 +180,10 @@ void Form1::subBuscar() {
     }
   };
 
-  const int threads = std::max(1, platform_->WalkThreads());
+  const int threads = std::max(1, files->WalkThreads());
   std::vector<std::unique_ptr<FolderReader>> readers;
   for (int i = 0; i < threads; ++i)
-    readers.push_back(platform_->NewFolderReader());
+    readers.push_back(files->NewFolderReader());
   std::vector<std::thread> helpers;
   for (int i = 1; i < threads; ++i)
     helpers.emplace_back(walker, readers[i].get());
@@ -186,5 +192,22 @@ void Form1::subBuscar() {
 
   // The platform's order is a total one, so the order in which the threads
   // added the files cannot show: the list is the one-thread walk's.
-  platform_->SortLinkList(&List1);
+  SortLinkList(List1, *files);
+}
+
+void SortLinkList(LinkList* links, const FileSystem& files) {
+  std::string key;
+  if (links->empty() || !files.SortKey((*links)[0], &key)) {
+    links->Sort(FoldedLess);
+    return;
+  }
+  links->SortByKey(
+      [&files](std::string_view path) {
+        std::string key;
+        files.SortKey(path, &key);
+        return key;
+      },
+      [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second < b.second;
+      });
 }

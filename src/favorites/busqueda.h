@@ -3,10 +3,13 @@
 #ifndef DEZIVOZ_FAVORITES_BUSQUEDA_H_
 #define DEZIVOZ_FAVORITES_BUSQUEDA_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+
+class LinkList;
 
 /// The characters of `strOrigen` before its first NUL, or all of it when it
 /// has none.
@@ -36,5 +39,17 @@ struct FolderScan {
 void Busqueda(FolderReader* reader, std::string path,
               const std::string& strBuscando, char separator, bool ascii,
               std::vector<FolderId>* walk_path, FolderScan* scan);
+
+/// Walks the tree below `strRaiz` on the file system's walking threads, a
+/// folder at a time by Busqueda: each accepted file counted in
+/// `lngCantLinks` and added to `List1` with what its first block told,
+/// then the list sorted by SortLinkList.
+void WalkTree(FileSystem* files, const std::string& strRaiz, LinkList* List1,
+              int64_t* lngCantLinks);
+
+/// Sorts `links` once into the order of `files`: by its sort keys, ties by
+/// the paths' bytes, or by FoldedLess where it has none. A total order, so
+/// the walk's threads cannot show in it.
+void SortLinkList(LinkList* links, const FileSystem& files);
 
 #endif  // DEZIVOZ_FAVORITES_BUSQUEDA_H_

@@ -36,7 +36,7 @@ TEST(NombreExcluidoTest, Cases) {
 
 class WalkTest : public testing::Test {
  protected:
-  WalkTest() : form(&fake) {}
+  WalkTest() : form(&fake, &fake) {}
   std::vector<std::string> Walk(const std::string& root) {
     form.strRaiz = root;
     form.subReiniciar();
@@ -187,7 +187,7 @@ TEST(ParallelWalkTest, AnyNumberOfThreadsGivesTheOneThreadResult) {
     fake.walk_threads = threads;
     fake.favorites = "C:\\F";
     fake.program_folder = "D:\\";
-    Form1 form(&fake);
+    Form1 form(&fake, &fake);
     form.Form_Initialize();
     if (threads == 1) {
       want = Entries(form.List1);

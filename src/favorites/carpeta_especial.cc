@@ -6,8 +6,8 @@ namespace Module1 {
 
 std::string strFavoritos;
 
-std::string CarpetaEspecial(Platform* platform, long lngCarpeta) {
-  return platform->SpecialFolder(lngCarpeta);
+std::string CarpetaEspecial(FileSystem* files, long lngCarpeta) {
+  return files->SpecialFolder(lngCarpeta);
 }
 
 }  // namespace Module1

@@ -5,7 +5,7 @@
 
 #include <string>
 
-class Platform;
+class FileSystem;
 
 namespace Module1 {
 
@@ -17,7 +17,7 @@ extern std::string strFavoritos;
 
 /// Full path of the special folder `lngCarpeta`, or the empty text when it
 /// cannot be had.
-std::string CarpetaEspecial(Platform* platform, long lngCarpeta);
+std::string CarpetaEspecial(FileSystem* files, long lngCarpeta);
 
 }  // namespace Module1
 

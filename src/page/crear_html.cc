@@ -1,13 +1,11 @@
 // The link page: one numbered link per entry of the link list, written
-// whole next to the program.
+// whole.
 
-#include "favorites/carpeta_especial.h"
+#include "favorites/link_list.h"
 #include "page/bookmarks.h"
 #include "page/page.h"
 #include "page/reemplazar.h"
 #include "page/shortcut.h"
-#include "window/form1.h"
-#include "window/texts.h"
 
 bool SecondLineReader::Feed(const char* data, size_t size) {
   for (size_t i = 0; i < size; ++i) {
@@ -71,13 +69,13 @@ void AppendEscaped(std::string* html, std::string_view text) {
 }
 
 void AppendItem(std::string* html, std::string_view address,
-                std::string_view label, Platform* platform) {
+                std::string_view label, FileSystem* files) {
   *html += "<b><li type=1><A HREF=\"";
   AppendEscaped(html, address);
   *html += "\">";
   const size_t label_at = html->size();
   AppendEscaped(html, label);
-  if (platform) platform->EncodePageLabel(html, label_at);
+  if (files) files->EncodePageLabel(html, label_at);
   *html += "</A><BR>";
 }
 
@@ -97,88 +95,65 @@ std::string_view LinkLabel(std::string_view p, std::string_view strFavoritos,
   return start < p.size() ? p.substr(start) : std::string_view();
 }
 
-std::string Form1::PagePath() {
-  if (!options_.output.empty()) return options_.output;
-  std::string path = platform_->PageFolder();
-  if (path.empty()) return path;
-  if (path.back() != platform_->Separator()) path += platform_->Separator();
-  path += options_.format == RunOptions::Format::kNetscape
-              ? texts::kBookmarksName
-              : texts::kPageName;
-  return path;
-}
-
-void Form1::subCrearHtml() {
-  strLinea.clear();
-  strHtml.clear();
-  if (List1.empty()) return;
-
-  const char sep = platform_->Separator();
-  const bool ascii = platform_->AsciiAddresses();
-  const std::string path = PagePath();
+bool CrearHtml(FileSystem* files, const LinkList& List1,
+               const std::string& strFavoritos, const std::string& path,
+               bool bookmarks, std::string* strHtml, std::string* strLinea) {
+  const char sep = files->Separator();
+  const bool ascii = files->AsciiAddresses();
 
   // Entry i's address into `strLinea`: the one the walk took from the
   // file's first block, or else read from the whole file.
   auto take_address = [&](size_t i, const std::string& p) {
     if (List1.address_known(i)) {
-      strLinea.assign(List1.address(i));
+      strLinea->assign(List1.address(i));
       return;
     }
     AddressReader reader(ascii);
-    bool read = platform_->ReadFile(
+    bool read = files->ReadFile(
         p, [&reader](const char* d, size_t n) { return reader.Feed(d, n); });
     // A file that cannot be read keeps its item with an empty address.
-    strLinea = reader.Finish(read);
+    *strLinea = reader.Finish(read);
   };
 
   // The page goes to its file a piece at a time, `strHtml` holding the
   // piece being made, so that its size never counts in memory.
   constexpr size_t kPiece = 64 * 1024;
   TextSource page = [&](const TextSink& put) {
-    strHtml.clear();
-    strHtml.reserve(kPiece + 1024);
-    strHtml += PageStart();
+    strHtml->clear();
+    strHtml->reserve(kPiece + 1024);
+    *strHtml += PageStart();
     for (size_t i = 0; i < List1.size(); ++i) {
       const std::string p = List1[i];
       take_address(i, p);
-      AppendItem(&strHtml, strLinea, LinkLabel(p, Module1::strFavoritos, sep),
-                 platform_);
-      if (strHtml.size() >= kPiece) {
-        if (!put(strHtml.data(), strHtml.size())) return false;
-        strHtml.clear();
+      AppendItem(strHtml, *strLinea, LinkLabel(p, strFavoritos, sep), files);
+      if (strHtml->size() >= kPiece) {
+        if (!put(strHtml->data(), strHtml->size())) return false;
+        strHtml->clear();
       }
     }
-    strHtml += PageEnd();
-    return put(strHtml.data(), strHtml.size());
+    *strHtml += PageEnd();
+    return put(strHtml->data(), strHtml->size());
   };
-  TextSource bookmarks = [&](const TextSink& put) {
+  TextSource bookmark_file = [&](const TextSink& put) {
     return WriteBookmarks(
         List1.size(), sep,
         [&](size_t i) {
-          return std::string(LinkLabel(List1[i], Module1::strFavoritos, sep));
+          return std::string(LinkLabel(List1[i], strFavoritos, sep));
         },
         [&](size_t i, std::string* address, int64_t* added) {
           const std::string p = List1[i];
           take_address(i, p);
-          address->swap(strLinea);
-          if (!platform_->ModifiedTime(p, added)) *added = -1;
+          address->swap(*strLinea);
+          if (!files->ModifiedTime(p, added)) *added = -1;
         },
         put);
   };
-  const bool written =
-      !path.empty() &&
-      platform_->WriteFileAtomic(
-          path, options_.format == RunOptions::Format::kNetscape ? bookmarks
-                                                                 : page);
+  const bool written = !path.empty() &&
+                       files->WriteFileAtomic(path, bookmarks ? bookmark_file
+                                                              : page);
   // The window then idles for as long as the user keeps it: give the
   // memory back.
-  std::string().swap(strHtml);
-  std::string().swap(strLinea);
-  if (written) {
-    SetLabel2(texts::kCreatedAt + path);
-  } else {
-    SetLabel2(texts::kNotCreated, true);
-    if (!options_.output.empty())
-      platform_->ReportProblem("cannot write '" + path + "'");
-  }
+  std::string().swap(*strHtml);
+  std::string().swap(*strLinea);
+  return written;
 }

@@ -7,7 +7,19 @@
 #include <string>
 #include <string_view>
 
-class Platform;
+#include "platform/platform.h"
+
+class LinkList;
+
+namespace texts {
+
+// The maker's web address (also the About box's and a contact label's) and
+// notice, in the page's credit line. A reserved example domain until the
+// project has its own.
+constexpr const char kMakerWeb[] = "http://www.example.com";
+constexpr const char kPageNotice[] = " - your favorites on one page";
+
+}  // namespace texts
 
 /// Collects the second line of a file fed to it block by block. A line ends
 /// at a CR; an LF right after that CR belongs to the line end; a lone LF is
@@ -34,10 +46,10 @@ std::string PageStart();
 /// The page's end block.
 std::string PageEnd();
 /// Appends one list item to `html`, with & < > " of the address and the
-/// label written as character references; `platform`, when given, puts the
+/// label written as character references; `files`, when given, puts the
 /// label into the page's encoding.
 void AppendItem(std::string* html, std::string_view address,
-                std::string_view label, Platform* platform = nullptr);
+                std::string_view label, FileSystem* files = nullptr);
 /// Appends `text` to `html` with & < > " replaced by &amp; &lt; &gt; &quot;.
 void AppendEscaped(std::string* html, std::string_view text);
 
@@ -51,5 +63,14 @@ std::string LinkAddress(const std::string& strLinea,
 /// separator.
 std::string_view LinkLabel(std::string_view p, std::string_view strFavoritos,
                            char separator);
+
+/// Writes the link list `List1` (each path below `strFavoritos`) to `path`
+/// whole or not at all: the page, or with `bookmarks` the bookmark file.
+/// Addresses the walk could not take are read from their files. `strHtml`
+/// and `strLinea` hold the piece and the line being made, and are emptied
+/// and given back after. Returns true when the file was written.
+bool CrearHtml(FileSystem* files, const LinkList& List1,
+               const std::string& strFavoritos, const std::string& path,
+               bool bookmarks, std::string* strHtml, std::string* strLinea);
 
 #endif  // DEZIVOZ_PAGE_PAGE_H_

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "favorites/link_list.h"
 
 std::string FakePlatform::Parent(const std::string& path) const {
   size_t cut = path.rfind(sep_);
@@ -56,20 +55,27 @@ void FakePlatform::AddFolderLink(const std::string& path,
 }
 
 bool FakePlatform::FindEntries(const std::string& pattern,
-                               std::vector<std::string>* names) {
+                               std::vector<FolderEntry>* entries) {
   ++find_calls;
-  names->clear();
-  std::string folder = Resolve(Parent(pattern));
+  entries->clear();
+  const std::string asked = Parent(pattern);
+  const std::string folder = Resolve(asked);
   if (!folders.count(folder) || unlistable.count(folder)) return false;
-  names->push_back(".");
-  names->push_back("..");
-  auto add_children = [&](const std::string& child) {
-    if (child != folder && Parent(child) == folder)
-      names->push_back(child.substr(child.rfind(sep_) + 1));
+  entries->push_back({".", EntryKind::kFolder});
+  entries->push_back({"..", EntryKind::kFolder});
+  // As a real search: links and entries whose query fails are of a kind
+  // to be asked.
+  auto add_children = [&](const std::string& child, EntryKind kind) {
+    if (child == folder || Parent(child) != folder) return;
+    std::string name = child.substr(child.rfind(sep_) + 1);
+    const std::string path =
+        asked + (asked.back() == sep_ ? "" : std::string(1, sep_)) + name;
+    if (no_attributes.count(path) || links.count(child)) kind = EntryKind::kAsk;
+    entries->push_back({std::move(name), kind});
   };
-  for (const std::string& f : folders) add_children(f);
-  for (const auto& f : files) add_children(f.first);
-  for (const auto& l : links) add_children(l.first);
+  for (const std::string& f : folders) add_children(f, EntryKind::kFolder);
+  for (const auto& f : files) add_children(f.first, EntryKind::kFile);
+  for (const auto& l : links) add_children(l.first, EntryKind::kAsk);
   return true;
 }
 
@@ -93,6 +99,11 @@ bool FakePlatform::FileLength(const std::string& path, uint64_t* length) {
 bool FakePlatform::GetFolderId(const std::string& path, FolderId* id) {
   auto it = folders.find(Resolve(path));
   if (it == folders.end()) return false;
+  auto given = folder_ids.find(*it);
+  if (given != folder_ids.end()) {
+    *id = given->second;
+    return true;
+  }
   id->volume = 1;
   id->index = static_cast<uint64_t>(std::distance(folders.begin(), it)) + 1;
   return true;
@@ -126,11 +137,11 @@ bool FakePlatform::WriteFileAtomic(const std::string& path,
 }
 
 void FakePlatform::ReadHeads(const std::string& folder,
-                             const std::vector<std::string>& names,
+                             const std::vector<FolderEntry>& files_read,
                              std::vector<FileHead>* heads) {
-  heads->assign(names.size(), FileHead());
-  for (size_t i = 0; i < names.size(); ++i) {
-    const std::string path = folder + names[i];
+  heads->assign(files_read.size(), FileHead());
+  for (size_t i = 0; i < files_read.size(); ++i) {
+    const std::string path = folder + files_read[i].name;
     FileHead& head = (*heads)[i];
     uint64_t length;
     ++head_reads;
@@ -157,9 +168,9 @@ class FakeFolderReader : public FolderReader {
   FakeFolderReader(FakePlatform* fake, std::mutex* mutex)
       : fake_(fake), mutex_(mutex) {}
   bool FindEntries(const std::string& pattern,
-                   std::vector<std::string>* names) override {
+                   std::vector<FolderEntry>* entries) override {
     std::lock_guard<std::mutex> lock(*mutex_);
-    return fake_->FindEntries(pattern, names);
+    return fake_->FindEntries(pattern, entries);
   }
   uint32_t FileAttributes(const std::string& path) override {
     std::lock_guard<std::mutex> lock(*mutex_);
@@ -170,10 +181,10 @@ class FakeFolderReader : public FolderReader {
     return fake_->GetFolderId(path, id);
   }
   void ReadHeads(const std::string& folder,
-                 const std::vector<std::string>& names,
+                 const std::vector<FolderEntry>& files,
                  std::vector<FileHead>* heads) override {
     std::lock_guard<std::mutex> lock(*mutex_);
-    fake_->ReadHeads(folder, names, heads);
+    fake_->ReadHeads(folder, files, heads);
   }
 
  private:
@@ -185,10 +196,6 @@ class FakeFolderReader : public FolderReader {
 
 std::unique_ptr<FolderReader> FakePlatform::NewFolderReader() {
   return std::make_unique<FakeFolderReader>(this, &mutex_);
-}
-
-void FakePlatform::SortLinkList(LinkList* links) {
-  links->Sort(FoldedLess);
 }
 
 void FakePlatform::SetCaption(const std::string& text) {

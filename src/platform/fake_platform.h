@@ -1,5 +1,5 @@
-// An in-memory platform for the unit tests: a tree of folders and files,
-// recorded window texts and calls.
+// An in-memory platform for the unit tests: a file system of folders and
+// files, and a shell that records the window's texts and calls.
 
 #ifndef DEZIVOZ_PLATFORM_FAKE_PLATFORM_H_
 #define DEZIVOZ_PLATFORM_FAKE_PLATFORM_H_
@@ -12,7 +12,7 @@
 
 #include "platform/platform.h"
 
-class FakePlatform : public Platform {
+class FakePlatform : public FileSystem, public Shell {
  public:
   /// `separator` is '\\' to play Windows, '/' to play POSIX.
   explicit FakePlatform(char separator = '\\') : sep_(separator) {}
@@ -27,12 +27,12 @@ class FakePlatform : public Platform {
   // Files and folders.
   char Separator() const override { return sep_; }
   bool FindEntries(const std::string& pattern,
-                   std::vector<std::string>* names) override;
+                   std::vector<FolderEntry>* entries) override;
   uint32_t FileAttributes(const std::string& path) override;
   bool FileLength(const std::string& path, uint64_t* length) override;
   bool GetFolderId(const std::string& path, FolderId* id) override;
   bool ReadFile(const std::string& path, const ByteSink& sink) override;
-  using Platform::WriteFileAtomic;
+  using FileSystem::WriteFileAtomic;
   bool WriteFileAtomic(const std::string& path,
                        const TextSource& source) override;
   std::unique_ptr<FolderReader> NewFolderReader() override;
@@ -40,7 +40,7 @@ class FakePlatform : public Platform {
   /// The walk's first-block reads, as a FolderReader gives them: the first
   /// `head_size` bytes of each file.
   void ReadHeads(const std::string& folder,
-                 const std::vector<std::string>& names,
+                 const std::vector<FolderEntry>& files,
                  std::vector<FileHead>* heads);
   std::string ProgramFolder() override { return program_folder; }
   std::string SpecialFolder(long csidl) override {
@@ -52,7 +52,6 @@ class FakePlatform : public Platform {
   /// By the paths, links resolved.
   bool InsideFolder(const std::string& path, const std::string& tree) override;
   bool ModifiedTime(const std::string& path, int64_t* seconds) override;
-  void SortLinkList(LinkList* links) override;
   bool AsciiAddresses() const override { return ascii_addresses; }
 
   // Program and window.
@@ -79,6 +78,8 @@ class FakePlatform : public Platform {
   std::map<std::string, std::string> files;  // path -> content
   std::set<std::string> folders;
   std::map<std::string, std::string> links;  // folder link -> target
+  std::map<std::string, FolderId> folder_ids;  // folder -> its identity,
+                                               // else one volume for all
   std::set<std::string> unreadable;          // ReadFile fails
   std::map<std::string, int64_t> modified;   // path -> seconds
   std::set<std::string> vanishing;           // FileLength fails

@@ -18,8 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "favorites/link_list.h"
-#include "version.h"
 
 extern char** environ;
 
@@ -96,98 +94,48 @@ bool plain_calls = false;
 }  // namespace
 
 PosixFolderReader::PosixFolderReader() = default;
-
-PosixFolderReader::~PosixFolderReader() {
-  if (listed_dir_) closedir(listed_dir_);
-}
+PosixFolderReader::~PosixFolderReader() = default;
 
 void PosixFolderReader::UsePlainCalls(bool plain) { plain_calls = plain; }
 
-int PosixFolderReader::Locate(const std::string& path,
-                              const char** name) const {
-  const size_t n = listed_folder_.size();
-  if (listed_dir_ && path.size() > n &&
-      path.compare(0, n, listed_folder_) == 0 &&
-      path.find('/', n) == std::string::npos) {
-    *name = path.c_str() + n;
-    return dirfd(listed_dir_);
-  }
-  *name = path.c_str();
-  return AT_FDCWD;
-}
-
-unsigned char PosixFolderReader::ListedType(const char* name) {
-  // Queries come in listing order: look at the entry after the last one
-  // found before searching the whole listing.
-  const size_t n = entry_names_.size();
-  if (entry_cursor_ < n && entry_names_[entry_cursor_] == name)
-    return entry_types_[entry_cursor_++];
-  for (size_t i = 0; i < n; ++i) {
-    if (entry_names_[i] == name) {
-      entry_cursor_ = i + 1;
-      return entry_types_[i];
-    }
-  }
-  return DT_UNKNOWN;
-}
-
 bool PosixFolderReader::FindEntries(const std::string& pattern,
-                                    std::vector<std::string>* names) {
-  names->clear();
+                                    std::vector<FolderEntry>* entries) {
+  entries->clear();
   size_t slash = pattern.rfind('/');
   std::string folder =
       slash == std::string::npos ? "./" : pattern.substr(0, slash + 1);
   std::string mask =
       slash == std::string::npos ? pattern : pattern.substr(slash + 1);
   const bool all = mask == "*" || mask == "*.*";
-  if (all && listing_reusable_ && folder == listed_folder_) {
-    listing_reusable_ = false;
-    *names = entry_names_;
-    return !names->empty();
-  }
-  listing_reusable_ = false;
-  if (listed_dir_) closedir(listed_dir_);
-  listed_dir_ = nullptr;
-  listed_folder_.clear();
-  entry_names_.clear();
-  entry_types_.clear();
-  entry_cursor_ = 0;
   int fd = OpenFolder(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
-  listed_dir_ = fdopendir(fd);
-  if (!listed_dir_) {
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
     close(fd);
     return false;
   }
-  while (struct dirent* e = readdir(listed_dir_)) {
-    entry_names_.push_back(e->d_name);
-    entry_types_.push_back(e->d_type);
-    if (all || fnmatch(mask.c_str(), e->d_name, 0) == 0)
-      names->push_back(e->d_name);
+  while (struct dirent* e = readdir(dir)) {
+    if (!all && fnmatch(mask.c_str(), e->d_name, 0) != 0) continue;
+    // The listing's type where it has one: a link or an unknown type is
+    // asked, so that it is followed.
+    const EntryKind kind = e->d_type == DT_REG   ? EntryKind::kFile
+                           : e->d_type == DT_DIR ? EntryKind::kFolder
+                                                 : EntryKind::kAsk;
+    entries->push_back({e->d_name, kind});
   }
-  listed_folder_ = folder;
-  listing_reusable_ = all;
-  return !names->empty();
+  closedir(dir);
+  return !entries->empty();
 }
 
 uint32_t PosixFolderReader::FileAttributes(const std::string& path) {
-  const char* name;
-  int dir = Locate(path, &name);
-  if (dir != AT_FDCWD) {
-    unsigned char type = ListedType(name);
-    if (type == DT_DIR) return kAttributeDirectory;
-    if (type == DT_REG) return kAttributeNormal;
-  }
   struct stat st;
-  if (!StatAt(dir, name, path, &st)) return kInvalidAttributes;
+  if (!StatAt(AT_FDCWD, path.c_str(), path, &st)) return kInvalidAttributes;
   return S_ISDIR(st.st_mode) ? kAttributeDirectory : kAttributeNormal;
 }
 
 bool PosixFolderReader::FileLength(const std::string& path, uint64_t* length) {
-  const char* name;
-  int dir = Locate(path, &name);
   struct stat st;
-  if (!StatAt(dir, name, path, &st)) return false;
+  if (!StatAt(AT_FDCWD, path.c_str(), path, &st)) return false;
   *length = static_cast<uint64_t>(st.st_size);
   return true;
 }
@@ -217,28 +165,26 @@ void PosixFolderReader::Failed(int dir, const std::string& name,
 }
 
 void PosixFolderReader::ReadHeads(const std::string& folder,
-                                  const std::vector<std::string>& names,
+                                  const std::vector<FolderEntry>& names,
                                   std::vector<FileHead>* heads) {
   heads->assign(names.size(), FileHead());
   if (names.empty()) return;
-  // The walk reads the heads of the folder it has just listed, from the
-  // listing's open folder; any other folder is opened for the purpose.
-  const bool listed = listed_dir_ && folder == listed_folder_;
-  int dir = listed ? dirfd(listed_dir_)
-                   : OpenFolder(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  // The files are opened from their folder, so that each open looks up one
+  // name.
+  const int dir = OpenFolder(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return;  // the folder is gone, and its files with it
 
-  // Only regular files are opened: by the listing's type, or a query that
+  // Only regular files are opened: by the listing's kind, or a query that
   // follows links where the listing cannot tell.
   std::vector<size_t> files;
   for (size_t i = 0; i < names.size(); ++i) {
-    if (listed && ListedType(names[i].c_str()) == DT_REG) {
+    if (names[i].kind == EntryKind::kFile) {
       files.push_back(i);
       continue;
     }
     struct stat st;
     FileHead& head = (*heads)[i];
-    if (!StatAt(dir, names[i].c_str(), folder + names[i], &st) ||
+    if (!StatAt(dir, names[i].name.c_str(), folder + names[i].name, &st) ||
         S_ISDIR(st.st_mode))
       head.state = FileHead::State::kGone;
     else if (!S_ISREG(st.st_mode))
@@ -262,11 +208,11 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
     if (batch_) {
       batch_names.clear();
       for (size_t k = 0; k < n; ++k)
-        batch_names.push_back(names[files[from + k]].c_str());
+        batch_names.push_back(names[files[from + k]].name.c_str());
       batch_->Read(dir, batch_names, buffers, &results);
     } else {
       for (size_t k = 0; k < n; ++k) {
-        int fd = openat(dir, names[files[from + k]].c_str(),
+        int fd = openat(dir, names[files[from + k]].name.c_str(),
                         O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) {
           results[k].opened = -errno;
@@ -287,7 +233,7 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
                         : r.read < 0 ? static_cast<int>(-r.read)
                                      : 0;
       if (error) {
-        Failed(dir, names[i], folder + names[i], error, &head);
+        Failed(dir, names[i].name, folder + names[i].name, error, &head);
       } else if (r.read == 0) {
         head.state = FileHead::State::kEmpty;
       } else {
@@ -298,37 +244,37 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
       }
     }
   }
-  if (!listed) close(dir);
+  close(dir);
 }
 
-// --- PosixPlatform ------------------------------------------------------------
+// --- PosixFileSystem ---------------------------------------------------------
 
-PosixPlatform::~PosixPlatform() {
+PosixFileSystem::~PosixFileSystem() {
   if (read_fd_ >= 0) close(read_fd_);
 }
 
-bool PosixPlatform::FindEntries(const std::string& pattern,
-                                std::vector<std::string>* names) {
-  return disk_.FindEntries(pattern, names);
+bool PosixFileSystem::FindEntries(const std::string& pattern,
+                                  std::vector<FolderEntry>* entries) {
+  return disk_.FindEntries(pattern, entries);
 }
 
-uint32_t PosixPlatform::FileAttributes(const std::string& path) {
+uint32_t PosixFileSystem::FileAttributes(const std::string& path) {
   return disk_.FileAttributes(path);
 }
 
-bool PosixPlatform::FileLength(const std::string& path, uint64_t* length) {
+bool PosixFileSystem::FileLength(const std::string& path, uint64_t* length) {
   return disk_.FileLength(path, length);
 }
 
-bool PosixPlatform::GetFolderId(const std::string& path, FolderId* id) {
+bool PosixFileSystem::GetFolderId(const std::string& path, FolderId* id) {
   return disk_.GetFolderId(path, id);
 }
 
-std::unique_ptr<FolderReader> PosixPlatform::NewFolderReader() {
+std::unique_ptr<FolderReader> PosixFileSystem::NewFolderReader() {
   return std::make_unique<PosixFolderReader>();
 }
 
-int PosixPlatform::ReadFolder(const std::string& path, const char** name) {
+int PosixFileSystem::ReadFolder(const std::string& path, const char** name) {
   // Files are read in list order, mostly several from one folder: that
   // folder stays open, so each open looks up one name, not the whole path.
   *name = path.c_str();
@@ -345,7 +291,7 @@ int PosixPlatform::ReadFolder(const std::string& path, const char** name) {
   return read_fd_;
 }
 
-bool PosixPlatform::ReadFile(const std::string& path, const ByteSink& sink) {
+bool PosixFileSystem::ReadFile(const std::string& path, const ByteSink& sink) {
   // Non-blocking, so that a named pipe put in the file's place cannot stall
   // the run.
   const char* name;
@@ -381,7 +327,7 @@ bool PosixPlatform::ReadFile(const std::string& path, const ByteSink& sink) {
   return ok;
 }
 
-bool PosixPlatform::WriteFileAtomic(const std::string& path,
+bool PosixFileSystem::WriteFileAtomic(const std::string& path,
                                     const TextSource& source) {
   size_t slash = path.rfind('/');
   std::string folder =
@@ -414,7 +360,7 @@ bool PosixPlatform::WriteFileAtomic(const std::string& path,
   return ok;
 }
 
-std::string PosixPlatform::ProgramFolder() {
+std::string PosixFileSystem::ProgramFolder() {
   std::string exe(4096, '\0');
   for (;;) {
     ssize_t n = readlink("/proc/self/exe", &exe[0], exe.size());
@@ -430,7 +376,7 @@ std::string PosixPlatform::ProgramFolder() {
   return slash == 0 ? "/" : exe.substr(0, slash);
 }
 
-std::string PosixPlatform::HomeFolder() {
+std::string PosixFileSystem::HomeFolder() {
   std::string home;
   if (const char* env = getenv("HOME")) home = env;
   if (home.empty()) {
@@ -440,7 +386,7 @@ std::string PosixPlatform::HomeFolder() {
   return home;
 }
 
-std::string PosixPlatform::SpecialFolder(long csidl) {
+std::string PosixFileSystem::SpecialFolder(long csidl) {
   if (csidl != 6) return std::string();
   std::string home = HomeFolder();
   if (home.empty()) return std::string();
@@ -452,7 +398,7 @@ std::string PosixPlatform::SpecialFolder(long csidl) {
   return path;
 }
 
-std::string PosixPlatform::PageFolder() {
+std::string PosixFileSystem::PageFolder() {
   std::string folder = ProgramFolder();
   if (folder.empty() || access(folder.c_str(), W_OK) == 0) return folder;
   std::string home = HomeFolder();
@@ -463,7 +409,7 @@ std::string PosixPlatform::PageFolder() {
   return home;
 }
 
-bool PosixPlatform::InsideFolder(const std::string& path,
+bool PosixFileSystem::InsideFolder(const std::string& path,
                                  const std::string& tree) {
   struct stat top;
   if (stat(tree.c_str(), &top) != 0) return false;
@@ -485,26 +431,24 @@ bool PosixPlatform::InsideFolder(const std::string& path,
   }
 }
 
-bool PosixPlatform::ModifiedTime(const std::string& path, int64_t* seconds) {
+bool PosixFileSystem::ModifiedTime(const std::string& path, int64_t* seconds) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return false;
   *seconds = static_cast<int64_t>(st.st_mtime);
   return true;
 }
 
-void PosixPlatform::SortLinkList(LinkList* links) {
-  links->Sort(FoldedLess);
-}
+// --- The shell's side ---------------------------------------------------------
 
-std::string PosixPlatform::LockPath() {
+std::string InstanceLockPath() {
   const char* runtime = getenv("XDG_RUNTIME_DIR");
   if (runtime && runtime[0] == '/') return std::string(runtime) + "/dezivoz.lock";
   return "/tmp/dezivoz-" + std::to_string(getuid()) + ".lock";
 }
 
-bool PosixPlatform::PreviousInstance() {
+bool AnotherInstanceRunning() {
   // The lock is held by the open descriptor for the program's whole life.
-  std::string path = LockPath();
+  std::string path = InstanceLockPath();
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   struct stat st;
@@ -521,35 +465,7 @@ bool PosixPlatform::PreviousInstance() {
   return false;
 }
 
-void PosixPlatform::VersionNumbers(int* major, int* minor) {
-  *major = DEZIVOZ_VERSION_MAJOR;
-  *minor = DEZIVOZ_VERSION_MINOR;
-}
-
-void PosixPlatform::Print(std::string* shown, const std::string& text) {
-  if (*shown == text) return;
-  *shown = text;
-  fwrite(text.data(), 1, text.size(), out_);
-  fputc('\n', out_);
-  fflush(out_);
-}
-
-void PosixPlatform::SetCaption(const std::string& text) {
-  Print(&caption_, text);
-}
-
-void PosixPlatform::SetLabel(Label label, const std::string& text) {
-  Print(label == Label::kLabel1 ? &label1_ : &label2_, text);
-}
-
-void PosixPlatform::MessageBoxInfo(const std::string& text,
-                               const std::string& title) {
-  fprintf(out_, "%s\n%s\n", title.c_str(), text.c_str());
-  fflush(out_);
-}
-
-void PosixPlatform::ShellOpen(const char*, const std::string& file,
-                              const char*, const char*) {
+void OpenWithDesktop(const std::string& file) {
   // The desktop's opener, started without a shell. An intermediate child
   // exits at once and is reaped here, so the opener never lingers as a
   // zombie and the window never waits for it.
@@ -564,15 +480,4 @@ void PosixPlatform::ShellOpen(const char*, const std::string& file,
   }
   while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }
-}
-
-void PosixPlatform::ReportProblem(const std::string& text) {
-  exit_status_ = 1;
-  fprintf(stderr, "dezivoz: %s\n", text.c_str());
-  fflush(stderr);
-}
-
-void PosixPlatform::EndProgram() {
-  fflush(nullptr);
-  std::exit(exit_status_);
 }

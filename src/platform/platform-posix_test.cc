@@ -12,16 +12,17 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
-#include "favorites/carpeta_especial.h"
+#include "favorites/busqueda.h"
 #include "favorites/link_list_testing.h"
-#include "window/form1.h"
 
 namespace {
 
@@ -57,11 +58,9 @@ class PosixTest : public testing::Test {
     char tmpl[] = "/tmp/dezivoz-test-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(tmpl));
     root = tmpl;
-    out = tmpfile();
-    platform.reset(new PosixPlatform(out));
+    platform.reset(new PosixFileSystem());
   }
   void TearDown() override {
-    fclose(out);
     platform.reset();
     // Only the folder this test made.
     ASSERT_EQ(0u, root.rfind("/tmp/dezivoz-test-", 0));
@@ -94,25 +93,32 @@ class PosixTest : public testing::Test {
   }
 
   std::string root;
-  FILE* out = nullptr;
-  std::unique_ptr<PosixPlatform> platform;
+  std::unique_ptr<PosixFileSystem> platform;
 };
 
-TEST_F(PosixTest, FindEntriesListsEverythingWithDotAndDotDot) {
+TEST_F(PosixTest, FindEntriesListsEverythingWithDotAndDotDotAndKinds) {
   Write("f/a.url", "x");
   Write("f/readme", "x");
   Mkdir("f/sub.url");
+  Link("a.url", "f/link.url");
+  ASSERT_EQ(0, mkfifo((root + "/f/pipe.url").c_str(), 0644));
   for (const char* mask : {"*", "*.*"}) {
-    std::vector<std::string> names;
-    ASSERT_TRUE(platform->FindEntries(root + "/f/" + mask, &names));
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ((std::vector<std::string>{".", "..", "a.url", "readme",
-                                        "sub.url"}),
-              names);
+    std::vector<FolderEntry> entries;
+    ASSERT_TRUE(platform->FindEntries(root + "/f/" + mask, &entries));
+    std::vector<std::string> shown;
+    for (const FolderEntry& e : entries)
+      shown.push_back(e.name + (e.kind == EntryKind::kFile     ? " file"
+                                : e.kind == EntryKind::kFolder ? " folder"
+                                                               : " ask"));
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ((std::vector<std::string>{". folder", ".. folder", "a.url file",
+                                        "link.url ask", "pipe.url ask",
+                                        "readme file", "sub.url folder"}),
+              shown);
   }
-  std::vector<std::string> names = {"stale"};
-  EXPECT_FALSE(platform->FindEntries(root + "/missing/*", &names));
-  EXPECT_TRUE(names.empty());
+  std::vector<FolderEntry> entries = {{"stale", EntryKind::kFile}};
+  EXPECT_FALSE(platform->FindEntries(root + "/missing/*", &entries));
+  EXPECT_TRUE(entries.empty());
 }
 
 TEST_F(PosixTest, AttributesLengthsAndIds) {
@@ -149,7 +155,16 @@ TEST_F(PosixTest, ReadFileNeverBlocksOnPipesNorCreatesFiles) {
   EXPECT_TRUE(platform->ReadFile(root + "/f/a.url", sink));
   EXPECT_EQ("one\r\ntwo\r\n", got);
   got.clear();
-  platform->ReadFile(root + "/f/pipe.url", sink);  // returns at once
+  // A pipe with no writer: read at once as empty. Should the read wait for
+  // a writer, the test becomes that writer after a while, and fails.
+  const std::string pipe = root + "/f/pipe.url";
+  auto read = std::async(std::launch::async,
+                         [&] { return platform->ReadFile(pipe, sink); });
+  if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << "the read waits for a writer";
+    close(open(pipe.c_str(), O_WRONLY));
+  }
+  EXPECT_TRUE(read.get());
   EXPECT_EQ("", got);
   EXPECT_FALSE(platform->ReadFile(root + "/f/missing.url", sink));
   EXPECT_EQ((std::vector<std::string>{"a.url", "pipe.url"}), List("f"));
@@ -172,16 +187,27 @@ TEST_F(PosixTest, ReadHeadsBatchedAndPlainAgree) {
       "a.url",    "empty.url",    "big.url",        "exact.url",
       "sub",      "link.url",     "dangling.url",   "folder-link.url",
       "pipe.url", "pipe-link.url", "missing.url"};
+  // The walk hands over files of kind kFile or kAsk: each with the
+  // listing's kind, or every one to be asked.
+  auto entries = [&](bool listed) {
+    std::vector<FolderEntry> listing, files;
+    if (listed) PosixFolderReader().FindEntries(root + "/f/*", &listing);
+    for (const std::string& name : names) {
+      EntryKind kind = EntryKind::kAsk;
+      for (const FolderEntry& e : listing)
+        if (e.name == name && e.kind == EntryKind::kFile) kind = e.kind;
+      files.push_back({name, kind});
+    }
+    return files;
+  };
   using S = FileHead::State;
   const std::vector<S> want = {S::kRead, S::kEmpty, S::kRead, S::kRead,
                                S::kGone, S::kRead,  S::kGone, S::kGone,
                                S::kEmpty, S::kEmpty, S::kGone};
   auto heads = [&](bool listed) {
     PosixFolderReader reader;
-    std::vector<std::string> listing;
-    if (listed) reader.FindEntries(root + "/f/*", &listing);
     std::vector<FileHead> got;
-    reader.ReadHeads(root + "/f/", names, &got);
+    reader.ReadHeads(root + "/f/", entries(listed), &got);
     std::vector<std::string> shown;
     for (size_t i = 0; i < got.size(); ++i) {
       EXPECT_EQ(want[i], got[i].state) << names[i];
@@ -192,7 +218,7 @@ TEST_F(PosixTest, ReadHeadsBatchedAndPlainAgree) {
     return std::make_pair(reader.batched(), shown);
   };
   const auto batched = heads(true);
-  EXPECT_EQ(batched.second, heads(false).second);  // not from a listing
+  EXPECT_EQ(batched.second, heads(false).second);  // every one asked
   EXPECT_EQ("a.url:12 whole x\r\nhttp://a/", batched.second[0]);
   EXPECT_EQ("big.url:4096 part bbbbbbbbbbbb", batched.second[2]);
   EXPECT_EQ("exact.url:4096 part eeeeeeeeeeee", batched.second[3]);
@@ -282,11 +308,9 @@ TEST_F(PosixTest, SpecialFolderIsFavoritesBelowHome) {
 }
 
 TEST_F(PosixTest, ProgramFolderIsTheExecutablesFolder) {
-  char exe[4096];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  ASSERT_GT(n, 0);
-  std::string path(exe, static_cast<size_t>(n));
-  EXPECT_EQ(path.substr(0, path.rfind('/')), platform->ProgramFolder());
+  // Where the build put this test program, as the build tells it.
+  EXPECT_EQ(std::filesystem::canonical(DEZIVOZ_TEST_PROGRAM_FOLDER).string(),
+            platform->ProgramFolder());
 }
 
 TEST_F(PosixTest, InsideTheTreeByWhereFoldersReallyAre) {
@@ -337,37 +361,24 @@ TEST_F(PosixTest, SecondInstanceIsRefusedAndPlantedLinksIgnored) {
   std::string saved = old ? old : "";
   Mkdir("run");
   setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
-  PosixPlatform first(out), second(out);
-  EXPECT_FALSE(first.PreviousInstance());
-  EXPECT_TRUE(second.PreviousInstance());
+  EXPECT_FALSE(AnotherInstanceRunning());  // the lock, held from now on
+  EXPECT_TRUE(AnotherInstanceRunning());
 
   // A link planted where the lock goes is not followed.
   Mkdir("run2");
   Write("victim", "keep");
   Link(root + "/victim", "run2/dezivoz.lock");
   setenv("XDG_RUNTIME_DIR", (root + "/run2").c_str(), 1);
-  EXPECT_FALSE(PosixPlatform(out).PreviousInstance());
+  EXPECT_FALSE(AnotherInstanceRunning());
   EXPECT_EQ("keep", Read("victim"));
   // Nor is a dangling one: its target is never created.
   Mkdir("run3");
   Link(root + "/made-by-the-lock", "run3/dezivoz.lock");
   setenv("XDG_RUNTIME_DIR", (root + "/run3").c_str(), 1);
-  EXPECT_FALSE(PosixPlatform(out).PreviousInstance());
+  EXPECT_FALSE(AnotherInstanceRunning());
   EXPECT_FALSE(std::filesystem::exists(root + "/made-by-the-lock"));
   if (old) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
   else unsetenv("XDG_RUNTIME_DIR");
-}
-
-TEST_F(PosixTest, HeadlessWindowPrintsEachChangedText) {
-  platform->SetCaption("Dezivoz v.1.0");
-  platform->SetLabel(Label::kLabel2, "two");
-  platform->SetLabel(Label::kLabel2, "two");
-  platform->SetLabel(Label::kLabel1, "one");
-  platform->SetLabel(Label::kLabel2, "three");
-  rewind(out);
-  char buffer[256] = {};
-  size_t n = fread(buffer, 1, sizeof buffer - 1, out);
-  EXPECT_EQ("Dezivoz v.1.0\ntwo\none\nthree\n", std::string(buffer, n));
 }
 
 TEST_F(PosixTest, WalkOnTheRealDisk) {
@@ -391,16 +402,16 @@ TEST_F(PosixTest, WalkOnTheRealDisk) {
   memcpy(addr.sun_path, sock.c_str(), sock.size());
   ASSERT_EQ(0, bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
 
-  Form1 form(platform.get());
-  form.strRaiz = root + "/Fav";
-  form.subReiniciar();
+  LinkList links;
+  int64_t count = 0;
+  WalkTree(platform.get(), root + "/Fav", &links, &count);
   close(s);
   const std::string f = root + "/Fav/";
   EXPECT_EQ((std::vector<std::string>{f + "a.url", f + "linked.url",
                                       f + "out/file.url", f + "out/o.url",
                                       f + "sub.url/inner.url"}),
-            Paths(form.List1));
-  EXPECT_EQ(5, form.lngCantLinks);
+            Paths(links));
+  EXPECT_EQ(5, count);
 }
 
 TEST_F(PosixTest, TreeDeeperThanPathMax) {
@@ -429,14 +440,13 @@ TEST_F(PosixTest, TreeDeeperThanPathMax) {
   close(dir);
   ASSERT_GT(path.size(), static_cast<size_t>(PATH_MAX));
 
-  Form1 form(platform.get());
-  form.strRaiz = root + "/Fav";
-  form.subReiniciar();
-  ASSERT_EQ(30, form.lngCantLinks);
+  LinkList links;
+  int64_t count = 0;
+  WalkTree(platform.get(), root + "/Fav", &links, &count);
+  ASSERT_EQ(30, count);
   const std::string deepest = path + "/level30.url";
   bool listed = false;
-  for (size_t i = 0; i < form.List1.size(); ++i)
-    listed |= form.List1[i] == deepest;
+  for (size_t i = 0; i < links.size(); ++i) listed |= links[i] == deepest;
   EXPECT_TRUE(listed);
 
   std::string got;

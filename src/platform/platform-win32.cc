@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "favorites/link_list.h"
-#include "window/window-win32.h"
 
 // --- Text and paths ----------------------------------------------------------
 
@@ -188,46 +186,44 @@ void AppendInCodePage(std::string* out, std::wstring_view wide) {
 
 // --- The platform ------------------------------------------------------------
 
-Win32Platform::Win32Platform() = default;
+namespace {
 
-Win32Platform::~Win32Platform() {
-  delete window_;
-  if (instance_mutex_) CloseHandle(instance_mutex_);
+// What the find data's attributes tell of an entry: a reparse point (a
+// link, a junction) or a device is asked, so that it is followed.
+EntryKind KindOf(DWORD attributes) {
+  if (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))
+    return EntryKind::kAsk;
+  return attributes & FILE_ATTRIBUTE_DIRECTORY ? EntryKind::kFolder
+                                               : EntryKind::kFile;
 }
 
-bool Win32Platform::BuildWindow(HINSTANCE instance, Form1* form) {
-  window_ = new MainWindow(form);
-  return window_->Create(instance);
-}
-
-int Win32Platform::Run() {
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  return 0;
-}
-
-bool Win32Platform::FindEntries(const std::string& pattern,
-                                std::vector<std::string>* names) {
-  names->clear();
+bool Search(const std::string& pattern, std::vector<FolderEntry>* entries) {
+  entries->clear();
   WIN32_FIND_DATAW data;
   HANDLE search = FindFirstFileW(LongPath(pattern).c_str(), &data);
   if (search == INVALID_HANDLE_VALUE) return false;
   do {
-    names->push_back(Narrow(std::wstring_view(
-        data.cFileName, wcsnlen(data.cFileName, MAX_PATH))));
+    entries->push_back(
+        {Narrow(std::wstring_view(data.cFileName,
+                                  wcsnlen(data.cFileName, MAX_PATH))),
+         KindOf(data.dwFileAttributes)});
   } while (FindNextFileW(search, &data));
   FindClose(search);
   return true;
 }
 
-uint32_t Win32Platform::FileAttributes(const std::string& path) {
+}  // namespace
+
+bool Win32FileSystem::FindEntries(const std::string& pattern,
+                                  std::vector<FolderEntry>* entries) {
+  return Search(pattern, entries);
+}
+
+uint32_t Win32FileSystem::FileAttributes(const std::string& path) {
   return GetFileAttributesW(LongPath(path).c_str());
 }
 
-bool Win32Platform::FileLength(const std::string& path, uint64_t* length) {
+bool Win32FileSystem::FileLength(const std::string& path, uint64_t* length) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(LongPath(path).c_str(), GetFileExInfoStandard,
                             &data))
@@ -237,7 +233,7 @@ bool Win32Platform::FileLength(const std::string& path, uint64_t* length) {
   return true;
 }
 
-bool Win32Platform::GetFolderId(const std::string& path, FolderId* id) {
+bool Win32FileSystem::GetFolderId(const std::string& path, FolderId* id) {
   // Opening with backup semantics follows junctions and links to the
   // folder they lead to.
   HANDLE h = CreateFileW(LongPath(path).c_str(), 0,
@@ -256,7 +252,7 @@ bool Win32Platform::GetFolderId(const std::string& path, FolderId* id) {
   return true;
 }
 
-bool Win32Platform::ReadFile(const std::string& path, const ByteSink& sink) {
+bool Win32FileSystem::ReadFile(const std::string& path, const ByteSink& sink) {
   HANDLE h = CreateFileW(LongPath(path).c_str(), GENERIC_READ,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
@@ -276,7 +272,7 @@ bool Win32Platform::ReadFile(const std::string& path, const ByteSink& sink) {
   return ok;
 }
 
-bool Win32Platform::WriteFileAtomic(const std::string& path,
+bool Win32FileSystem::WriteFileAtomic(const std::string& path,
                                     const TextSource& source) {
   // The temporary file is made here rather than by GetTempFileName, which
   // cannot reach folders with long paths.
@@ -318,97 +314,32 @@ bool Win32Platform::WriteFileAtomic(const std::string& path,
 
 namespace {
 
-// A walking thread's reader: a folder is listed once for the walk's two
-// passes ("*" and "*.*" match every name alike), the listing's attributes
-// answer the attribute queries for its entries (a reparse point is still
-// asked, so that a link is followed), and each file's first block is read
-// with one open.
+// A walking thread's reader: the entries' kinds come from the find data,
+// and each file's first block is read with one open.
 class Win32FolderReader : public FolderReader {
  public:
-  explicit Win32FolderReader(Win32Platform* platform) : platform_(platform) {}
+  explicit Win32FolderReader(Win32FileSystem* files) : files_(files) {}
   bool FindEntries(const std::string& pattern,
-                   std::vector<std::string>* names) override {
-    names->clear();
-    const size_t cut = pattern.rfind('\\');
-    const std::string folder = pattern.substr(0, cut + 1);
-    const std::string mask = pattern.substr(cut + 1);
-    const bool all = mask == "*" || mask == "*.*";
-    if (all && reusable_ && folder == folder_) {
-      reusable_ = false;
-      *names = names_;
-      return true;
-    }
-    reusable_ = false;
-    folder_.clear();
-    names_.clear();
-    attributes_.clear();
-    cursor_ = 0;
-    WIN32_FIND_DATAW data;
-    HANDLE search = FindFirstFileW(LongPath(pattern).c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    do {
-      names_.push_back(Narrow(std::wstring_view(
-          data.cFileName, wcsnlen(data.cFileName, MAX_PATH))));
-      attributes_.push_back(data.dwFileAttributes);
-    } while (FindNextFileW(search, &data));
-    FindClose(search);
-    *names = names_;
-    if (all) {
-      folder_ = folder;
-      reusable_ = true;
-    }
-    return true;
+                   std::vector<FolderEntry>* entries) override {
+    return Search(pattern, entries);
   }
   uint32_t FileAttributes(const std::string& path) override {
-    const size_t n = folder_.size();
-    if (n && path.size() > n && path.compare(0, n, folder_) == 0 &&
-        path.find('\\', n) == std::string::npos) {
-      const size_t i = Listed(path.c_str() + n);
-      if (i < names_.size() &&
-          !(attributes_[i] & FILE_ATTRIBUTE_REPARSE_POINT))
-        return attributes_[i];
-    }
-    return platform_->FileAttributes(path);
+    return files_->FileAttributes(path);
   }
   bool GetFolderId(const std::string& path, FolderId* id) override {
-    return platform_->GetFolderId(path, id);
+    return files_->GetFolderId(path, id);
   }
   void ReadHeads(const std::string& folder,
-                 const std::vector<std::string>& names,
+                 const std::vector<FolderEntry>& files,
                  std::vector<FileHead>* heads) override {
-    heads->assign(names.size(), FileHead());
+    heads->assign(files.size(), FileHead());
     if (!buffers_) buffers_.reset(new char[kHeadBatch * kHeadSize]);
-    for (size_t i = 0; i < names.size() && i < kHeadBatch; ++i)
-      ReadHead(folder + names[i], PlainFile(folder, names[i]),
+    for (size_t i = 0; i < files.size() && i < kHeadBatch; ++i)
+      ReadHead(folder + files[i].name, files[i].kind == EntryKind::kFile,
                buffers_.get() + i * kHeadSize, &(*heads)[i]);
   }
 
  private:
-  // True when the last listing shows `name` in `folder` as a plain file:
-  // no link, no device.
-  bool PlainFile(const std::string& folder, const std::string& name) {
-    if (folder != folder_) return false;
-    const size_t i = Listed(name);
-    return i < names_.size() &&
-           !(attributes_[i] & (FILE_ATTRIBUTE_REPARSE_POINT |
-                               FILE_ATTRIBUTE_DIRECTORY |
-                               FILE_ATTRIBUTE_DEVICE));
-  }
-
-  // The place of `name` in the last listing, or its size when it is not
-  // there. Queries come in listing order: the search starts after the last
-  // entry found.
-  size_t Listed(const std::string& name) {
-    for (size_t k = 0; k < names_.size(); ++k) {
-      const size_t i = (cursor_ + k) % names_.size();
-      if (names_[i] == name) {
-        cursor_ = i + 1;
-        return i;
-      }
-    }
-    return names_.size();
-  }
-
   void ReadHead(const std::string& path, bool plain_file, char* buffer,
                 FileHead* head) {
     // A plain file is opened by its name as it stands ("\\?\"), so that no
@@ -444,28 +375,22 @@ class Win32FolderReader : public FolderReader {
   // has bytes.
   void ByLength(const std::string& path, FileHead* head) {
     uint64_t length = 0;
-    if (!platform_->FileLength(path, &length)) return;  // gone
+    if (!files_->FileLength(path, &length)) return;  // gone
     head->state = length > 0 ? FileHead::State::kUnreadable
                              : FileHead::State::kEmpty;
   }
 
-  Win32Platform* platform_;
+  Win32FileSystem* files_;
   std::unique_ptr<char[]> buffers_;
-  // The last listing, of `folder_` (ending with the separator).
-  std::string folder_;
-  std::vector<std::string> names_;
-  std::vector<DWORD> attributes_;
-  size_t cursor_ = 0;
-  bool reusable_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<FolderReader> Win32Platform::NewFolderReader() {
+std::unique_ptr<FolderReader> Win32FileSystem::NewFolderReader() {
   return std::make_unique<Win32FolderReader>(this);
 }
 
-std::string Win32Platform::ProgramFolder() {
+std::string Win32FileSystem::ProgramFolder() {
   std::wstring exe = PlainPath(ModulePath());
   size_t cut = exe.rfind(L'\\');
   if (cut == std::wstring::npos) return std::string();
@@ -474,7 +399,7 @@ std::string Win32Platform::ProgramFolder() {
   return Narrow(folder);
 }
 
-std::string Win32Platform::SpecialFolder(long csidl) {
+std::string Win32FileSystem::SpecialFolder(long csidl) {
   LPITEMIDLIST list = nullptr;
   SHGetSpecialFolderLocation(reinterpret_cast<HWND>(100),
                              static_cast<int>(csidl), &list);
@@ -487,43 +412,31 @@ std::string Win32Platform::SpecialFolder(long csidl) {
                                    : Narrow(buffer.substr(0, nul));
 }
 
-void Win32Platform::SortLinkList(LinkList* links) {
-  // The list box's own order: case-insensitive in the user's locale. Each
-  // path's sort key is made once; comparing two keys byte by byte orders
-  // them as comparing the texts would. Texts the order finds equal keep a
-  // fixed order by their bytes in the system code page, then by their UTF-8
-  // bytes.
-  links->SortByKey(
-      [](std::string_view entry) {
-        const std::wstring w = Widen(entry);
-        const int size = static_cast<int>(w.size());
-        int n = LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE,
+bool Win32FileSystem::SortKey(std::string_view path, std::string* key) const {
+  // The system's sort key, then the text in the system code page: comparing
+  // two such keys byte by byte orders them as the list box compares the
+  // texts, and texts it finds equal by their code-page bytes. (A sort key
+  // ends in its only zero byte, so what follows it only ever breaks ties.)
+  const std::wstring w = Widen(path);
+  const int size = static_cast<int>(w.size());
+  const int n = LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE,
                              w.data(), size, nullptr, 0);
-        std::string key(n > 0 ? n : 0, '\0');
-        if (n > 0)
-          LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE,
-                       w.data(), size, reinterpret_cast<LPWSTR>(&key[0]), n);
-        return key;
-      },
-      [](const auto& a, const auto& b) {
-        if (a.first != b.first) return a.first < b.first;
-        auto bytes = [](std::string_view utf8) {
-          const std::wstring w = Widen(utf8);
-          int n = WideCharToMultiByte(CP_ACP, 0, w.data(),
-                                      static_cast<int>(w.size()), nullptr, 0,
-                                      nullptr, nullptr);
-          std::string s(n > 0 ? n : 0, '\0');
-          if (n > 0)
-            WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()),
-                                &s[0], n, nullptr, nullptr);
-          return s;
-        };
-        const std::string x = bytes(a.second), y = bytes(b.second);
-        return x != y ? x < y : a.second < b.second;
-      });
+  key->assign(n > 0 ? n : 0, '\0');
+  if (n > 0)
+    LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, w.data(),
+                 size, reinterpret_cast<LPWSTR>(&(*key)[0]), n);
+  const int m = WideCharToMultiByte(CP_ACP, 0, w.data(), size, nullptr, 0,
+                                    nullptr, nullptr);
+  if (m > 0) {
+    const size_t at = key->size();
+    key->resize(at + m);
+    WideCharToMultiByte(CP_ACP, 0, w.data(), size, &(*key)[at], m, nullptr,
+                        nullptr);
+  }
+  return true;
 }
 
-void Win32Platform::EncodePageLabel(std::string* page, size_t from) {
+void Win32FileSystem::EncodePageLabel(std::string* page, size_t from) {
   // Plain ASCII is the same in every code page.
   const size_t n = page->size();
   size_t i = from;
@@ -537,16 +450,15 @@ void Win32Platform::EncodePageLabel(std::string* page, size_t from) {
     AppendInCodePage(page, wide);
 }
 
-bool Win32Platform::PreviousInstance() {
+bool AnotherInstanceRunning() {
   // One mutex per user session; the handle stays open for the program's
   // whole life.
-  instance_mutex_ = CreateMutexW(nullptr, FALSE, L"Local\\Dezivoz.Instance");
-  return instance_mutex_ && GetLastError() == ERROR_ALREADY_EXISTS;
+  static HANDLE mutex = nullptr;
+  if (!mutex) mutex = CreateMutexW(nullptr, FALSE, L"Local\\Dezivoz.Instance");
+  return mutex && GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-void Win32Platform::VersionNumbers(int* major, int* minor) {
-  // From the program's own version resource, so that the caption and the
-  // file's properties cannot disagree.
+void VersionFromResource(int* major, int* minor) {
   *major = *minor = 0;
   std::wstring exe = ModulePath();
   if (exe.empty()) return;
@@ -565,46 +477,12 @@ void Win32Platform::VersionNumbers(int* major, int* minor) {
   *minor = LOWORD(info->dwFileVersionMS);
 }
 
-void Win32Platform::SetCaption(const std::string& text) {
-  window_->SetCaption(text);
-}
-
-void Win32Platform::SetLabel(Label label, const std::string& text) {
-  window_->SetLabel(label, text);
-}
-
-void Win32Platform::SetCursor(MouseCursor cursor) {
-  window_->SetCursorKind(cursor);
-}
-
-void Win32Platform::ShowWindow() { window_->Show(); }
-
-void Win32Platform::DoEvents() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
-void Win32Platform::MessageBoxInfo(const std::string& text,
-                                   const std::string& title) {
-  ::MessageBoxW(window_ ? window_->hwnd() : nullptr, Widen(text).c_str(),
-                Widen(title).c_str(), MB_ICONINFORMATION | MB_OK);
-}
-
-void Win32Platform::ShellOpen(const char* operation, const std::string& file,
-                              const char* parameters, const char* folder) {
+void OpenWithShell(HWND owner, const char* operation, const std::string& file,
+                   const char* parameters, const char* folder) {
   auto wide = [](const char* s) { return s ? Widen(s) : std::wstring(); };
   std::wstring op = wide(operation), params = wide(parameters),
                dir = wide(folder);
-  ShellExecuteW(window_ ? window_->hwnd() : nullptr,
-                operation ? op.c_str() : nullptr, Widen(file).c_str(),
+  ShellExecuteW(owner, operation ? op.c_str() : nullptr, Widen(file).c_str(),
                 parameters ? params.c_str() : nullptr,
                 folder ? dir.c_str() : nullptr, SW_SHOWNORMAL);
-}
-
-void Win32Platform::EndProgram() {
-  if (window_) window_->Destroy();
-  ExitProcess(0);
 }

@@ -12,9 +12,6 @@
 
 #include "platform/platform.h"
 
-class Form1;
-class MainWindow;
-
 /// UTF-16 from UTF-8. A lone surrogate, as a name may hold one, travels in
 /// UTF-8's three-byte form (WTF-8) and comes back as it was; any other byte
 /// that is not UTF-8 becomes U+FFFD.
@@ -31,49 +28,41 @@ std::wstring LongPath(const std::string& path);
 /// cannot hold exactly is written as "&#N;", one per code point.
 void AppendInCodePage(std::string* out, std::wstring_view wide);
 
-class Win32Platform : public Platform {
+class Win32FileSystem : public FileSystem {
  public:
-  Win32Platform();
-  ~Win32Platform() override;
-
-  /// Builds the (hidden) main window and wires it to `form`.
-  bool BuildWindow(HINSTANCE instance, Form1* form);
-  /// Runs the message loop until the program ends; gives the exit status.
-  int Run();
-
   char Separator() const override { return '\\'; }
   bool FindEntries(const std::string& pattern,
-                   std::vector<std::string>* names) override;
+                   std::vector<FolderEntry>* entries) override;
   uint32_t FileAttributes(const std::string& path) override;
   bool FileLength(const std::string& path, uint64_t* length) override;
   bool GetFolderId(const std::string& path, FolderId* id) override;
   bool ReadFile(const std::string& path, const ByteSink& sink) override;
-  using Platform::WriteFileAtomic;
+  using FileSystem::WriteFileAtomic;
   bool WriteFileAtomic(const std::string& path,
                        const TextSource& source) override;
   std::unique_ptr<FolderReader> NewFolderReader() override;
   std::string ProgramFolder() override;
   std::string SpecialFolder(long csidl) override;
-  void SortLinkList(LinkList* links) override;
+  /// The list box's order: case-insensitive in the user's locale, by the
+  /// system's sort key; texts it finds equal by their bytes in the system
+  /// code page.
+  bool SortKey(std::string_view path, std::string* key) const override;
   bool AsciiAddresses() const override { return false; }
   void EncodePageLabel(std::string* page, size_t from) override;
-
-  bool PreviousInstance() override;
-  void VersionNumbers(int* major, int* minor) override;
-  void SetCaption(const std::string& text) override;
-  void SetLabel(Label label, const std::string& text) override;
-  void SetCursor(MouseCursor cursor) override;
-  void ShowWindow() override;
-  void DoEvents() override;
-  void MessageBoxInfo(const std::string& text,
-                      const std::string& title) override;
-  void ShellOpen(const char* operation, const std::string& file,
-                 const char* parameters, const char* folder) override;
-  void EndProgram() override;
-
- private:
-  MainWindow* window_ = nullptr;
-  HANDLE instance_mutex_ = nullptr;
 };
+
+/// Takes the per-session mutex, held for the program's whole life. Returns
+/// true when another copy holds it.
+bool AnotherInstanceRunning();
+
+/// The program's major and minor version from its own version resource, so
+/// that the caption and the file's properties cannot disagree; 0 and 0
+/// when it cannot be read.
+void VersionFromResource(int* major, int* minor);
+
+/// Asks the shell to open `file`, on behalf of the window `owner`;
+/// `operation` and `parameters` may be null.
+void OpenWithShell(HWND owner, const char* operation, const std::string& file,
+                   const char* parameters, const char* folder);
 
 #endif  // DEZIVOZ_PLATFORM_PLATFORM_WIN32_H_

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "favorites/busqueda.h"
 #include "favorites/link_list_testing.h"
-#include "window/form1.h"
 #include "window/resource.h"
 
 namespace {
@@ -87,14 +87,16 @@ class Win32Test : public testing::Test {
     return got;
   }
   std::vector<std::string> List(const std::string& rel) {
+    std::vector<FolderEntry> entries;
+    platform.FindEntries(root + "\\" + rel + "\\*", &entries);
     std::vector<std::string> names;
-    platform.FindEntries(root + "\\" + rel + "\\*", &names);
+    for (const FolderEntry& e : entries) names.push_back(e.name);
     std::sort(names.begin(), names.end());
     return names;
   }
   std::string prefix;
   std::string root;
-  Win32Platform platform;
+  Win32FileSystem platform;
 };
 
 TEST_F(Win32Test, FindEntriesAndAttributes) {
@@ -103,10 +105,14 @@ TEST_F(Win32Test, FindEntriesAndAttributes) {
   Mkdir("f\\sub.url");
   EXPECT_EQ((std::vector<std::string>{".", "..", "a.url", "readme", "sub.url"}),
             List("f"));
-  std::vector<std::string> names;
-  EXPECT_TRUE(platform.FindEntries(root + "\\f\\*.*", &names));
-  EXPECT_EQ(5u, names.size());  // "*.*" matches names without a dot too
-  EXPECT_FALSE(platform.FindEntries(root + "\\missing\\*", &names));
+  std::vector<FolderEntry> entries;
+  EXPECT_TRUE(platform.FindEntries(root + "\\f\\*.*", &entries));
+  ASSERT_EQ(5u, entries.size());  // "*.*" matches names without a dot too
+  for (const FolderEntry& e : entries) {
+    const bool folder = e.name == "." || e.name == ".." || e.name == "sub.url";
+    EXPECT_EQ(folder ? EntryKind::kFolder : EntryKind::kFile, e.kind) << e.name;
+  }
+  EXPECT_FALSE(platform.FindEntries(root + "\\missing\\*", &entries));
 
   const std::string f = root + "\\f\\";
   EXPECT_TRUE(platform.FileAttributes(f + "sub.url") & kAttributeDirectory);
@@ -163,13 +169,14 @@ TEST_F(Win32Test, FoldersVersionAndInstance) {
   EXPECT_EQ("", platform.SpecialFolder(0x7777));  // unknown to the shell
 
   int major = -1, minor = -1;
-  platform.VersionNumbers(&major, &minor);  // this executable's resource
+  VersionFromResource(&major, &minor);  // this executable's resource
   EXPECT_EQ(1, major);
   EXPECT_EQ(0, minor);
 
-  Win32Platform first, second;
-  EXPECT_FALSE(first.PreviousInstance());
-  EXPECT_TRUE(second.PreviousInstance());
+  EXPECT_FALSE(AnotherInstanceRunning());  // the mutex, held from now on
+  HANDLE second = CreateMutexW(nullptr, FALSE, L"Local\\Dezivoz.Instance");
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ALREADY_EXISTS), GetLastError());
+  CloseHandle(second);
 }
 
 TEST_F(Win32Test, SortIsTheListBoxOrder) {
@@ -177,8 +184,8 @@ TEST_F(Win32Test, SortIsTheListBoxOrder) {
   for (const char* p : {"C:\\F\\b.url", "C:\\F\\B.url", "C:\\F\\a.url",
                         "C:\\F\\Z.url"})
     links.push_back(p);
-  platform.SortLinkList(&links);
-  EXPECT_EQ(links, (std::vector<std::string>{"C:\\F\\a.url", "C:\\F\\B.url",
+  SortLinkList(&links, platform);
+  EXPECT_EQ(Paths(links), (std::vector<std::string>{"C:\\F\\a.url", "C:\\F\\B.url",
                                              "C:\\F\\b.url", "C:\\F\\Z.url"}));
 
   // Hyphens, underscores, accents, digits, other scripts, folders: each
@@ -189,7 +196,7 @@ TEST_F(Win32Test, SortIsTheListBoxOrder) {
       "9.url", "e.url", "\xC3\xA9.url", "\xC3\x89.url", "E.url",
       "\xD0\x96.url", "\xD0\xB6.url", "z\\a.url", "z.url", "Z\\b.url"};
   for (const char* n : names) mixed.push_back(std::string("C:\\F\\") + n);
-  platform.SortLinkList(&mixed);
+  SortLinkList(&mixed, platform);
   for (size_t i = 1; i < mixed.size(); ++i) {
     const std::wstring a = Widen(mixed[i - 1]), b = Widen(mixed[i]);
     EXPECT_NE(CSTR_GREATER_THAN,
@@ -205,12 +212,12 @@ TEST_F(Win32Test, WalkOnTheRealDisk) {
   Write("Fav\\desktop.ini", "x");
   Write("Fav\\sub.url\\inner.url", "x");
   Write("Fav\\readme", "x");
-  Form1 form(&platform);
-  form.strRaiz = root + "\\Fav";
-  form.subReiniciar();
+  LinkList links;
+  int64_t count = 0;
+  WalkTree(&platform, root + "\\Fav", &links, &count);
   EXPECT_EQ((std::vector<std::string>{root + "\\Fav\\a.url",
                                       root + "\\Fav\\sub.url\\inner.url"}),
-            Paths(form.List1));
+            Paths(links));
 }
 
 TEST_F(Win32Test, FilesNamedLikeDevicesAreReadAsFiles) {
@@ -228,15 +235,15 @@ TEST_F(Win32Test, FilesNamedLikeDevicesAreReadAsFiles) {
     ::WriteFile(h, body.data(), static_cast<DWORD>(body.size()), &n, nullptr);
     CloseHandle(h);
   }
-  Form1 form(&platform);
-  form.strRaiz = root + "\\Fav";
-  form.subReiniciar();
-  ASSERT_EQ(3u, form.List1.size());
-  for (size_t i = 0; i < form.List1.size(); ++i) {
-    const std::string path = form.List1[i];
-    EXPECT_TRUE(form.List1.address_known(i)) << path;
+  LinkList links;
+  int64_t count = 0;
+  WalkTree(&platform, root + "\\Fav", &links, &count);
+  ASSERT_EQ(3u, links.size());
+  for (size_t i = 0; i < links.size(); ++i) {
+    const std::string path = links[i];
+    EXPECT_TRUE(links.address_known(i)) << path;
     EXPECT_EQ("http://" + path.substr(path.rfind('\\') + 1) + "/",
-              form.List1.address(i));
+              links.address(i));
   }
 }
 
@@ -268,16 +275,14 @@ TEST_F(Win32Test, NamesOutsideTheCodePageAndLongPathsAreAllWalked) {
   Write(deep + "\\deep.url", "x\r\nhttp://deep/");
   want.push_back(root + "\\" + deep + "\\deep.url");
 
-  Form1 form(&platform);
-  form.strRaiz = root + "\\Fav";
-  form.subReiniciar();
-  std::vector<std::string> got;
-  for (size_t k = 0; k < form.List1.size(); ++k)
-    got.emplace_back(form.List1[k]);
+  LinkList links;
+  int64_t count = 0;
+  WalkTree(&platform, root + "\\Fav", &links, &count);
+  std::vector<std::string> got = Paths(links);
   std::sort(got.begin(), got.end());
   std::sort(want.begin(), want.end());
   EXPECT_EQ(want, got);
-  EXPECT_EQ(static_cast<int64_t>(want.size()), form.lngCantLinks);
+  EXPECT_EQ(static_cast<int64_t>(want.size()), count);
 
   // Each one read, its length and folder identity had.
   EXPECT_EQ("x\r\nhttp://4/", Read(std::string("Fav\\") + kNames[3]));
@@ -333,7 +338,7 @@ TEST(Win32TextTest, LongPathsTakeTheLongForm) {
 TEST(Win32TextTest, LabelsInTheCodePage) {
   // What the code page holds is written as its bytes, the rest as numeric
   // references, one per code point.
-  Win32Platform platform;
+  Win32FileSystem platform;
   auto encode = [&platform](const std::string& label) {
     std::string page = "<a>";
     page += label;

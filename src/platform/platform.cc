@@ -32,7 +32,7 @@ bool FoldedLess(std::string_view a, std::string_view b) {
   return a < b;
 }
 
-int Platform::WalkThreads() const {
+int FileSystem::WalkThreads() const {
   const int processors = static_cast<int>(std::thread::hardware_concurrency());
   return std::min(8, std::max(2, 2 * processors));
 }

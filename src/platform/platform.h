@@ -1,10 +1,15 @@
-// The seam between the program's logic and the operating system.
+// The two seams between the program's logic and the operating system.
 //
-// Everything the walk, the page writer and the start-up sequence need from
-// the system goes through this interface: the folder search, file queries,
-// reading and writing files, and the window and shell operations. Each
-// platform implements it once (platform-posix.cc, platform-win32.cc); the
-// unit tests use an in-memory fake. No exceptions cross this seam.
+// `FileSystem` is everything the walk and the page writer need from the
+// disk: the folder search, file queries, reading and writing files, the
+// program's and the user's folders. `Shell` is the program's window and
+// shell: the single-instance test, the version, the caption, the labels,
+// the cursor, events, the message box, the shell's opener and the end.
+// Each is handed to the code that needs it. Each platform implements
+// FileSystem once (platform-posix.cc, platform-win32.cc); each front-end
+// implements Shell (the Windows and FLTK main windows, the headless
+// printer); the unit tests use an in-memory fake of both. No exceptions
+// cross these seams.
 
 #ifndef DEZIVOZ_PLATFORM_PLATFORM_H_
 #define DEZIVOZ_PLATFORM_PLATFORM_H_
@@ -24,6 +29,26 @@ constexpr uint32_t kAttributeNormal = 128;
 /// What an attribute query gives when it fails: every bit set.
 constexpr uint32_t kInvalidAttributes = 0xFFFFFFFFu;
 
+/// True when `attributes` are a folder's. A failed query counts as a
+/// folder, as every bit is set: the walk then tries to enter it, and a
+/// folder search that cannot start leaves it empty.
+inline bool IsFolder(uint32_t attributes) {
+  return (attributes & kAttributeDirectory) != 0;
+}
+
+/// What a folder search tells of an entry without asking more.
+enum class EntryKind {
+  kFile,    ///< a plain file (no link, no device)
+  kFolder,  ///< a folder (no link)
+  kAsk,     ///< anything else: a link, a device, an unknown type
+};
+
+/// One entry of a folder search: the name as the system gives it.
+struct FolderEntry {
+  std::string name;
+  EntryKind kind = EntryKind::kAsk;
+};
+
 /// Identity of a folder on its volume (device and inode, or volume serial
 /// and file index), used to notice a folder reached again through a link.
 struct FolderId {
@@ -33,12 +58,6 @@ struct FolderId {
     return volume == o.volume && index == o.index;
   }
 };
-
-/// The window's status labels.
-enum class Label { kLabel1, kLabel2 };
-
-/// The window's mouse cursor.
-enum class MouseCursor { kDefault, kHourglass };
 
 /// Receives a file's bytes block by block; returns false to stop reading.
 using ByteSink = std::function<bool(const char* data, size_t size)>;
@@ -76,42 +95,41 @@ struct FileHead {
 class FolderReader {
  public:
   virtual ~FolderReader() = default;
-  /// As Platform::FindEntries.
+  /// As FileSystem::FindEntries.
   virtual bool FindEntries(const std::string& pattern,
-                           std::vector<std::string>* names) = 0;
-  /// As Platform::FileAttributes.
+                           std::vector<FolderEntry>* entries) = 0;
+  /// As FileSystem::FileAttributes.
   virtual uint32_t FileAttributes(const std::string& path) = 0;
-  /// As Platform::GetFolderId.
+  /// As FileSystem::GetFolderId.
   virtual bool GetFolderId(const std::string& path, FolderId* id) = 0;
-  /// Opens each file `folder` + `names[i]` (`folder` ends with the
-  /// separator; at most kHeadBatch names), reads its first block and closes
-  /// it, all at once where the system allows; `heads` gets one result per
-  /// name, in order. Only
-  /// regular files are opened: anything else is never read, and is
-  /// kUnreadable when it claims a length above zero, else kEmpty.
+  /// Opens each file `folder` + `files[i].name` (`folder` ends with the
+  /// separator; at most kHeadBatch files, each of kind kFile or kAsk),
+  /// reads its first block and closes it, all at once where the system
+  /// allows; `heads` gets one result per file, in order. Only regular files
+  /// are opened (a kAsk entry is asked first): anything else is never
+  /// read, and is kUnreadable when it claims a length above zero, else
+  /// kEmpty.
   virtual void ReadHeads(const std::string& folder,
-                         const std::vector<std::string>& names,
+                         const std::vector<FolderEntry>& files,
                          std::vector<FileHead>* heads) = 0;
 };
 
-class LinkList;
-
-class Platform {
+/// The disk, as the walk and the page writer need it.
+class FileSystem {
  public:
-  virtual ~Platform() = default;
-
-  // --- Files and folders -------------------------------------------------
+  virtual ~FileSystem() = default;
 
   /// The path separator: '\\' on Windows, '/' elsewhere.
   virtual char Separator() const = 0;
 
   /// Lists the entries that match `pattern`, a folder path followed by "*"
-  /// or "*.*" (both match every entry, "." and ".." included). Each name is
-  /// the find-data record's name field as the system fills it. Returns false
-  /// when the search cannot start (nothing matches, or the folder cannot be
-  /// read); `names` is then empty.
+  /// or "*.*" (both match every entry, "." and ".." included), each with
+  /// its name as the find-data record's name field holds it and its kind
+  /// when the search tells it. Returns false when the search cannot start
+  /// (nothing matches, or the folder cannot be read); `entries` is then
+  /// empty.
   virtual bool FindEntries(const std::string& pattern,
-                           std::vector<std::string>* names) = 0;
+                           std::vector<FolderEntry>* entries) = 0;
 
   /// Attribute bits of `path`, following links; kInvalidAttributes when the
   /// query fails.
@@ -132,9 +150,9 @@ class Platform {
 
   /// Writes what `source` produces as the whole content of `path`,
   /// atomically: the text goes into a new temporary file in the same
-  /// folder, which then replaces `path`. Returns true on success; on failure
-  /// (or when `source` gives up) `path` is as it was and no temporary file
-  /// remains.
+  /// folder, which reaches the disk and then replaces `path`. Returns true
+  /// on success; on failure (or when `source` gives up) `path` is as it was
+  /// and no temporary file remains.
   virtual bool WriteFileAtomic(const std::string& path,
                                const TextSource& source) = 0;
   /// The same for a text at hand.
@@ -177,8 +195,13 @@ class Platform {
     return false;
   }
 
-  /// Sorts the link list into the platform's case-insensitive order, once.
-  virtual void SortLinkList(LinkList* links) = 0;
+  /// The platform's case-insensitive order of paths (the list box's).
+  /// Returns true with `key` when paths sort by such keys, made once per
+  /// path and compared byte by byte, ties by the paths' own bytes; false
+  /// when they sort by FoldedLess, as here.
+  virtual bool SortKey(std::string_view /*path*/, std::string* /*key*/) const {
+    return false;
+  }
 
   // --- The page's encoding -------------------------------------------------
 
@@ -192,8 +215,18 @@ class Platform {
   /// page, into the page's encoding. Here the file names' bytes are that
   /// encoding already.
   virtual void EncodePageLabel(std::string* /*page*/, size_t /*from*/) {}
+};
 
-  // --- Program and window ------------------------------------------------
+/// The window's status labels.
+enum class Label { kLabel1, kLabel2 };
+
+/// The window's mouse cursor.
+enum class MouseCursor { kDefault, kHourglass };
+
+/// The program's window and shell.
+class Shell {
+ public:
+  virtual ~Shell() = default;
 
   /// True when another copy of this program is already running.
   virtual bool PreviousInstance() = 0;
@@ -218,7 +251,7 @@ class Platform {
   /// Shows a modal box with the information icon and an OK button; returns
   /// when the user closes it.
   virtual void MessageBoxInfo(const std::string& text,
-                          const std::string& title) = 0;
+                              const std::string& title) = 0;
 
   /// Asks the shell to open `file`; `operation` and `parameters` may be
   /// null. Failures are ignored.
@@ -230,7 +263,7 @@ class Platform {
   /// ends with a failure status. Here nobody is told.
   virtual void ReportProblem(const std::string& /*text*/) {}
 
-  /// Ends the program at once. Real platforms do not return; the fake
+  /// Ends the program at once. Real shells do not return; the fake
   /// records the call and returns, so callers return right after it.
   virtual void EndProgram() = 0;
 };

@@ -1,59 +1,62 @@
-// The start-up sequence, the search driver, the menu and the contact links.
+// The start-up sequence, the search driver, the walk and the page, the menu
+// and the contact links.
 
 #include "window/form1.h"
 
+#include "favorites/busqueda.h"
 #include "favorites/carpeta_especial.h"
+#include "page/page.h"
 #include "window/texts.h"
 
 void Form1::SetLabel2(const std::string& text, bool error) {
   failed_ = error;
-  platform_->SetLabel(Label::kLabel2, text);
+  shell_->SetLabel(Label::kLabel2, text);
 }
 
 void Form1::Form_Initialize() {
-  if (platform_->PreviousInstance()) {
-    platform_->EndProgram();
+  if (shell_->PreviousInstance()) {
+    shell_->EndProgram();
     return;
   }
   int major = 0, minor = 0;
-  platform_->VersionNumbers(&major, &minor);
-  platform_->SetCaption(texts::kCaption + std::to_string(major) + "." +
+  shell_->VersionNumbers(&major, &minor);
+  shell_->SetCaption(texts::kCaption + std::to_string(major) + "." +
                         std::to_string(minor));
   const bool found = TakeTree();
-  platform_->SetCursor(MouseCursor::kHourglass);
+  shell_->SetCursor(MouseCursor::kHourglass);
   SetLabel2(texts::kSearching);
-  platform_->DoEvents();
-  platform_->ShowWindow();
+  shell_->DoEvents();
+  shell_->ShowWindow();
   if (!found) {
     // Without a Favorites folder there is nothing to walk: never fall back
     // to the root of the disk.
     SetLabel2(texts::kNoFavorites, true);
-    platform_->SetCursor(MouseCursor::kDefault);
-    platform_->DoEvents();
+    shell_->SetCursor(MouseCursor::kDefault);
+    shell_->DoEvents();
     return;
   }
   if (!PageOutsideTree()) {
-    platform_->SetCursor(MouseCursor::kDefault);
-    platform_->DoEvents();
+    shell_->SetCursor(MouseCursor::kDefault);
+    shell_->DoEvents();
     return;
   }
   subBuscarFavoritos();
   subCrearHtml();
-  platform_->SetCursor(MouseCursor::kDefault);
-  platform_->DoEvents();
+  shell_->SetCursor(MouseCursor::kDefault);
+  shell_->DoEvents();
 }
 
 bool Form1::TakeTree() {
   if (options_.folder.empty()) {
     Module1::strFavoritos =
-        Module1::CarpetaEspecial(platform_, Module1::CSIDL_FAVORITES);
+        Module1::CarpetaEspecial(files_, Module1::CSIDL_FAVORITES);
   } else {
-    const uint32_t attributes = platform_->FileAttributes(options_.folder);
-    const bool folder = attributes != kInvalidAttributes &&
-                        (attributes & kAttributeDirectory) != 0;
+    const uint32_t attributes = files_->FileAttributes(options_.folder);
+    const bool folder =
+        attributes != kInvalidAttributes && IsFolder(attributes);
     Module1::strFavoritos = folder ? options_.folder : std::string();
     if (!folder)
-      platform_->ReportProblem("no folder to read at '" + options_.folder +
+      shell_->ReportProblem("no folder to read at '" + options_.folder +
                                "'");
   }
   intLargoFav = static_cast<int64_t>(Module1::strFavoritos.size());
@@ -62,14 +65,14 @@ bool Form1::TakeTree() {
 
 bool Form1::PageOutsideTree() {
   const std::string path = PagePath();
-  const size_t sep = path.rfind(platform_->Separator());
+  const size_t sep = path.rfind(files_->Separator());
   if (sep == std::string::npos) return true;  // nowhere to write: told later
-  if (!platform_->InsideFolder(sep == 0 ? path.substr(0, 1)
+  if (!files_->InsideFolder(sep == 0 ? path.substr(0, 1)
                                         : path.substr(0, sep),
                                Module1::strFavoritos))
     return true;
   SetLabel2(texts::kNotCreated, true);
-  platform_->ReportProblem(
+  shell_->ReportProblem(
       "will not write '" + path + "' inside '" + Module1::strFavoritos +
       "': the folder being read is never written to" +
       (options_.output.empty() ? "; name another file with -o" : ""));
@@ -77,16 +80,16 @@ bool Form1::PageOutsideTree() {
 }
 
 void Form1::subBuscarFavoritos() {
-  platform_->SetLabel(Label::kLabel1, texts::kWait);
-  platform_->DoEvents();
+  shell_->SetLabel(Label::kLabel1, texts::kWait);
+  shell_->DoEvents();
   strRaiz = Module1::strFavoritos;
   subReiniciar();
-  platform_->SetCursor(MouseCursor::kDefault);
-  platform_->SetLabel(Label::kLabel1, texts::kFound +
+  shell_->SetCursor(MouseCursor::kDefault);
+  shell_->SetLabel(Label::kLabel1, texts::kFound +
                                           std::to_string(lngCantLinks) +
                                           texts::kLinks);
   if (lngCantLinks > 0) SetLabel2(texts::kCreating);
-  platform_->DoEvents();
+  shell_->DoEvents();
 }
 
 void Form1::subReiniciar() {
@@ -97,10 +100,10 @@ void Form1::subReiniciar() {
 
 std::string Form1::AboutText() {
   int major = 0, minor = 0;
-  platform_->VersionNumbers(&major, &minor);
+  shell_->VersionNumbers(&major, &minor);
   std::string text = "DEZIVOZ V." + std::to_string(major) + "." +
                      std::to_string(minor);
-  const char* end = platform_->LineEnd();
+  const char* end = shell_->LineEnd();
   text += end;
   text += texts::kAboutCredit;
   text += end;
@@ -114,18 +117,47 @@ std::string Form1::AboutText() {
 }
 
 void Form1::mnuAutor_Click() {
-  platform_->MessageBoxInfo(AboutText(), texts::kAboutTitle);
+  shell_->MessageBoxInfo(AboutText(), texts::kAboutTitle);
 }
 
 void Form1::mnuExit_Click() { Form_Unload(); }
 
-void Form1::Form_Unload() { platform_->EndProgram(); }
+void Form1::Form_Unload() { shell_->EndProgram(); }
 
 void Form1::lblMailto_Click() {
-  platform_->ShellOpen(nullptr, std::string("mailto: ") + texts::kMakerEmail,
+  shell_->ShellOpen(nullptr, std::string("mailto: ") + texts::kMakerEmail,
                        nullptr, "");
 }
 
 void Form1::lblWWW_Click() {
-  platform_->ShellOpen("Open", texts::kMakerWeb, "", "");
+  shell_->ShellOpen("Open", texts::kMakerWeb, "", "");
+}
+
+void Form1::subBuscar() { WalkTree(files_, strRaiz, &List1, &lngCantLinks); }
+
+std::string Form1::PagePath() {
+  if (!options_.output.empty()) return options_.output;
+  std::string path = files_->PageFolder();
+  if (path.empty()) return path;
+  if (path.back() != files_->Separator()) path += files_->Separator();
+  path += options_.format == RunOptions::Format::kNetscape
+              ? texts::kBookmarksName
+              : texts::kPageName;
+  return path;
+}
+
+void Form1::subCrearHtml() {
+  strLinea.clear();
+  strHtml.clear();
+  if (List1.empty()) return;
+  const std::string path = PagePath();
+  if (CrearHtml(files_, List1, Module1::strFavoritos, path,
+                options_.format == RunOptions::Format::kNetscape, &strHtml,
+                &strLinea)) {
+    SetLabel2(texts::kCreatedAt + path);
+  } else {
+    SetLabel2(texts::kNotCreated, true);
+    if (!options_.output.empty())
+      shell_->ReportProblem("cannot write '" + path + "'");
+  }
 }

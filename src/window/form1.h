@@ -1,6 +1,7 @@
 // The main window: owner of a run's whole state and of the routines that
-// run it. Its routines live with their subsystem: start-up, menu and
-// contact links in window/, the walk in favorites/, the page in page/.
+// run it: start-up, menu and contact links here; its walk and its page call
+// on favorites/ and page/, which do the work. It reaches the disk through a
+// FileSystem and its window through a Shell.
 
 #ifndef DEZIVOZ_WINDOW_FORM1_H_
 #define DEZIVOZ_WINDOW_FORM1_H_
@@ -30,8 +31,8 @@ struct RunOptions {
 
 class Form1 {
  public:
-  explicit Form1(Platform* platform, RunOptions options = {})
-      : platform_(platform), options_(std::move(options)) {}
+  Form1(FileSystem* files, Shell* shell, RunOptions options = {})
+      : files_(files), shell_(shell), options_(std::move(options)) {}
 
   // --- Start-up (window/form1.cc) ---------------------------------------
 
@@ -53,16 +54,15 @@ class Form1 {
   /// The About box's text: five lines joined by the platform's line end.
   std::string AboutText();
 
-  // --- Walk (favorites/busqueda.cc) --------------------------------------
+  // --- Walk and page ---------------------------------------------------------
 
-  /// Walks the tree below `strRaiz` into the link list (on the platform's
-  /// walking threads, one folder at a time by `Busqueda`), then sorts it.
+  /// Walks the tree below `strRaiz` into the link list (WalkTree: on the
+  /// platform's walking threads, one folder at a time by `Busqueda`), then
+  /// sorts it.
   void subBuscar();
 
-  // --- Page (page/crear_html.cc) ------------------------------------------
-
   /// Builds the page (or the bookmark file) from the link list and writes
-  /// it to `PagePath()`.
+  /// it to `PagePath()` (CrearHtml), then says so in Label2.
   void subCrearHtml();
   /// Where the page goes: the asked output, else the platform's page folder
   /// and the format's file name; empty when there is no folder to write to.
@@ -91,7 +91,8 @@ class Form1 {
   /// the tree, which is only ever read.
   bool PageOutsideTree();
 
-  Platform* platform_;
+  FileSystem* files_;
+  Shell* shell_;
   RunOptions options_;
   bool failed_ = false;
 };

@@ -13,7 +13,7 @@ using Events = std::vector<std::string>;
 
 class Form1Test : public testing::Test {
  protected:
-  Form1Test() : form(&fake) {
+  Form1Test() : form(&fake, &fake) {
     Module1::strFavoritos.clear();
     fake.favorites = "C:\\Fav";
     fake.program_folder = "D:\\Prog";
@@ -48,15 +48,15 @@ TEST_F(Form1Test, StartUpSequence) {
   };
   EXPECT_EQ(want, fake.events);
   EXPECT_FALSE(form.failed());
-  EXPECT_EQ(6, form.intLargoFav);
   EXPECT_EQ(PageStart() +
                 "<b><li type=1><A HREF=\"https://b/\">b.url</A><BR>"
                 "<b><li type=1><A HREF=\"http://www.example.org/\">"
                 "Links\\Example.url</A><BR>" +
                 PageEnd(),
             Page());
-  EXPECT_TRUE(form.strHtml.empty());
-  EXPECT_TRUE(form.strLinea.empty());
+  // The page's buffers given back, not only emptied.
+  EXPECT_EQ(std::string().capacity(), form.strHtml.capacity());
+  EXPECT_EQ(std::string().capacity(), form.strLinea.capacity());
 }
 
 TEST_F(Form1Test, OneFileFoundAndCaptionFromVersion) {
@@ -218,7 +218,7 @@ class Form1OptionsTest : public testing::Test {
   }
   // Runs with `options`; returns the events after the caption.
   void Run(RunOptions options) {
-    Form1 form(&fake, std::move(options));
+    Form1 form(&fake, &fake, std::move(options));
     form.Form_Initialize();
     failed = form.failed();
   }

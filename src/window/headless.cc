@@ -1,15 +1,62 @@
 #include "window/headless.h"
 
 #include <csignal>
+#include <cstdlib>
 
 #include "platform/platform-posix.h"
-#include "window/form1.h"
+#include "version.h"
+
+bool HeadlessShell::PreviousInstance() { return AnotherInstanceRunning(); }
+
+void HeadlessShell::VersionNumbers(int* major, int* minor) {
+  *major = DEZIVOZ_VERSION_MAJOR;
+  *minor = DEZIVOZ_VERSION_MINOR;
+}
+
+void HeadlessShell::Print(std::string* shown, const std::string& text) {
+  if (*shown == text) return;
+  *shown = text;
+  fwrite(text.data(), 1, text.size(), out_);
+  fputc('\n', out_);
+  fflush(out_);
+}
+
+void HeadlessShell::SetCaption(const std::string& text) {
+  Print(&caption_, text);
+}
+
+void HeadlessShell::SetLabel(Label label, const std::string& text) {
+  Print(label == Label::kLabel1 ? &label1_ : &label2_, text);
+}
+
+void HeadlessShell::MessageBoxInfo(const std::string& text,
+                                   const std::string& title) {
+  fprintf(out_, "%s\n%s\n", title.c_str(), text.c_str());
+  fflush(out_);
+}
+
+void HeadlessShell::ShellOpen(const char*, const std::string& file,
+                              const char*, const char*) {
+  OpenWithDesktop(file);
+}
+
+void HeadlessShell::ReportProblem(const std::string& text) {
+  exit_status_ = 1;
+  fprintf(stderr, "dezivoz: %s\n", text.c_str());
+  fflush(stderr);
+}
+
+void HeadlessShell::EndProgram() {
+  fflush(nullptr);
+  std::exit(exit_status_);
+}
 
 int RunHeadless(const RunOptions& options) {
   // A reader that goes away (`dezivoz | head -n 1`) must not stop the run.
   signal(SIGPIPE, SIG_IGN);
-  PosixPlatform platform;
-  Form1 form(&platform, options);
+  PosixFileSystem files;
+  HeadlessShell shell;
+  Form1 form(&files, &shell, options);
   form.Form_Initialize();
   return form.failed() ? 1 : 0;
 }

@@ -5,11 +5,13 @@
 
 #include "platform/platform-win32.h"
 #include "window/form1.h"
+#include "window/window-win32.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  Win32Platform platform;
-  Form1 form(&platform);
-  if (!platform.BuildWindow(instance, &form)) return 1;
+  Win32FileSystem files;
+  MainWindow window;
+  Form1 form(&files, &window);
+  if (!window.Create(instance, &form)) return 1;
   form.Form_Initialize();
-  return platform.Run();
+  return MainWindow::Run();
 }

@@ -3,13 +3,14 @@
 #ifndef DEZIVOZ_WINDOW_TEXTS_H_
 #define DEZIVOZ_WINDOW_TEXTS_H_
 
+#include "page/page.h"
+
 namespace texts {
 
 // The maker's addresses: captions of the two contact labels, the shell
-// requests, the About box and the page's credit. Reserved example domains
-// until the project has its own.
+// requests, the About box. A reserved example domain until the project has
+// its own. The web address, kMakerWeb, is the page's too (page/page.h).
 constexpr const char kMakerEmail[] = "dezivoz@example.com";
-constexpr const char kMakerWeb[] = "http://www.example.com";
 
 // The About box: title and the lines after the first (which carries the
 // program's name and version and is made at run time).
@@ -18,9 +19,6 @@ constexpr const char kAboutCredit[] = "WRITTEN BY THE DEZIVOZ DEVELOPERS";
 constexpr const char kAboutPlace[] = "2003, THE INTERNET.";
 constexpr const char kAboutVisit[] = "VISIT: ";
 constexpr const char kAboutDownload[] = "DOWNLOAD LINKSHELF";
-
-// The maker's notice in the page's credit line.
-constexpr const char kPageNotice[] = " - your favorites on one page";
 
 // Status texts.
 constexpr const char kCaption[] = "Dezivoz v.";

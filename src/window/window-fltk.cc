@@ -10,8 +10,12 @@
 #include <FL/x.H>
 #include <fontconfig/fontconfig.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/platform-posix.h"
+#include "version.h"
 #include "window/control_table.h"
 #include "window/form1.h"
 #include "window/icon.h"
@@ -152,10 +156,9 @@ Fl_Font MainWindow::LabelFont(bool bold) {
   return static_cast<Fl_Font>(FL_FREE_FONT + (bold ? 1 : 0));
 }
 
-MainWindow::MainWindow(Form1* form, int dpi)
+MainWindow::MainWindow(int dpi)
     : Fl_Double_Window(Px(controls::kClientWidth, dpi),
                        Px(controls::kClientHeight, dpi) + (25 * dpi + 48) / 96),
-      form_(form),
       dpi_(dpi),
       menu_height_((25 * dpi + 48) / 96) {
   color(FL_BLACK);
@@ -299,4 +302,62 @@ void MainWindow::OnMailto(Fl_Widget*, void* data) {
 }
 void MainWindow::OnWWW(Fl_Widget*, void* data) {
   static_cast<MainWindow*>(data)->form_->lblWWW_Click();
+}
+
+// --- The shell -------------------------------------------------------------------
+
+bool MainWindow::OpenDisplay() {
+  const char* name = getenv("DISPLAY");
+  if (!name || !*name) return false;
+  Display* display = XOpenDisplay(name);
+  if (!display) return false;
+  fl_open_display(display);
+  return true;
+}
+
+bool MainWindow::PreviousInstance() { return AnotherInstanceRunning(); }
+
+void MainWindow::VersionNumbers(int* major, int* minor) {
+  *major = DEZIVOZ_VERSION_MAJOR;
+  *minor = DEZIVOZ_VERSION_MINOR;
+}
+
+void MainWindow::SetCaption(const std::string& text) {
+  copy_label(text.c_str());
+}
+
+void MainWindow::SetLabel(Label label, const std::string& text) {
+  Fl_Box* box = label == Label::kLabel1 ? label1_ : label2_;
+  box->copy_label(text.c_str());
+  // A path that the label may show shortened is whole in its tooltip.
+  const std::string prefix = texts::kCreatedAt;
+  if (label == Label::kLabel2)
+    box->copy_tooltip(text.compare(0, prefix.size(), prefix) == 0
+                          ? text.substr(prefix.size()).c_str()
+                          : nullptr);
+  box->redraw_label();
+}
+
+void MainWindow::SetCursor(MouseCursor cursor) {
+  SetCursorKind(cursor == MouseCursor::kHourglass ? FL_CURSOR_WAIT
+                                                  : FL_CURSOR_DEFAULT);
+}
+
+void MainWindow::DoEvents() { Fl::check(); }
+
+void MainWindow::ShellOpen(const char*, const std::string& file, const char*,
+                           const char*) {
+  OpenWithDesktop(file);
+}
+
+void MainWindow::ReportProblem(const std::string& text) {
+  exit_status_ = 1;
+  fprintf(stderr, "dezivoz: %s\n", text.c_str());
+  fflush(stderr);
+}
+
+void MainWindow::EndProgram() {
+  hide();
+  fflush(nullptr);
+  std::exit(exit_status_);
 }

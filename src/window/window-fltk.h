@@ -1,4 +1,5 @@
-// The main window on Linux, as an FLTK window.
+// The main window on Linux, as an FLTK window: the program's shell when a
+// display is there.
 
 #ifndef DEZIVOZ_WINDOW_WINDOW_FLTK_H_
 #define DEZIVOZ_WINDOW_WINDOW_FLTK_H_
@@ -9,6 +10,8 @@
 
 #include <string>
 #include <vector>
+
+#include "platform/platform.h"
 
 class Fl_Menu_Bar;
 class Fl_Widget;
@@ -38,8 +41,11 @@ class TextBox : public Fl_Box {
   Fit fit_ = kWrap;
 };
 
-class MainWindow : public Fl_Double_Window {
+class MainWindow : public Fl_Double_Window, public Shell {
  public:
+  /// Opens the X display. Returns false when there is none to be had; the
+  /// program then runs headless.
+  static bool OpenDisplay();
   /// The screen's resolution as FLTK reports it, or 96 when it reports
   /// nothing sane.
   static int ScreenDpi();
@@ -48,7 +54,31 @@ class MainWindow : public Fl_Double_Window {
   static Fl_Font LabelFont(bool bold);
 
   /// Lays the window out for a screen of `dpi` dots per inch.
-  MainWindow(Form1* form, int dpi);
+  explicit MainWindow(int dpi);
+  /// Wires the menu, the close box and the contact labels to `form`. Call
+  /// once, before the run.
+  void set_form(Form1* form) { form_ = form; }
+
+  // The shell.
+  bool PreviousInstance() override;
+  void VersionNumbers(int* major, int* minor) override;
+  void SetCaption(const std::string& text) override;
+  /// Label2's tooltip holds a page path whole.
+  void SetLabel(Label label, const std::string& text) override;
+  void SetCursor(MouseCursor cursor) override;
+  void ShowWindow() override { ShowAsDialog(); }
+  void DoEvents() override;
+  const char* LineEnd() const override { return "\n"; }
+  void MessageBoxInfo(const std::string& text,
+                      const std::string& title) override {
+    ShowMessage(text, title);
+  }
+  void ShellOpen(const char* operation, const std::string& file,
+                 const char* parameters, const char* folder) override;
+  /// Writes "dezivoz: `text`" on standard error.
+  void ReportProblem(const std::string& text) override;
+  /// Ends with status 1 once a problem was reported, else 0.
+  void EndProgram() override;
 
   int dpi() const { return dpi_; }
   /// Height of the menu bar above the client area, in pixels.
@@ -78,7 +108,8 @@ class MainWindow : public Fl_Double_Window {
   static void OnMailto(Fl_Widget*, void* data);
   static void OnWWW(Fl_Widget*, void* data);
 
-  Form1* form_;
+  Form1* form_ = nullptr;
+  int exit_status_ = 0;
   int dpi_;
   int menu_height_;
   Fl_Menu_Bar* menu_;

@@ -19,17 +19,17 @@
 #include <FL/x.H>
 #include <X11/Xutil.h>
 
-#include "platform/platform-fltk.h"
+#include "platform/platform-posix.h"
 #include "window/control_table.h"
 #include "window/form1.h"
 #include "window/texts.h"
 
 namespace {
 
-// The real FLTK platform, with the page written into a test folder.
-class TestPlatform : public FltkPlatform {
+// The real disk, with the page written into a test folder.
+class TestFileSystem : public PosixFileSystem {
  public:
-  explicit TestPlatform(std::string folder) : folder_(std::move(folder)) {}
+  explicit TestFileSystem(std::string folder) : folder_(std::move(folder)) {}
   std::string ProgramFolder() override { return folder_; }
 
  private:
@@ -65,8 +65,8 @@ class Shot {
 class FltkLayoutTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(FltkPlatform::OpenDisplay()) << "needs a display";
-    window = new MainWindow(&form, MainWindow::ScreenDpi());
+    ASSERT_TRUE(MainWindow::OpenDisplay()) << "needs a display";
+    window = new MainWindow(MainWindow::ScreenDpi());
     window->show();
     window->wait_for_expose();
     Fl::check();
@@ -83,7 +83,6 @@ class FltkLayoutTest : public testing::Test {
     for (int i = 0; i < 10; ++i) Fl::wait(0.02);
     Fl::flush();
   }
-  Form1 form{nullptr};
   MainWindow* window = nullptr;
 };
 
@@ -198,20 +197,21 @@ void CheckAboutBox(void* data) {
 }
 
 TEST(FltkAboutTest, FiveCleanLinesAnOkButtonCentredOnTheWindow) {
-  ASSERT_TRUE(FltkPlatform::OpenDisplay()) << "needs a display";
-  FltkPlatform platform;
-  Form1 form(&platform);
-  platform.BuildWindow(&form);
-  platform.window()->show();
+  ASSERT_TRUE(MainWindow::OpenDisplay()) << "needs a display";
+  PosixFileSystem files;
+  MainWindow window(MainWindow::ScreenDpi());
+  Form1 form(&files, &window);
+  window.set_form(&form);
+  window.show();
   Fl::check();
-  Fl::add_timeout(0.05, CheckAboutBox, platform.window());
+  Fl::add_timeout(0.05, CheckAboutBox, &window);
   form.mnuAutor_Click();  // returns once the box is closed
-  platform.window()->hide();
+  window.hide();
   Fl::check();
 }
 
 TEST(FltkWindowTest, RunShowsTheDesignedWindowAndTexts) {
-  ASSERT_TRUE(FltkPlatform::OpenDisplay()) << "needs a display";
+  ASSERT_TRUE(MainWindow::OpenDisplay()) << "needs a display";
   char tmpl[] = "/tmp/dezivoz-fltk-XXXXXX";
   ASSERT_NE(nullptr, mkdtemp(tmpl));
   const std::string root = tmpl;
@@ -223,11 +223,12 @@ TEST(FltkWindowTest, RunShowsTheDesignedWindowAndTexts) {
   setenv("HOME", root.c_str(), 1);
   setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
 
-  TestPlatform platform(root);
-  Form1 form(&platform);
-  platform.BuildWindow(&form);
+  TestFileSystem files(root);
+  MainWindow window(MainWindow::ScreenDpi());
+  Form1 form(&files, &window);
+  window.set_form(&form);
   form.Form_Initialize();
-  MainWindow* w = platform.window();
+  MainWindow* w = &window;
 
   EXPECT_STREQ("Dezivoz v.1.0", w->label());
   EXPECT_STREQ("Found: 2 Link/s", w->label1()->label());

@@ -36,7 +36,8 @@ MainWindow::~MainWindow() {
   if (sans_bold_) DeleteObject(sans_bold_);
 }
 
-bool MainWindow::Create(HINSTANCE instance) {
+bool MainWindow::Create(HINSTANCE instance, Form1* form) {
+  form_ = form;
   WNDCLASSEXW wc = {};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = WindowProc;
@@ -136,7 +137,7 @@ void MainWindow::SetLabel(Label label, const std::string& text) {
   InvalidateRect(hwnd_, &r, TRUE);
 }
 
-void MainWindow::SetCursorKind(MouseCursor cursor) {
+void MainWindow::SetCursor(MouseCursor cursor) {
   cursor_ = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(
                                      cursor == MouseCursor::kHourglass
                                          ? IDC_WAIT
@@ -146,7 +147,7 @@ void MainWindow::SetCursorKind(MouseCursor cursor) {
   if (WindowFromPoint(p) == hwnd_) ::SetCursor(cursor_);
 }
 
-void MainWindow::Show() {
+void MainWindow::ShowWindow() {
   if (!shown_) {
     RECT w, area;
     GetWindowRect(hwnd_, &w);
@@ -160,6 +161,45 @@ void MainWindow::Show() {
   }
   ::ShowWindow(hwnd_, SW_SHOWNORMAL);
   UpdateWindow(hwnd_);
+}
+
+int MainWindow::Run() {
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}
+
+bool MainWindow::PreviousInstance() { return AnotherInstanceRunning(); }
+
+void MainWindow::VersionNumbers(int* major, int* minor) {
+  VersionFromResource(major, minor);
+}
+
+void MainWindow::DoEvents() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+void MainWindow::MessageBoxInfo(const std::string& text,
+                                const std::string& title) {
+  ::MessageBoxW(hwnd_, Widen(text).c_str(), Widen(title).c_str(),
+                MB_ICONINFORMATION | MB_OK);
+}
+
+void MainWindow::ShellOpen(const char* operation, const std::string& file,
+                           const char* parameters, const char* folder) {
+  OpenWithShell(hwnd_, operation, file, parameters, folder);
+}
+
+void MainWindow::EndProgram() {
+  Destroy();
+  ExitProcess(0);
 }
 
 void MainWindow::Destroy() {

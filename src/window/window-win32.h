@@ -1,5 +1,6 @@
 // The main window on Windows: the control table as a Win32 window with
-// static controls, the File menu and the contact labels.
+// static controls, the File menu and the contact labels; the program's
+// shell.
 
 #ifndef DEZIVOZ_WINDOW_WINDOW_WIN32_H_
 #define DEZIVOZ_WINDOW_WINDOW_WIN32_H_
@@ -13,20 +14,34 @@
 
 class Form1;
 
-class MainWindow {
+class MainWindow : public Shell {
  public:
-  explicit MainWindow(Form1* form) : form_(form) {}
-  ~MainWindow();
+  MainWindow() = default;
+  ~MainWindow() override;
 
-  /// Creates the window (hidden) and its controls. Returns false on failure.
-  bool Create(HINSTANCE instance);
-  void SetCaption(const std::string& text);
-  void SetLabel(Label label, const std::string& text);
-  void SetCursorKind(MouseCursor cursor);
-  /// Shows the window, centred on the screen the first time.
-  void Show();
+  /// Creates the window (hidden) and its controls, wired to `form`. Returns
+  /// false on failure.
+  bool Create(HINSTANCE instance, Form1* form);
+  /// Runs the message loop until the program ends; gives the exit status.
+  static int Run();
   void Destroy();
   HWND hwnd() const { return hwnd_; }
+
+  // The shell.
+  bool PreviousInstance() override;
+  /// From the program's own version resource.
+  void VersionNumbers(int* major, int* minor) override;
+  void SetCaption(const std::string& text) override;
+  void SetLabel(Label label, const std::string& text) override;
+  void SetCursor(MouseCursor cursor) override;
+  /// Shows the window, centred on the screen the first time.
+  void ShowWindow() override;
+  void DoEvents() override;
+  void MessageBoxInfo(const std::string& text,
+                      const std::string& title) override;
+  void ShellOpen(const char* operation, const std::string& file,
+                 const char* parameters, const char* folder) override;
+  void EndProgram() override;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam,
@@ -42,7 +57,7 @@ class MainWindow {
                    HFONT font, DWORD kind);
   int Px(int twips) const { return controls::Px(twips, dpi_); }
 
-  Form1* form_;
+  Form1* form_ = nullptr;
   HWND owner_ = nullptr;  // hidden owner: keeps the window off the taskbar
   HWND hwnd_ = nullptr;
   HWND label1_ = nullptr, label2_ = nullptr;
