@@ -46,6 +46,24 @@ cmp "$page" "$work/want-page" || fail "page differs"
 [ "$(ls -A "$work/prog")" = "$(printf 'dezivoz\nmylinks.html')" ] ||
   fail "stray files: $(ls -A "$work/prog")"
 
+# --- The page reaches the disk before it replaces the old one --------------
+if strace -o /dev/null true 2>/dev/null; then
+  (cd / && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" \
+     XDG_RUNTIME_DIR="$work/run" strace -f -qq -o "$work/trace" \
+     -e trace=fsync,fdatasync,rename,renameat,renameat2 \
+     "$work/prog/dezivoz" > /dev/null)
+  order=$(grep -oE '^[0-9]+ +(fsync|fdatasync|rename[a-z0-9]*)\(' "$work/trace" |
+          sed -E 's/^[0-9]+ +//; s/\($//' | tr '\n' ' ')
+  case $order in
+    *sync\ rename*) ;;
+    *) fail "no flush before the rename: $order" ;;
+  esac
+  grep -q "rename.*mylinks.html" "$work/trace" || fail "no rename of the page"
+  cmp -s "$page" "$work/want-page" || fail "traced page differs"
+else
+  echo "e2e-headless: strace cannot trace here; the flush order is not checked"
+fi
+
 # --- A second copy ends silently while the lock is held ---------------------
 exec 9>"$work/run/dezivoz.lock"
 flock -n 9 || fail "could not take the lock"

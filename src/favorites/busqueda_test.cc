@@ -113,6 +113,18 @@ TEST_F(WalkTest, LinkLoopsAreNotFollowedTwice) {
             Walk("C:\\F"));
 }
 
+TEST_F(WalkTest, FoldersAreOneOnlyOnTheSameVolume) {
+  // D:\ lies on another volume, with the same index as C:\F: a different
+  // folder, entered.
+  fake.AddFile("C:\\F\\x.url", "x");
+  fake.AddFile("D:\\y.url", "x");
+  fake.AddFolderLink("C:\\F\\d", "D:\\");
+  fake.folder_ids["C:\\F"] = {1, 7};
+  fake.folder_ids["D:\\"] = {2, 7};
+  EXPECT_EQ((std::vector<std::string>{"C:\\F\\d\\y.url", "C:\\F\\x.url"}),
+            Walk("C:\\F"));
+}
+
 TEST_F(WalkTest, ManyEntries) {
   for (int i = 0; i < 40000; ++i)
     fake.files["C:\\F\\" + std::to_string(i) + ".url"] = "x";

@@ -23,7 +23,11 @@ std::string FakePlatform::Resolve(std::string path) const {
       if (path == from ||
           (path.size() > from.size() && path.compare(0, from.size(), from) == 0 &&
            path[from.size()] == sep_)) {
-        path = link.second + path.substr(from.size());
+        // A root target ("D:\\") brings its own separator.
+        const std::string& to = link.second;
+        std::string rest = path.substr(from.size());
+        if (!to.empty() && to.back() == sep_ && !rest.empty()) rest.erase(0, 1);
+        path = to + rest;
         changed = true;
         break;
       }
