@@ -157,10 +157,11 @@ TEST_F(Win32Test, WriteFileAtomicReplacesWholeOrNotAtAll) {
 }
 
 TEST_F(Win32Test, FoldersVersionAndInstance) {
-  char exe[MAX_PATH + 1] = {};
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string path = exe;
-  EXPECT_EQ(path.substr(0, path.rfind('\\')), platform.ProgramFolder());
+  // Where the build put this test program, as the build tells it: a Unix
+  // path, which Wine shows on its drive Z:.
+  std::string folder = "Z:" DEZIVOZ_TEST_PROGRAM_FOLDER;
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  EXPECT_EQ(folder, platform.ProgramFolder());
 
   std::string favorites = platform.SpecialFolder(6);
   EXPECT_FALSE(favorites.empty());
