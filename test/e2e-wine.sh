@@ -113,4 +113,29 @@ probe close "$caption"
 wait_end "$pid" 20
 [ $? = 0 ] || fail "the close box did not end the program"
 
+# --- The page reaches the disk before it replaces the old one ------------------
+# Wine's relay trace shows the program's calls in order.
+"$wine" reg add 'HKCU\Software\Wine\Debug' /v RelayInclude \
+  /d 'FlushFileBuffers;MoveFileExW' /f > /dev/null 2>&1
+probe park -
+(cd "$work/prog" && WINEDEBUG=+relay exec "$wine" dezivoz.exe) \
+  > /dev/null 2> "$work/relay" &
+pid=$!
+pids+=("$pid")
+probe wait "$caption" 60 || fail "no window (traced run)"
+for _ in $(seq 60); do
+  texts > "$work/texts"
+  grep -q '^label2: FILE CREATED AT' "$work/texts" && break
+  sleep 0.5
+done
+want "label2: FILE CREATED AT: $page_win"
+probe close "$caption"
+wait_end "$pid" 20 || fail "the traced run did not end"
+order=$(grep -oE 'Call KERNEL32\.(FlushFileBuffers|MoveFileExW)\(' "$work/relay" |
+        sed -E 's/^Call KERNEL32\.//; s/\($//' | tr '\n' ' ')
+[ "$order" = "FlushFileBuffers MoveFileExW " ] ||
+  fail "the page is not flushed before it replaces the old one: $order"
+grep -q 'MoveFileExW(.*mylinks\.html' "$work/relay" || fail "no move onto the page"
+cmp "$work/prog/mylinks.html" "$work/want-page" || fail "traced page differs"
+
 finish e2e-wine
