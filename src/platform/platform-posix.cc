@@ -94,7 +94,9 @@ bool plain_calls = false;
 }  // namespace
 
 PosixFolderReader::PosixFolderReader() = default;
-PosixFolderReader::~PosixFolderReader() = default;
+PosixFolderReader::~PosixFolderReader() {
+  if (listed_) closedir(listed_);
+}
 
 void PosixFolderReader::UsePlainCalls(bool plain) { plain_calls = plain; }
 
@@ -107,6 +109,9 @@ bool PosixFolderReader::FindEntries(const std::string& pattern,
   std::string mask =
       slash == std::string::npos ? pattern : pattern.substr(slash + 1);
   const bool all = mask == "*" || mask == "*.*";
+  if (listed_) closedir(listed_);
+  listed_ = nullptr;
+  listed_folder_.clear();
   int fd = OpenFolder(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   DIR* dir = fdopendir(fd);
@@ -123,7 +128,9 @@ bool PosixFolderReader::FindEntries(const std::string& pattern,
                                                  : EntryKind::kAsk;
     entries->push_back({e->d_name, kind});
   }
-  closedir(dir);
+  // The folder stays open for the reading of its files' heads.
+  listed_ = dir;
+  listed_folder_ = folder;
   return !entries->empty();
 }
 
@@ -170,8 +177,11 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
   heads->assign(names.size(), FileHead());
   if (names.empty()) return;
   // The files are opened from their folder, so that each open looks up one
-  // name.
-  const int dir = OpenFolder(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  // name: the folder this reader listed last is still open; another one is
+  // opened for the purpose.
+  const bool listed = listed_ && folder == listed_folder_;
+  const int dir = listed ? dirfd(listed_)
+                         : OpenFolder(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return;  // the folder is gone, and its files with it
 
   // Only regular files are opened: by the listing's kind, or a query that
@@ -244,7 +254,7 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
       }
     }
   }
-  close(dir);
+  if (!listed) close(dir);
 }
 
 // --- PosixFileSystem ---------------------------------------------------------

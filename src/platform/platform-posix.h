@@ -4,6 +4,7 @@
 #ifndef DEZIVOZ_PLATFORM_PLATFORM_POSIX_H_
 #define DEZIVOZ_PLATFORM_PLATFORM_POSIX_H_
 
+#include <dirent.h>
 #include <sys/types.h>
 
 #include <memory>
@@ -31,8 +32,9 @@ class BatchedReads {
 };
 
 /// A walking thread's reader on the real disk: each folder listed with its
-/// entries' types, the heads of its files read through io_uring when the
-/// system allows it, with plain calls otherwise.
+/// entries' types and kept open until the next listing, so that the heads
+/// of its files are read from it, through io_uring when the system allows
+/// it, with plain calls otherwise.
 class PosixFolderReader : public FolderReader {
  public:
   PosixFolderReader();
@@ -60,6 +62,8 @@ class PosixFolderReader : public FolderReader {
   void Failed(int dir, const std::string& name, const std::string& path,
               int error, FileHead* head);
 
+  DIR* listed_ = nullptr;      // the folder listed last, kept open
+  std::string listed_folder_;  // its path, as FindEntries was given it
   std::unique_ptr<BatchedReads> batch_;  // null: plain calls
   bool tried_batch_ = false;             // io_uring asked for once
   std::unique_ptr<char[]> buffers_;      // one batch's first blocks

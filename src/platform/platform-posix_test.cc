@@ -188,10 +188,15 @@ TEST_F(PosixTest, ReadHeadsBatchedAndPlainAgree) {
       "sub",      "link.url",     "dangling.url",   "folder-link.url",
       "pipe.url", "pipe-link.url", "missing.url"};
   // The walk hands over files of kind kFile or kAsk: each with the
-  // listing's kind, or every one to be asked.
-  auto entries = [&](bool listed) {
-    std::vector<FolderEntry> listing, files;
-    if (listed) PosixFolderReader().FindEntries(root + "/f/*", &listing);
+  // listing's kind, or every one to be asked. The reader that listed the
+  // folder reads from it while it is the last one it listed, and opens it
+  // again after another listing.
+  enum class Listing { kNone, kThis, kThenAnother };
+  auto entries = [&](Listing how, PosixFolderReader* reader) {
+    std::vector<FolderEntry> listing, other, files;
+    if (how != Listing::kNone) reader->FindEntries(root + "/f/*", &listing);
+    if (how == Listing::kThenAnother)
+      reader->FindEntries(root + "/f/sub/*", &other);
     for (const std::string& name : names) {
       EntryKind kind = EntryKind::kAsk;
       for (const FolderEntry& e : listing)
@@ -204,10 +209,10 @@ TEST_F(PosixTest, ReadHeadsBatchedAndPlainAgree) {
   const std::vector<S> want = {S::kRead, S::kEmpty, S::kRead, S::kRead,
                                S::kGone, S::kRead,  S::kGone, S::kGone,
                                S::kEmpty, S::kEmpty, S::kGone};
-  auto heads = [&](bool listed) {
+  auto heads = [&](Listing how) {
     PosixFolderReader reader;
     std::vector<FileHead> got;
-    reader.ReadHeads(root + "/f/", entries(listed), &got);
+    reader.ReadHeads(root + "/f/", entries(how, &reader), &got);
     std::vector<std::string> shown;
     for (size_t i = 0; i < got.size(); ++i) {
       EXPECT_EQ(want[i], got[i].state) << names[i];
@@ -217,13 +222,15 @@ TEST_F(PosixTest, ReadHeadsBatchedAndPlainAgree) {
     }
     return std::make_pair(reader.batched(), shown);
   };
-  const auto batched = heads(true);
-  EXPECT_EQ(batched.second, heads(false).second);  // every one asked
+  const auto batched = heads(Listing::kThis);
+  EXPECT_EQ(batched.second, heads(Listing::kNone).second);
+  EXPECT_EQ(batched.second, heads(Listing::kThenAnother).second);
   EXPECT_EQ("a.url:12 whole x\r\nhttp://a/", batched.second[0]);
   EXPECT_EQ("big.url:4096 part bbbbbbbbbbbb", batched.second[2]);
   EXPECT_EQ("exact.url:4096 part eeeeeeeeeeee", batched.second[3]);
   PosixFolderReader::UsePlainCalls(true);
-  const auto plain = heads(true);
+  const auto plain = heads(Listing::kThis);
+  EXPECT_EQ(batched.second, heads(Listing::kThenAnother).second);
   PosixFolderReader::UsePlainCalls(false);
   EXPECT_FALSE(plain.first);
   EXPECT_EQ(batched.second, plain.second);
