@@ -30,9 +30,12 @@ add_executable(dezivoz_tests
   src/page/shortcut_test.cc
   src/window/text_layout_test.cc)
 if(WIN32)
-  target_sources(dezivoz_tests PRIVATE src/platform/platform-win32_test.cc)
+  target_sources(dezivoz_tests PRIVATE src/platform/platform-win32_test.cc
+                 src/favorites/busqueda-win32_test.cc
+                 src/window/window-win32_test.cc)
 else()
   target_sources(dezivoz_tests PRIVATE src/platform/platform-posix_test.cc
+                 src/favorites/busqueda-posix_test.cc
                  src/window/command_line_test.cc src/window/headless_test.cc)
 endif()
 target_link_libraries(dezivoz_tests PRIVATE dezivoz_platform GTest::gtest_main)

@@ -4,7 +4,6 @@
 
 #include "favorites/link_list_testing.h"
 #include "platform/fake_platform.h"
-#include "window/form1.h"
 
 namespace {
 
@@ -36,14 +35,15 @@ TEST(NombreExcluidoTest, Cases) {
 
 class WalkTest : public testing::Test {
  protected:
-  WalkTest() : form(&fake, &fake) {}
   std::vector<std::string> Walk(const std::string& root) {
-    form.strRaiz = root;
-    form.subReiniciar();
-    return Paths(form.List1);
+    list.clear();
+    count = 0;
+    WalkTree(&fake, root, &list, &count);
+    return Paths(list);
   }
   FakePlatform fake;
-  Form1 form;
+  LinkList list;
+  int64_t count = 0;
 };
 
 TEST_F(WalkTest, FilterAndOrder) {
@@ -66,7 +66,7 @@ TEST_F(WalkTest, FilterAndOrder) {
       f + "\\v1.0\\deeper\\x.url", f + "\\v1.0\\readme",
   };
   EXPECT_EQ(want, Walk(f));
-  EXPECT_EQ(6, form.lngCantLinks);
+  EXPECT_EQ(6, count);
 }
 
 TEST_F(WalkTest, RootWithTrailingSeparatorGetsNoSecondOne) {
@@ -97,7 +97,7 @@ TEST_F(WalkTest, VanishedAndUnreadableEntries) {
   fake.vanishing.insert("C:\\F\\gone.url");     // length query fails
   fake.no_attributes.insert("C:\\F\\odd.url");  // taken for a folder
   EXPECT_EQ((std::vector<std::string>{"C:\\F\\ok.url"}), Walk("C:\\F"));
-  EXPECT_EQ(1, form.lngCantLinks);
+  EXPECT_EQ(1, count);
 }
 
 TEST_F(WalkTest, LinkLoopsAreNotFollowedTwice) {
@@ -130,88 +130,10 @@ TEST_F(WalkTest, ManyEntries) {
     fake.files["C:\\F\\" + std::to_string(i) + ".url"] = "x";
   fake.AddFolder("C:\\F");
   Walk("C:\\F");
-  EXPECT_EQ(40000, form.lngCantLinks);
-  ASSERT_EQ(40000u, form.List1.size());
-  EXPECT_EQ("C:\\F\\0.url", form.List1.front());
-  EXPECT_EQ("C:\\F\\9999.url", form.List1.back());
-}
-
-}  // namespace
-
-namespace {
-
-// Each link's path and address as the page will have them.
-std::vector<std::string> Entries(const LinkList& list) {
-  std::vector<std::string> out;
-  for (size_t i = 0; i < list.size(); ++i)
-    out.push_back(std::string(list[i]) + " -> " +
-                  (list.address_known(i) ? std::string(list.address(i))
-                                         : "(read again)"));
-  return out;
-}
-
-TEST(ParallelWalkTest, AnyNumberOfThreadsGivesTheOneThreadResult) {
-  // A tree of many folders, with files that vanish between listing and
-  // reading, files that cannot be read, empty ones, entries taken for
-  // folders, link loops, and addresses before and past the first block.
-  auto build = [](FakePlatform* fake) {
-    fake->head_size = 24;
-    for (int d = 0; d < 60; ++d) {
-      std::string folder = "C:\\F";
-      for (int level = 0; level <= d % 4; ++level)
-        folder += "\\d" + std::to_string(d * 7 % (level + 3)) + "-" +
-                  std::to_string(level);
-      for (int i = 0; i < 25; ++i) {
-        const std::string name = folder + "\\" + std::to_string(i);
-        switch ((d + i) % 7) {
-          case 0: fake->AddFile(name + ".url", "x\r\nhttp://a/" + name); break;
-          case 1:
-            fake->AddFile(name + ".url",
-                          "[{000214A0-0000-0000-C000-000000000046}]\r\n"
-                          "Prop3=19,11\r\n[InternetShortcut]\r\nURL=http://b/" +
-                              std::to_string(i));
-            break;
-          case 2: fake->AddFile(name + ".url", ""); break;
-          case 3:
-            fake->AddFile(name + ".url", "x");
-            fake->vanishing.insert(name + ".url");
-            break;
-          case 4:
-            fake->AddFile(name + ".URL", "x\r\nhttp://c/");
-            fake->unreadable.insert(name + ".URL");
-            break;
-          case 5:
-            fake->AddFile(name + ".url", "x");
-            fake->no_attributes.insert(name + ".url");
-            break;
-          default: fake->AddFile(name + "-no-dot", "x\r\nhttp://d/"); break;
-        }
-      }
-    }
-    fake->AddFolderLink("C:\\F\\d0-0\\loop", "C:\\F");
-  };
-  std::vector<std::string> want;
-  std::string want_page;
-  int64_t want_count = 0;
-  for (int threads : {1, 2, 3, 8}) {
-    FakePlatform fake;
-    build(&fake);
-    fake.walk_threads = threads;
-    fake.favorites = "C:\\F";
-    fake.program_folder = "D:\\";
-    Form1 form(&fake, &fake);
-    form.Form_Initialize();
-    if (threads == 1) {
-      want = Entries(form.List1);
-      want_page = fake.files["D:\\mylinks.html"];
-      want_count = form.lngCantLinks;
-      ASSERT_GT(want_count, 100);
-      continue;
-    }
-    EXPECT_EQ(want, Entries(form.List1)) << threads << " threads";
-    EXPECT_EQ(want_count, form.lngCantLinks) << threads << " threads";
-    EXPECT_EQ(want_page, fake.files["D:\\mylinks.html"]) << threads;
-  }
+  EXPECT_EQ(40000, count);
+  ASSERT_EQ(40000u, list.size());
+  EXPECT_EQ("C:\\F\\0.url", list.front());
+  EXPECT_EQ("C:\\F\\9999.url", list.back());
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "window/texts.h"
-
 namespace {
 
 // Feeds `content` one byte at a time, so every block edge is crossed.

@@ -4,12 +4,8 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
-
-#include <dirent.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,80 +17,9 @@
 
 #include <gtest/gtest.h>
 
-#include "favorites/busqueda.h"
-#include "favorites/link_list_testing.h"
+#include "platform/platform-posix_testing.h"
 
 namespace {
-
-// Removes the tree `name` below the folder `parent` (a descriptor), at any
-// depth, without following links; folders the test made unreadable are
-// opened up first. Returns true when it is gone.
-bool RemoveTree(int parent, const char* name) {
-  struct stat st;
-  if (fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-  if (!S_ISDIR(st.st_mode)) return unlinkat(parent, name, 0) == 0;
-  if (fchmodat(parent, name, 0700, 0) != 0) {
-    // Left as it is: the open below tells whether it can be emptied.
-  }
-  int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  DIR* dir = fdopendir(fd);
-  if (!dir) {
-    close(fd);
-    return false;
-  }
-  bool ok = true;
-  while (struct dirent* e = readdir(dir)) {
-    if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
-      ok = RemoveTree(fd, e->d_name) && ok;
-  }
-  closedir(dir);
-  return unlinkat(parent, name, AT_REMOVEDIR) == 0 && ok;
-}
-
-class PosixTest : public testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/dezivoz-test-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(tmpl));
-    root = tmpl;
-    platform.reset(new PosixFileSystem());
-  }
-  void TearDown() override {
-    platform.reset();
-    // Only the folder this test made.
-    ASSERT_EQ(0u, root.rfind("/tmp/dezivoz-test-", 0));
-    EXPECT_TRUE(RemoveTree(AT_FDCWD, root.c_str()));
-  }
-  void Write(const std::string& rel, const std::string& content) {
-    std::filesystem::path path = root + "/" + rel;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-  }
-  void Mkdir(const std::string& rel) {
-    std::filesystem::create_directories(root + "/" + rel);
-  }
-  void Link(const std::string& target, const std::string& rel) {
-    ASSERT_EQ(0, symlink(target.c_str(), (root + "/" + rel).c_str()));
-  }
-  std::string Read(const std::string& rel) {
-    std::ifstream in(root + "/" + rel, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  /// The names in the folder `rel`, sorted.
-  std::vector<std::string> List(const std::string& rel) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(root + "/" + rel))
-      names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  std::string root;
-  std::unique_ptr<PosixFileSystem> platform;
-};
 
 TEST_F(PosixTest, FindEntriesListsEverythingWithDotAndDotDotAndKinds) {
   Write("f/a.url", "x");
@@ -386,91 +311,6 @@ TEST_F(PosixTest, SecondInstanceIsRefusedAndPlantedLinksIgnored) {
   EXPECT_FALSE(std::filesystem::exists(root + "/made-by-the-lock"));
   if (old) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
   else unsetenv("XDG_RUNTIME_DIR");
-}
-
-TEST_F(PosixTest, WalkOnTheRealDisk) {
-  // A link loop, a dangling link, a socket, a file named like a folder, a
-  // folder named like a shortcut, links to a file and to a folder outside.
-  Write("Fav/a.url", "x\r\nhttp://a/");
-  Write("Fav/Links", "x\r\nhttp://not-listed/");  // no dot anywhere: skipped
-  Write("Fav/sub.url/inner.url", "x\r\nhttp://inner/");
-  Write("outside/o.url", "x\r\nhttp://o/");
-  Write("outside/file.url", "x\r\nhttp://f/");
-  Link("..", "Fav/sub.url/up");
-  Link("nowhere", "Fav/dangling.url");
-  Link(root + "/outside", "Fav/out");
-  Link(root + "/outside/file.url", "Fav/linked.url");
-  ASSERT_EQ(0, mkfifo((root + "/Fav/pipe.url").c_str(), 0644));
-  int s = socket(AF_UNIX, SOCK_STREAM, 0);
-  struct sockaddr_un addr = {};
-  addr.sun_family = AF_UNIX;
-  std::string sock = root + "/Fav/sock.url";
-  ASSERT_LT(sock.size(), sizeof addr.sun_path);
-  memcpy(addr.sun_path, sock.c_str(), sock.size());
-  ASSERT_EQ(0, bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
-
-  LinkList links;
-  int64_t count = 0;
-  WalkTree(platform.get(), root + "/Fav", &links, &count);
-  close(s);
-  const std::string f = root + "/Fav/";
-  EXPECT_EQ((std::vector<std::string>{f + "a.url", f + "linked.url",
-                                      f + "out/file.url", f + "out/o.url",
-                                      f + "sub.url/inner.url"}),
-            Paths(links));
-  EXPECT_EQ(5, count);
-}
-
-TEST_F(PosixTest, TreeDeeperThanPathMax) {
-  // 30 levels of 200-character names, a shortcut at each: the deepest lie
-  // far beyond PATH_MAX. Made relative to each folder in turn.
-  const std::string seg(200, 'S');
-  Mkdir("Fav");
-  int dir = open((root + "/Fav").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_GE(dir, 0);
-  std::string path = root + "/Fav";
-  for (int i = 1; i <= 30; ++i) {
-    const std::string name = "level" + std::to_string(i) + ".url";
-    const std::string body = "x\r\nhttp://level" + std::to_string(i) + "/";
-    int fd = openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(static_cast<ssize_t>(body.size()),
-              write(fd, body.data(), body.size()));
-    close(fd);
-    ASSERT_EQ(0, mkdirat(dir, seg.c_str(), 0755));
-    int next = openat(dir, seg.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    close(dir);
-    ASSERT_GE(next, 0);
-    dir = next;
-    if (i < 30) path += "/" + seg;
-  }
-  close(dir);
-  ASSERT_GT(path.size(), static_cast<size_t>(PATH_MAX));
-
-  LinkList links;
-  int64_t count = 0;
-  WalkTree(platform.get(), root + "/Fav", &links, &count);
-  ASSERT_EQ(30, count);
-  const std::string deepest = path + "/level30.url";
-  bool listed = false;
-  for (size_t i = 0; i < links.size(); ++i) listed |= links[i] == deepest;
-  EXPECT_TRUE(listed);
-
-  std::string got;
-  EXPECT_TRUE(platform->ReadFile(deepest, [&got](const char* d, size_t n) {
-    got.append(d, n);
-    return true;
-  }));
-  EXPECT_EQ("x\r\nhttp://level30/", got);
-  uint64_t length = 0;
-  EXPECT_TRUE(platform->FileLength(deepest, &length));
-  EXPECT_EQ(got.size(), length);
-  EXPECT_EQ(kAttributeNormal, platform->FileAttributes(deepest));
-  EXPECT_EQ(kAttributeDirectory, platform->FileAttributes(path + "/" + seg));
-  FolderId a, b;
-  EXPECT_TRUE(platform->GetFolderId(path + "/", &a));
-  EXPECT_TRUE(platform->GetFolderId(path + "/" + seg, &b));
-  EXPECT_FALSE(a == b);
 }
 
 }  // namespace
