@@ -56,40 +56,27 @@ void Busqueda(FolderReader* reader, std::string path,
     walk_path->push_back(id);
   }
 
-  // One search lists the folder for both passes: "*.*" matches every entry,
-  // as "*" does.
+  // One search lists the folder: "*.*" matches every entry, as "*" does.
   std::vector<FolderEntry> entries;
   if (!reader->FindEntries(path + strBuscando, &entries)) return;
-  std::string strArchivo;  // one buffer for every entry's path
-  // Whether an entry is a folder: from the search where it tells, else
-  // asked (a link is followed; a failed query counts as a folder).
-  auto is_folder = [&](const FolderEntry& entry) {
-    if (entry.kind != EntryKind::kAsk) return entry.kind == EntryKind::kFolder;
-    strArchivo.assign(path).append(sacoChar(entry.name));
-    return IsFolder(reader->FileAttributes(strArchivo));
-  };
 
-  // Subfolder pass, then the file pass: the names that pass, then their
-  // first blocks all at once.
-  std::vector<bool> folder(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) {
-    entries[i].name = sacoChar(entries[i].name);
-    const std::string& name = entries[i].name;
-    if (name == "." || name == "..") continue;
-    folder[i] = is_folder(entries[i]);
-    if (folder[i]) scan->subfolders.push_back(name);
-  }
+  // Each entry is a subfolder or, when its name passes, a file whose first
+  // block is read below with the others. Whether it is a folder comes from
+  // the search where it tells, else it is asked (a link is followed; a
+  // failed query counts as a folder).
+  std::string strArchivo;  // one buffer for every entry's path
   std::vector<FolderEntry> candidates;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const std::string& name = entries[i].name;
-    if (name == "." || name == "..") continue;
-    strArchivo.assign(path).append(name);
-    bool blnSaltar;
-    if (folder[i])
-      blnSaltar = true;
-    else
-      blnSaltar = NombreExcluido(strArchivo);
-    if (!blnSaltar) candidates.push_back(std::move(entries[i]));
+  for (FolderEntry& entry : entries) {
+    entry.name = sacoChar(entry.name);
+    if (entry.name == "." || entry.name == "..") continue;
+    strArchivo.assign(path).append(entry.name);
+    const bool folder = entry.kind == EntryKind::kAsk
+                            ? IsFolder(reader->FileAttributes(strArchivo))
+                            : entry.kind == EntryKind::kFolder;
+    if (folder)
+      scan->subfolders.push_back(std::move(entry.name));
+    else if (!NombreExcluido(strArchivo))
+      candidates.push_back(std::move(entry));
   }
   // A file is counted when it has bytes: a file that vanished or is empty
   // is not; one that has bytes but cannot be read is, with an empty
@@ -143,11 +130,13 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
 
   std::mutex mutex;
   std::condition_variable changed;
+  // Every folder's path ends with the separator, the root's too. Every
+  // path starts with the root: the list keeps it once.
+  const std::string root =
+      strRaiz.empty() || strRaiz.back() != sep ? strRaiz + sep : strRaiz;
   std::vector<Pending> to_walk(1);
-  to_walk[0].path = strRaiz;
-  // Every path starts with the root: the list keeps it once.
-  List1->set_root(strRaiz.empty() || strRaiz.back() != sep ? strRaiz + sep
-                                                          : strRaiz);
+  to_walk[0].path = root;
+  List1->set_root(root);
   int walking = 0;
 
   // Each walking thread takes a folder, walks it with its own reader, then
@@ -164,8 +153,7 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
       FolderScan scan;
       Busqueda(reader, folder.path, strBuscando, sep, ascii, &folder.walk_path,
                &scan);
-      std::string path = std::move(folder.path);
-      if (path.empty() || path.back() != sep) path += sep;
+      const std::string& path = folder.path;
       lock.lock();
       for (const FoundFile& found : scan.files) {
         ++*lngCantLinks;

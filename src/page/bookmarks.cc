@@ -14,8 +14,6 @@ struct Folder {
   std::vector<uint64_t> items;
 };
 
-constexpr size_t kPiece = 64 * 1024;
-
 // The name a browser shows: the file name without its extension (a name
 // that is all extension keeps it).
 std::string_view EntryName(std::string_view file) {
@@ -86,7 +84,7 @@ bool WriteBookmarks(size_t count, char sep, const LabelOf& label,
   std::unordered_map<std::string, size_t>().swap(by_path);
 
   std::string out;
-  out.reserve(kPiece + 1024);
+  out.reserve(kPagePiece + 1024);
   out +=
       "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
       "<!-- This is an automatically generated file.\n"
@@ -145,7 +143,7 @@ bool WriteBookmarks(size_t count, char sep, const LabelOf& label,
         out += "</A>\n";
       }
     }
-    if (out.size() >= kPiece) {
+    if (out.size() >= kPagePiece) {
       if (!put(out.data(), out.size())) return false;
       out.clear();
     }

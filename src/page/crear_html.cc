@@ -116,17 +116,16 @@ bool CrearHtml(FileSystem* files, const LinkList& List1,
   };
 
   // The page goes to its file a piece at a time, `strHtml` holding the
-  // piece being made, so that its size never counts in memory.
-  constexpr size_t kPiece = 64 * 1024;
+  // piece being made.
   TextSource page = [&](const TextSink& put) {
     strHtml->clear();
-    strHtml->reserve(kPiece + 1024);
+    strHtml->reserve(kPagePiece + 1024);
     *strHtml += PageStart();
     for (size_t i = 0; i < List1.size(); ++i) {
       const std::string p = List1[i];
       take_address(i, p);
       AppendItem(strHtml, *strLinea, LinkLabel(p, strFavoritos, sep), files);
-      if (strHtml->size() >= kPiece) {
+      if (strHtml->size() >= kPagePiece) {
         if (!put(strHtml->data(), strHtml->size())) return false;
         strHtml->clear();
       }

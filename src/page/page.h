@@ -21,6 +21,10 @@ constexpr const char kPageNotice[] = " - your favorites on one page";
 
 }  // namespace texts
 
+/// The page and the bookmark file go to their file in pieces of about
+/// this size, so that the whole never counts in memory.
+constexpr size_t kPagePiece = 64 * 1024;
+
 /// Collects the second line of a file fed to it block by block. A line ends
 /// at a CR; an LF right after that CR belongs to the line end; a lone LF is
 /// an ordinary character.

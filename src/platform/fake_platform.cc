@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 std::string FakePlatform::Parent(const std::string& path) const {
   size_t cut = path.rfind(sep_);
   if (cut == std::string::npos) return std::string();

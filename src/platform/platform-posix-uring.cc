@@ -43,41 +43,38 @@ class UringReads : public BatchedReads {
 
   void Read(int dir, const std::vector<const char*>& names, char* buffers,
             std::vector<Result>* results) override {
-    for (size_t from = 0; from < names.size(); from += kSlots) {
-      const unsigned n =
-          static_cast<unsigned>(std::min<size_t>(kSlots, names.size() - from));
-      for (unsigned k = 0; k < n; ++k) {
-        const size_t i = from + k;
-        // The chain holds whatever happens: a read after a failed open
-        // fails on the empty slot, and the close always runs.
-        io_uring_sqe* sqe = io_uring_get_sqe(&ring_);
-        io_uring_prep_openat_direct(sqe, dir, names[i],
-                                    O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, k);
-        sqe->flags |= IOSQE_IO_HARDLINK;
-        io_uring_sqe_set_data64(sqe, i * 3);
-        sqe = io_uring_get_sqe(&ring_);
-        io_uring_prep_read(sqe, static_cast<int>(k), buffers + i * kHeadSize,
-                           kHeadSize, 0);
-        sqe->flags |= IOSQE_FIXED_FILE | IOSQE_IO_HARDLINK;
-        io_uring_sqe_set_data64(sqe, i * 3 + 1);
-        sqe = io_uring_get_sqe(&ring_);
-        io_uring_prep_close_direct(sqe, k);
-        io_uring_sqe_set_data64(sqe, i * 3 + 2);
-      }
-      unsigned pending = n * 3;
-      io_uring_submit_and_wait(&ring_, pending);
-      while (pending > 0) {
-        io_uring_cqe* cqe;
-        int error = io_uring_wait_cqe(&ring_, &cqe);
-        if (error == -EINTR) continue;
-        if (error < 0) break;
-        const uint64_t tag = io_uring_cqe_get_data64(cqe);
-        Result& r = (*results)[tag / 3];
-        if (tag % 3 == 0) r.opened = cqe->res < 0 ? cqe->res : 0;
-        else if (tag % 3 == 1) r.read = cqe->res;
-        io_uring_cqe_seen(&ring_, cqe);
-        --pending;
-      }
+    const unsigned n =
+        static_cast<unsigned>(std::min<size_t>(kSlots, names.size()));
+    for (unsigned k = 0; k < n; ++k) {
+      // The chain holds whatever happens: a read after a failed open fails
+      // on the empty slot, and the close always runs.
+      io_uring_sqe* sqe = io_uring_get_sqe(&ring_);
+      io_uring_prep_openat_direct(sqe, dir, names[k],
+                                  O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, k);
+      sqe->flags |= IOSQE_IO_HARDLINK;
+      io_uring_sqe_set_data64(sqe, k * 3);
+      sqe = io_uring_get_sqe(&ring_);
+      io_uring_prep_read(sqe, static_cast<int>(k), buffers + k * kHeadSize,
+                         kHeadSize, 0);
+      sqe->flags |= IOSQE_FIXED_FILE | IOSQE_IO_HARDLINK;
+      io_uring_sqe_set_data64(sqe, k * 3 + 1);
+      sqe = io_uring_get_sqe(&ring_);
+      io_uring_prep_close_direct(sqe, k);
+      io_uring_sqe_set_data64(sqe, k * 3 + 2);
+    }
+    unsigned pending = n * 3;
+    io_uring_submit_and_wait(&ring_, pending);
+    while (pending > 0) {
+      io_uring_cqe* cqe;
+      int error = io_uring_wait_cqe(&ring_, &cqe);
+      if (error == -EINTR) continue;
+      if (error < 0) break;
+      const uint64_t tag = io_uring_cqe_get_data64(cqe);
+      Result& r = (*results)[tag / 3];
+      if (tag % 3 == 0) r.opened = cqe->res < 0 ? cqe->res : 0;
+      else if (tag % 3 == 1) r.read = cqe->res;
+      io_uring_cqe_seen(&ring_, cqe);
+      --pending;
     }
   }
 

@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <climits>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
 
 extern char** environ;
 
@@ -89,7 +89,6 @@ bool StatAt(int dir, const char* name, const std::string& path,
 namespace {
 
 bool plain_calls = false;
-
 
 }  // namespace
 
@@ -185,9 +184,10 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
   if (dir < 0) return;  // the folder is gone, and its files with it
 
   // Only regular files are opened: by the listing's kind, or a query that
-  // follows links where the listing cannot tell.
+  // follows links where the listing cannot tell. One batch at most, as the
+  // walk hands them over.
   std::vector<size_t> files;
-  for (size_t i = 0; i < names.size(); ++i) {
+  for (size_t i = 0; i < names.size() && i < kHeadBatch; ++i) {
     if (names[i].kind == EntryKind::kFile) {
       files.push_back(i);
       continue;
@@ -210,48 +210,43 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
   }
   if (!buffers_) buffers_.reset(new char[kHeadBatch * kHeadSize]);
   char* const buffers = buffers_.get();
-  std::vector<const char*> batch_names;
-  std::vector<BatchedReads::Result> results;
-  for (size_t from = 0; from < files.size(); from += kHeadBatch) {
-    const size_t n = std::min(kHeadBatch, files.size() - from);
-    results.assign(n, BatchedReads::Result{0, 0});
-    if (batch_) {
-      batch_names.clear();
-      for (size_t k = 0; k < n; ++k)
-        batch_names.push_back(names[files[from + k]].name.c_str());
-      batch_->Read(dir, batch_names, buffers, &results);
-    } else {
-      for (size_t k = 0; k < n; ++k) {
-        int fd = openat(dir, names[files[from + k]].name.c_str(),
-                        O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) {
-          results[k].opened = -errno;
-          continue;
-        }
-        ssize_t got;
-        do got = read(fd, buffers + k * kHeadSize, kHeadSize);
-        while (got < 0 && errno == EINTR);
-        results[k].read = got < 0 ? -errno : got;
-        close(fd);
-      }
-    }
+  const size_t n = files.size();
+  std::vector<BatchedReads::Result> results(n, BatchedReads::Result{0, 0});
+  if (batch_) {
+    std::vector<const char*> batch_names;
+    for (size_t i : files) batch_names.push_back(names[i].name.c_str());
+    batch_->Read(dir, batch_names, buffers, &results);
+  } else {
     for (size_t k = 0; k < n; ++k) {
-      const size_t i = files[from + k];
-      FileHead& head = (*heads)[i];
-      const BatchedReads::Result& r = results[k];
-      const int error = r.opened < 0 ? -r.opened
-                        : r.read < 0 ? static_cast<int>(-r.read)
-                                     : 0;
-      if (error) {
-        Failed(dir, names[i].name, folder + names[i].name, error, &head);
-      } else if (r.read == 0) {
-        head.state = FileHead::State::kEmpty;
-      } else {
-        head.state = FileHead::State::kRead;
-        head.bytes = std::string_view(buffers + k * kHeadSize,
-                                      static_cast<size_t>(r.read));
-        head.whole = static_cast<size_t>(r.read) < kHeadSize;
+      int fd = openat(dir, names[files[k]].name.c_str(),
+                      O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      if (fd < 0) {
+        results[k].opened = -errno;
+        continue;
       }
+      ssize_t got;
+      do got = read(fd, buffers + k * kHeadSize, kHeadSize);
+      while (got < 0 && errno == EINTR);
+      results[k].read = got < 0 ? -errno : got;
+      close(fd);
+    }
+  }
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = files[k];
+    FileHead& head = (*heads)[i];
+    const BatchedReads::Result& r = results[k];
+    const int error = r.opened < 0 ? -r.opened
+                      : r.read < 0 ? static_cast<int>(-r.read)
+                                   : 0;
+    if (error) {
+      Failed(dir, names[i].name, folder + names[i].name, error, &head);
+    } else if (r.read == 0) {
+      head.state = FileHead::State::kEmpty;
+    } else {
+      head.state = FileHead::State::kRead;
+      head.bytes = std::string_view(buffers + k * kHeadSize,
+                                    static_cast<size_t>(r.read));
+      head.whole = static_cast<size_t>(r.read) < kHeadSize;
     }
   }
   if (!listed) close(dir);
@@ -473,6 +468,11 @@ bool AnotherInstanceRunning() {
     return running;
   }
   return false;
+}
+
+void ReportOnStandardError(const std::string& text) {
+  fprintf(stderr, "dezivoz: %s\n", text.c_str());
+  fflush(stderr);
 }
 
 void OpenWithDesktop(const std::string& file) {

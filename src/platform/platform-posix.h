@@ -24,9 +24,10 @@ class BatchedReads {
   /// A batch reader, or null where io_uring is missing or refused.
   static std::unique_ptr<BatchedReads> Open();
   virtual ~BatchedReads() = default;
-  /// For each name: opens it relative to `dir` (read-only, non-blocking),
-  /// reads up to kHeadSize bytes into `buffers` + i * kHeadSize, closes it.
-  /// `results` gets one entry per name, in order.
+  /// For each name (at most kHeadBatch): opens it relative to `dir`
+  /// (read-only, non-blocking), reads up to kHeadSize bytes into `buffers`
+  /// + i * kHeadSize, closes it. `results` holds one entry per name, in
+  /// order.
   virtual void Read(int dir, const std::vector<const char*>& names,
                     char* buffers, std::vector<Result>* results) = 0;
 };
@@ -119,6 +120,9 @@ std::string InstanceLockPath();
 /// user's plain file (a planted link) is never followed and keeps nobody
 /// out.
 bool AnotherInstanceRunning();
+
+/// Writes "dezivoz: `text`" as a line on standard error.
+void ReportOnStandardError(const std::string& text);
 
 /// Hands `file` to the desktop's opener (xdg-open), started without a
 /// shell; never waits for it.

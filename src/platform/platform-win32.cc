@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 // --- Text and paths ----------------------------------------------------------
 
 std::wstring Widen(std::string_view s) {

@@ -42,8 +42,7 @@ void HeadlessShell::ShellOpen(const char*, const std::string& file,
 
 void HeadlessShell::ReportProblem(const std::string& text) {
   exit_status_ = 1;
-  fprintf(stderr, "dezivoz: %s\n", text.c_str());
-  fflush(stderr);
+  ReportOnStandardError(text);
 }
 
 void HeadlessShell::EndProgram() {

@@ -87,3 +87,9 @@ std::vector<std::string> FitPath(const std::string& text,
   }
   return shortened(lo);
 }
+
+std::string PathAfter(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0
+             ? text.substr(prefix.size())
+             : std::string();
+}

@@ -33,4 +33,9 @@ std::vector<std::string> FitPath(const std::string& text,
                                  const std::string& prefix, int width,
                                  size_t room, const TextWidth& measure);
 
+/// The path of a status text that is `prefix` followed by a path (the one a
+/// label may show shortened, and whole in its tooltip); the empty text for
+/// any other text.
+std::string PathAfter(const std::string& text, const std::string& prefix);
+
 #endif  // DEZIVOZ_WINDOW_TEXT_LAYOUT_H_

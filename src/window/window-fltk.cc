@@ -330,11 +330,10 @@ void MainWindow::SetLabel(Label label, const std::string& text) {
   Fl_Box* box = label == Label::kLabel1 ? label1_ : label2_;
   box->copy_label(text.c_str());
   // A path that the label may show shortened is whole in its tooltip.
-  const std::string prefix = texts::kCreatedAt;
-  if (label == Label::kLabel2)
-    box->copy_tooltip(text.compare(0, prefix.size(), prefix) == 0
-                          ? text.substr(prefix.size()).c_str()
-                          : nullptr);
+  if (label == Label::kLabel2) {
+    const std::string path = PathAfter(text, texts::kCreatedAt);
+    box->copy_tooltip(path.empty() ? nullptr : path.c_str());
+  }
   box->redraw_label();
 }
 
@@ -352,8 +351,7 @@ void MainWindow::ShellOpen(const char*, const std::string& file, const char*,
 
 void MainWindow::ReportProblem(const std::string& text) {
   exit_status_ = 1;
-  fprintf(stderr, "dezivoz: %s\n", text.c_str());
-  fflush(stderr);
+  ReportOnStandardError(text);
 }
 
 void MainWindow::EndProgram() {

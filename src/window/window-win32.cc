@@ -124,10 +124,7 @@ void MainWindow::SetLabel(Label label, const std::string& text) {
   // The label keeps the whole text, for screen readers, whatever it shows.
   SetWindowTextW(control, Widen(text).c_str());
   if (label == Label::kLabel2) {
-    const std::string prefix = texts::kCreatedAt;
-    tip_ = text.compare(0, prefix.size(), prefix) == 0
-               ? Widen(text.substr(prefix.size()))
-               : std::wstring();
+    tip_ = Widen(PathAfter(text, texts::kCreatedAt));
     InvalidateRect(control, nullptr, TRUE);
   }
   // A transparent label is repainted with the background under it.
