@@ -7,7 +7,7 @@
 set -u
 program=$(readlink -f "$1")
 work=$(mktemp -d /tmp/dezivoz-bad-XXXXXX)
-trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'chmod -R u+rwx "$work" 2>/dev/null; remove_work "$work" /tmp/dezivoz-bad-' EXIT
 . "$(dirname "$0")/lib.sh"
 
 # Names, types, sizes, times, modes, link targets and contents. Contents are

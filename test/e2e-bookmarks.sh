@@ -7,7 +7,7 @@ set -u
 program=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d /tmp/dezivoz-bookmarks-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+trap 'remove_work "$work" /tmp/dezivoz-bookmarks-' EXIT
 . "$here/lib.sh"
 
 fav=$work/Fav

@@ -9,7 +9,7 @@
 set -u
 program=$(readlink -f "$1")
 work=$(mktemp -d /tmp/dezivoz-cli-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+trap 'remove_work "$work" /tmp/dezivoz-cli-' EXIT
 . "$(dirname "$0")/lib.sh"
 
 fav=$work/home/Favorites

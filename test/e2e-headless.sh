@@ -6,7 +6,7 @@
 set -u
 program=$(readlink -f "$1")
 work=$(mktemp -d /tmp/dezivoz-e2e-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+trap 'remove_work "$work" /tmp/dezivoz-e2e-' EXIT
 . "$(dirname "$0")/lib.sh"
 
 fav=$work/home/Favorites

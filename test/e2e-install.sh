@@ -8,7 +8,7 @@
 set -u
 build=$(readlink -f "$1")
 work=$(mktemp -d /tmp/dezivoz-install-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+trap 'remove_work "$work" /tmp/dezivoz-install-' EXIT
 . "$(dirname "$0")/lib.sh"
 
 dest=$work/dest

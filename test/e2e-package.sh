@@ -6,7 +6,7 @@
 set -u
 build=$(readlink -f "$1")
 work=$(mktemp -d /tmp/dezivoz-package-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+trap 'remove_work "$work" /tmp/dezivoz-package-' EXIT
 . "$(dirname "$0")/lib.sh"
 
 (cd "$build" && cpack -G DEB -B "$work" > "$work/cpack.log" 2>&1) ||

@@ -56,7 +56,7 @@ want=$(accepted "$favorites")
 caption='Dezivoz v.1.0'
 (cd "$work/prog" && exec "$wine" dezivoz.exe) > /dev/null 2>&1 &
 pid=$!
-"$wine" "$probe_exe" wait "$caption" 60 || fail "no window"
+said=$(wait_window "$caption" "$probe_exe") || fail "no window: $said"
 for _ in $(seq 60); do
   "$wine" "$probe_exe" texts "$caption" | tr -d '\r' > "$work/texts"
   grep -q '^label2: FILE CREATED AT' "$work/texts" && break

@@ -87,7 +87,7 @@ probe() { "$wine" "$work/winprobe.exe" "$@"; }
 (cd "$prog" && exec "$wine" dezivoz.exe) > /dev/null 2>&1 &
 pid=$!
 pids+=("$pid")
-probe wait "$caption" 60 || fail "no window with the caption '$caption'"
+said=$(wait_window "$caption" "$work/winprobe.exe") || fail "no window with the caption '$caption': $said"
 for _ in $(seq 60); do
   probe texts "$caption" | tr -d '\r' > "$work/texts"
   grep -q '^label2: FILE CREATED AT' "$work/texts" && break

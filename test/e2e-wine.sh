@@ -18,7 +18,7 @@ pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   wine_cleanup
-  rm -rf "$work"
+  remove_work "$work" /tmp/dezivoz-wine-e2e-
 }
 trap cleanup EXIT
 . "$(dirname "$0")/lib.sh"
@@ -36,7 +36,7 @@ start() {  # starts the program from its folder ($1, or prog), as a double-click
   (cd "${1:-$work/prog}" && exec "$wine" dezivoz.exe) > /dev/null 2>&1 &
   pid=$!
   pids+=("$pid")
-  probe wait "$caption" 60 || fail "no window"
+  said=$(wait_window "$caption" "$work/winprobe.exe") || fail "no window: $said"
 }
 texts() { probe texts "$caption" | tr -d '\r'; }
 
@@ -122,7 +122,7 @@ probe park -
   > /dev/null 2> "$work/relay" &
 pid=$!
 pids+=("$pid")
-probe wait "$caption" 60 || fail "no window (traced run)"
+said=$(wait_window "$caption" "$work/winprobe.exe") || fail "no window in the traced run: $said"
 for _ in $(seq 60); do
   texts > "$work/texts"
   grep -q '^label2: FILE CREATED AT' "$work/texts" && break

@@ -5,11 +5,18 @@ wine=$(command -v wine64 || true)
 [ -x "$wine" ] || { echo "wine64 not found" >&2; exit 1; }
 export WINEPREFIX=$(mktemp -d /tmp/dezivoz-wine-XXXXXX)
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wineserver=$(dirname "$wine")/wineserver
 wine_cleanup() {
-  "$(dirname "$wine")/wineserver" -k 2>/dev/null
-  rm -rf "$WINEPREFIX"
+  "$wineserver" -k 2>/dev/null
+  case $WINEPREFIX in  # only the prefix made above
+    /tmp/dezivoz-wine-??????) rm -rf --one-file-system -- "$WINEPREFIX" ;;
+  esac
 }
-"$wine" wineboot -i > /dev/null 2>&1 || { echo "wineboot failed" >&2; exit 1; }
+# One server for the whole script: it stays 30 s after its last program
+# ends, so that the programs a test starts one after another never meet a
+# server on its way out (and it still goes by itself if the script is killed).
+"$wineserver" -p30 || { echo "wineserver failed" >&2; wine_cleanup; exit 1; }
+"$wine" wineboot -i > /dev/null 2>&1 || { echo "wineboot failed" >&2; wine_cleanup; exit 1; }
 # Wine draws the windows' frames itself, as Windows does, even with no window
 # manager on the display.
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1
@@ -21,3 +28,17 @@ if [ -d /usr/share/wine/fonts ]; then
 fi
 wine_user=$(id -un)
 favorites=$WINEPREFIX/drive_c/users/$wine_user/Favorites
+
+# Waits up to 60 s for a visible window captioned $1, found by the helper
+# winprobe.exe at $2. Gives 0 when it shows; otherwise prints what the helper
+# (or Wine) said and gives 1. A helper that Wine failed to run at all, rather
+# than one that saw no window, is run once more.
+wait_window() {
+  local said try
+  for try in 1 2; do
+    said=$("$wine" "$2" wait "$1" 60 2>&1 > /dev/null) && return 0
+    case $said in *"winprobe: no window"*) break ;; esac
+  done
+  printf '%s\n' "$said" | tr -d '\r'
+  return 1
+}
