@@ -6,9 +6,9 @@
 # Usage: e2e-bad-input.sh path/to/dezivoz
 set -u
 program=$(readlink -f "$1")
-work=$(mktemp -d /tmp/dezivoz-bad-XXXXXX)
-trap 'chmod -R u+rwx "$work" 2>/dev/null; remove_work "$work" /tmp/dezivoz-bad-' EXIT
 . "$(dirname "$0")/lib.sh"
+make_work bad
+trap remove_work EXIT
 
 # Names, types, sizes, times, modes, link targets and contents. Contents are
 # read from each file's own folder, so that paths longer than PATH_MAX work.

@@ -6,9 +6,9 @@
 set -u
 program=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d /tmp/dezivoz-bookmarks-XXXXXX)
-trap 'remove_work "$work" /tmp/dezivoz-bookmarks-' EXIT
 . "$here/lib.sh"
+make_work bookmarks
+trap remove_work EXIT
 
 fav=$work/Fav
 mkdir -p "$fav/News & <Views>/Deep \"er\"" "$fav/News & <Views>/Empty" \

@@ -8,9 +8,9 @@
 # Usage: e2e-command-line.sh path/to/dezivoz
 set -u
 program=$(readlink -f "$1")
-work=$(mktemp -d /tmp/dezivoz-cli-XXXXXX)
-trap 'remove_work "$work" /tmp/dezivoz-cli-' EXIT
 . "$(dirname "$0")/lib.sh"
+make_work cli
+trap remove_work EXIT
 
 fav=$work/home/Favorites
 mkdir -p "$fav/Sub" "$work/prog" "$work/run" "$work/out" "$work/other"

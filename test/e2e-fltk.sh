@@ -6,14 +6,14 @@
 set -u
 program=$(readlink -f "$1")
 xclose=$(readlink -f "$2")
-work=$(mktemp -d /tmp/dezivoz-fltk-e2e-XXXXXX)
+. "$(dirname "$0")/lib.sh"
+make_work fltk-e2e
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  remove_work "$work" /tmp/dezivoz-fltk-e2e-
+  remove_work
 }
 trap cleanup EXIT
-. "$(dirname "$0")/lib.sh"
 
 fav=$work/home/Favorites
 mkdir -p "$fav/Links" "$fav/v1.0" "$work/headless" "$work/window" "$work/run"

@@ -5,9 +5,9 @@
 # Usage: e2e-headless.sh path/to/dezivoz
 set -u
 program=$(readlink -f "$1")
-work=$(mktemp -d /tmp/dezivoz-e2e-XXXXXX)
-trap 'remove_work "$work" /tmp/dezivoz-e2e-' EXIT
 . "$(dirname "$0")/lib.sh"
+make_work e2e
+trap remove_work EXIT
 
 fav=$work/home/Favorites
 mkdir -p "$fav" "$work/prog" "$work/run"

@@ -7,9 +7,9 @@
 # Usage: e2e-install.sh BUILD-DIR
 set -u
 build=$(readlink -f "$1")
-work=$(mktemp -d /tmp/dezivoz-install-XXXXXX)
-trap 'remove_work "$work" /tmp/dezivoz-install-' EXIT
 . "$(dirname "$0")/lib.sh"
+make_work install
+trap remove_work EXIT
 
 dest=$work/dest
 DESTDIR=$dest cmake --install "$build" --prefix /usr/local > "$work/install.log" ||

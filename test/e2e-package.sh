@@ -5,9 +5,9 @@
 # Usage: e2e-package.sh BUILD-DIR
 set -u
 build=$(readlink -f "$1")
-work=$(mktemp -d /tmp/dezivoz-package-XXXXXX)
-trap 'remove_work "$work" /tmp/dezivoz-package-' EXIT
 . "$(dirname "$0")/lib.sh"
+make_work package
+trap remove_work EXIT
 
 (cd "$build" && cpack -G DEB -B "$work" > "$work/cpack.log" 2>&1) ||
   fail "cpack: $(tail -n 20 "$work/cpack.log")"

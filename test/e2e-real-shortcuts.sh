@@ -10,7 +10,8 @@ source_dir=$1 mode=$2
 [ -d "$source_dir/Favorites" ] || { echo "no real shortcut files at $source_dir: skipped"; exit 77; }
 program=$(readlink -f "$3")
 . "$(dirname "$0")/lib.sh"
-work=$(mktemp -d /tmp/dezivoz-real-XXXXXX)
+make_work real
+trap remove_work EXIT
 
 # The files the walk must accept below $1: a length above zero, not ending
 # in desktop.ini or index.dat, a dot somewhere in the path.
@@ -20,7 +21,6 @@ accepted() {
 }
 
 if [ "$mode" = linux ]; then
-  trap 'remove_work "$work" /tmp/dezivoz-real-' EXIT
   mkdir -p "$work/home" "$work/prog" "$work/run"
   cp -r "$source_dir/Favorites" "$work/home/Favorites"
   cp "$program" "$work/prog/dezivoz"
@@ -46,7 +46,7 @@ pid=
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
   wine_cleanup
-  remove_work "$work" /tmp/dezivoz-real-
+  remove_work
 }
 trap cleanup EXIT
 mkdir -p "$favorites" "$work/prog"

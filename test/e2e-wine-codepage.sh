@@ -11,8 +11,9 @@ program=$(readlink -f "$1")
 probe_exe=$(readlink -f "$2")
 locale_name=$3
 codepage=$4
-work=$(mktemp -d /tmp/dezivoz-wine-cp-XXXXXX)
 . "$(dirname "$0")/lib.sh"
+make_work wine-cp
+trap remove_work EXIT
 
 # The locale Wine takes its code page from, made in a folder of our own.
 mkdir -p "$work/locale"
@@ -26,7 +27,7 @@ pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   wine_cleanup
-  remove_work "$work" /tmp/dezivoz-wine-cp-
+  remove_work
 }
 trap cleanup EXIT
 

@@ -13,15 +13,15 @@ if [ -n "${WINE_DPI:-}" ]; then
   "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
     /d "$WINE_DPI" /f > /dev/null 2>&1
 fi
-work=$(mktemp -d /tmp/dezivoz-wine-e2e-XXXXXX)
+. "$(dirname "$0")/lib.sh"
+make_work wine-e2e
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
   wine_cleanup
-  remove_work "$work" /tmp/dezivoz-wine-e2e-
+  remove_work
 }
 trap cleanup EXIT
-. "$(dirname "$0")/lib.sh"
 
 mkdir -p "$favorites" "$work/prog"
 make_fixture "$favorites"

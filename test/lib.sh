@@ -78,11 +78,21 @@ fixture_page() {
   page_end
 }
 
-# Removes the test's own work folder $1, made by mktemp with the prefix $2:
-# nothing else, and only when it is that folder.
+# Makes the script's own work folder, /tmp/dezivoz-$1-XXXXXX, into $work.
+make_work() {
+  work_prefix=/tmp/dezivoz-$1-
+  work=$(mktemp -d "${work_prefix}XXXXXX") || exit 1
+}
+
+# Removes the work folder make_work made: nothing else, and only when $work
+# is still that folder. Folders a test closed to its reader are opened
+# first, so that nothing of it is left behind.
 remove_work() {
-  case $1 in
-    "$2"??????) [ -d "$1" ] && rm -rf --one-file-system -- "$1" ;;
-    *) echo "not removed: '$1'" >&2 ;;
+  case $work in
+    "$work_prefix"??????)
+      [ -d "$work" ] || return 0
+      chmod -R u+rwx -- "$work" 2>/dev/null
+      rm -rf --one-file-system -- "$work" ;;
+    *) echo "not removed: '$work'" >&2 ;;
   esac
 }

@@ -19,9 +19,9 @@ std::string FakePlatform::Resolve(std::string path) const {
     bool changed = false;
     for (const auto& link : links) {
       const std::string& from = link.first;
-      if (path == from ||
-          (path.size() > from.size() && path.compare(0, from.size(), from) == 0 &&
-           path[from.size()] == sep_)) {
+      if (path == from || (path.size() > from.size() &&
+                           path.compare(0, from.size(), from) == 0 &&
+                           path[from.size()] == sep_)) {
         // A root target ("D:\\") brings its own separator.
         const std::string& to = link.second;
         std::string rest = path.substr(from.size());
@@ -129,7 +129,8 @@ bool FakePlatform::WriteFileAtomic(const std::string& path,
   std::string text;
   size_t pieces = 0;
   bool ok = source([&](const char* data, size_t size) {
-    if (fail_writes_after >= 0 && pieces++ >= static_cast<size_t>(fail_writes_after))
+    if (fail_writes_after >= 0 &&
+        pieces++ >= static_cast<size_t>(fail_writes_after))
       return false;
     text.append(data, size);
     return true;
@@ -214,11 +215,11 @@ void FakePlatform::SetLabel(Label label, const std::string& text) {
 
 void FakePlatform::SetCursor(MouseCursor cursor) {
   events.push_back(cursor == MouseCursor::kHourglass ? "cursor: hourglass"
-                                                : "cursor: default");
+                                                     : "cursor: default");
 }
 
 void FakePlatform::MessageBoxInfo(const std::string& text,
-                              const std::string& title) {
+                                  const std::string& title) {
   events.push_back("box: " + title + "|" + text);
 }
 

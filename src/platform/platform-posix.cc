@@ -75,22 +75,41 @@ bool StatAt(int dir, const char* name, const std::string& path,
   size_t slash = path.find_last_not_of('/');
   slash = slash == std::string::npos ? slash : path.rfind('/', slash);
   if (slash == std::string::npos || slash == 0) return false;
-  int folder = OpenFolder(path.substr(0, slash), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  int folder =
+      OpenFolder(path.substr(0, slash), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) return false;
   bool ok = fstatat(folder, path.c_str() + slash + 1, st, 0) == 0;
   close(folder);
   return ok;
 }
 
-}  // namespace
+// What a file the walk does not read counts as, by its stat(): nothing when
+// it is a folder, else one that cannot be read when it has bytes.
+void ByLength(const struct stat& st, FileHead* head) {
+  head->state = S_ISDIR(st.st_mode) ? FileHead::State::kGone
+                : st.st_size > 0    ? FileHead::State::kUnreadable
+                                    : FileHead::State::kEmpty;
+}
 
-// --- PosixFolderReader -------------------------------------------------------
-
-namespace {
+// Completes `head` for the file `name` in `dir` (`path` from the working
+// folder) whose open or read failed with `error`: a file that vanished is
+// left out; one that is there but cannot be read counts by its length.
+void Failed(int dir, const std::string& name, const std::string& path,
+            int error, FileHead* head) {
+  struct stat st;
+  if (error == ENOENT || error == ENOTDIR ||
+      !StatAt(dir, name.c_str(), path, &st)) {
+    head->state = FileHead::State::kGone;
+    return;
+  }
+  ByLength(st, head);
+}
 
 bool plain_calls = false;
 
 }  // namespace
+
+// --- PosixFolderReader -------------------------------------------------------
 
 PosixFolderReader::PosixFolderReader() = default;
 PosixFolderReader::~PosixFolderReader() {
@@ -155,21 +174,6 @@ bool PosixFolderReader::GetFolderId(const std::string& path, FolderId* id) {
   return true;
 }
 
-void PosixFolderReader::Failed(int dir, const std::string& name,
-                               const std::string& path, int error,
-                               FileHead* head) {
-  // A file that vanished is left out; one that is there but cannot be read
-  // still counts when it has bytes, as its length says.
-  struct stat st;
-  if (error == ENOENT || error == ENOTDIR ||
-      !StatAt(dir, name.c_str(), path, &st) || S_ISDIR(st.st_mode)) {
-    head->state = FileHead::State::kGone;
-    return;
-  }
-  head->state = st.st_size > 0 ? FileHead::State::kUnreadable
-                               : FileHead::State::kEmpty;
-}
-
 void PosixFolderReader::ReadHeads(const std::string& folder,
                                   const std::vector<FolderEntry>& names,
                                   std::vector<FileHead>* heads) {
@@ -194,14 +198,12 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
     }
     struct stat st;
     FileHead& head = (*heads)[i];
-    if (!StatAt(dir, names[i].name.c_str(), folder + names[i].name, &st) ||
-        S_ISDIR(st.st_mode))
+    if (!StatAt(dir, names[i].name.c_str(), folder + names[i].name, &st))
       head.state = FileHead::State::kGone;
-    else if (!S_ISREG(st.st_mode))
-      head.state = st.st_size > 0 ? FileHead::State::kUnreadable
-                                  : FileHead::State::kEmpty;
-    else
+    else if (S_ISREG(st.st_mode))
       files.push_back(i);
+    else
+      ByLength(st, &head);
   }
 
   if (!plain_calls && !tried_batch_) {
@@ -333,7 +335,7 @@ bool PosixFileSystem::ReadFile(const std::string& path, const ByteSink& sink) {
 }
 
 bool PosixFileSystem::WriteFileAtomic(const std::string& path,
-                                    const TextSource& source) {
+                                      const TextSource& source) {
   size_t slash = path.rfind('/');
   std::string folder =
       slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -415,7 +417,7 @@ std::string PosixFileSystem::PageFolder() {
 }
 
 bool PosixFileSystem::InsideFolder(const std::string& path,
-                                 const std::string& tree) {
+                                   const std::string& tree) {
   struct stat top;
   if (stat(tree.c_str(), &top) != 0) return false;
   // The folder's own path without links, then each folder above it, each
@@ -443,11 +445,12 @@ bool PosixFileSystem::ModifiedTime(const std::string& path, int64_t* seconds) {
   return true;
 }
 
-// --- The shell's side ---------------------------------------------------------
+// --- The shell's side --------------------------------------------------------
 
 std::string InstanceLockPath() {
   const char* runtime = getenv("XDG_RUNTIME_DIR");
-  if (runtime && runtime[0] == '/') return std::string(runtime) + "/dezivoz.lock";
+  if (runtime && runtime[0] == '/')
+    return std::string(runtime) + "/dezivoz.lock";
   return "/tmp/dezivoz-" + std::to_string(getuid()) + ".lock";
 }
 

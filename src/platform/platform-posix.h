@@ -59,10 +59,6 @@ class PosixFolderReader : public FolderReader {
   bool batched() const { return batch_ != nullptr; }
 
  private:
-  /// Completes `head` for a file whose open or read failed with `error`.
-  void Failed(int dir, const std::string& name, const std::string& path,
-              int error, FileHead* head);
-
   DIR* listed_ = nullptr;      // the folder listed last, kept open
   std::string listed_folder_;  // its path, as FindEntries was given it
   std::unique_ptr<BatchedReads> batch_;  // null: plain calls

@@ -124,7 +124,8 @@ std::wstring PlainPath(std::wstring w) {
 std::wstring ModulePath() {
   std::wstring exe(MAX_PATH, L'\0');
   for (;;) {
-    DWORD n = GetModuleFileNameW(nullptr, &exe[0], static_cast<DWORD>(exe.size()));
+    DWORD n =
+        GetModuleFileNameW(nullptr, &exe[0], static_cast<DWORD>(exe.size()));
     if (n == 0) return std::wstring();
     if (n < exe.size()) {
       exe.resize(n);
@@ -183,7 +184,7 @@ void AppendInCodePage(std::string* out, std::wstring_view wide) {
   }
 }
 
-// --- The platform ------------------------------------------------------------
+// --- The file system ---------------------------------------------------------
 
 namespace {
 
@@ -272,7 +273,7 @@ bool Win32FileSystem::ReadFile(const std::string& path, const ByteSink& sink) {
 }
 
 bool Win32FileSystem::WriteFileAtomic(const std::string& path,
-                                    const TextSource& source) {
+                                      const TextSource& source) {
   // The temporary file is made here rather than by GetTempFileName, which
   // cannot reach folders with long paths.
   size_t cut = path.rfind('\\');
@@ -282,9 +283,10 @@ bool Win32FileSystem::WriteFileAtomic(const std::string& path,
   for (unsigned attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE;
        ++attempt) {
     char name[40];
-    snprintf(name, sizeof name, "dzv%x%x.tmp",
-             static_cast<unsigned>(GetCurrentProcessId()),
-             static_cast<unsigned>(GetTickCount() + attempt * 7919u) & 0xFFFFFu);
+    snprintf(
+        name, sizeof name, "dzv%x%x.tmp",
+        static_cast<unsigned>(GetCurrentProcessId()),
+        static_cast<unsigned>(GetTickCount() + attempt * 7919u) & 0xFFFFFu);
     temp = LongPath(folder + name);
     h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                     FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -346,10 +348,10 @@ class Win32FolderReader : public FolderReader {
     // anything else is checked to be a file on disk before it is read.
     std::wstring wide = plain_file ? VerbatimPath(path) : LongPath(path);
     if (wide.compare(0, 4, L"\\\\?\\") != 0) plain_file = false;  // relative
-    HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                           nullptr);
+    HANDLE h =
+        CreateFileW(wide.c_str(), GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
       if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
@@ -418,8 +420,9 @@ bool Win32FileSystem::SortKey(std::string_view path, std::string* key) const {
   // ends in its only zero byte, so what follows it only ever breaks ties.)
   const std::wstring w = Widen(path);
   const int size = static_cast<int>(w.size());
-  const int n = LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE,
-                             w.data(), size, nullptr, 0);
+  const int n =
+      LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE,
+                   w.data(), size, nullptr, 0);
   key->assign(n > 0 ? n : 0, '\0');
   if (n > 0)
     LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, w.data(),
@@ -449,12 +452,16 @@ void Win32FileSystem::EncodePageLabel(std::string* page, size_t from) {
     AppendInCodePage(page, wide);
 }
 
+// --- The shell's side --------------------------------------------------------
+
 bool AnotherInstanceRunning() {
-  // One mutex per user session; the handle stays open for the program's
-  // whole life.
-  static HANDLE mutex = nullptr;
-  if (!mutex) mutex = CreateMutexW(nullptr, FALSE, L"Local\\Dezivoz.Instance");
-  return mutex && GetLastError() == ERROR_ALREADY_EXISTS;
+  // One mutex per user session, made once: its handle stays open for the
+  // program's whole life, and the answer is the one its making gave.
+  static const bool running = [] {
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Local\\Dezivoz.Instance");
+    return mutex && GetLastError() == ERROR_ALREADY_EXISTS;
+  }();
+  return running;
 }
 
 void VersionFromResource(int* major, int* minor) {

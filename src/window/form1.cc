@@ -21,7 +21,7 @@ void Form1::Form_Initialize() {
   int major = 0, minor = 0;
   shell_->VersionNumbers(&major, &minor);
   shell_->SetCaption(texts::kCaption + std::to_string(major) + "." +
-                        std::to_string(minor));
+                     std::to_string(minor));
   const bool found = TakeTree();
   shell_->SetCursor(MouseCursor::kHourglass);
   SetLabel2(texts::kSearching);
@@ -31,17 +31,10 @@ void Form1::Form_Initialize() {
     // Without a Favorites folder there is nothing to walk: never fall back
     // to the root of the disk.
     SetLabel2(texts::kNoFavorites, true);
-    shell_->SetCursor(MouseCursor::kDefault);
-    shell_->DoEvents();
-    return;
+  } else if (PageOutsideTree()) {
+    subBuscarFavoritos();
+    subCrearHtml();
   }
-  if (!PageOutsideTree()) {
-    shell_->SetCursor(MouseCursor::kDefault);
-    shell_->DoEvents();
-    return;
-  }
-  subBuscarFavoritos();
-  subCrearHtml();
   shell_->SetCursor(MouseCursor::kDefault);
   shell_->DoEvents();
 }
@@ -56,8 +49,7 @@ bool Form1::TakeTree() {
         attributes != kInvalidAttributes && IsFolder(attributes);
     Module1::strFavoritos = folder ? options_.folder : std::string();
     if (!folder)
-      shell_->ReportProblem("no folder to read at '" + options_.folder +
-                               "'");
+      shell_->ReportProblem("no folder to read at '" + options_.folder + "'");
   }
   intLargoFav = static_cast<int64_t>(Module1::strFavoritos.size());
   return !Module1::strFavoritos.empty();
@@ -67,9 +59,8 @@ bool Form1::PageOutsideTree() {
   const std::string path = PagePath();
   const size_t sep = path.rfind(files_->Separator());
   if (sep == std::string::npos) return true;  // nowhere to write: told later
-  if (!files_->InsideFolder(sep == 0 ? path.substr(0, 1)
-                                        : path.substr(0, sep),
-                               Module1::strFavoritos))
+  if (!files_->InsideFolder(sep == 0 ? path.substr(0, 1) : path.substr(0, sep),
+                            Module1::strFavoritos))
     return true;
   SetLabel2(texts::kNotCreated, true);
   shell_->ReportProblem(
@@ -85,9 +76,9 @@ void Form1::subBuscarFavoritos() {
   strRaiz = Module1::strFavoritos;
   subReiniciar();
   shell_->SetCursor(MouseCursor::kDefault);
-  shell_->SetLabel(Label::kLabel1, texts::kFound +
-                                          std::to_string(lngCantLinks) +
-                                          texts::kLinks);
+  shell_->SetLabel(
+      Label::kLabel1,
+      texts::kFound + std::to_string(lngCantLinks) + texts::kLinks);
   if (lngCantLinks > 0) SetLabel2(texts::kCreating);
   shell_->DoEvents();
 }
@@ -126,7 +117,7 @@ void Form1::Form_Unload() { shell_->EndProgram(); }
 
 void Form1::lblMailto_Click() {
   shell_->ShellOpen(nullptr, std::string("mailto: ") + texts::kMakerEmail,
-                       nullptr, "");
+                    nullptr, "");
 }
 
 void Form1::lblWWW_Click() {

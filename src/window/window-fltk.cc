@@ -195,7 +195,8 @@ MainWindow::MainWindow(int dpi)
   label2_->fit(TextBox::kPathLine);
   label1_ = make(controls::kLabel1, new TextBox(0, 0, 1, 1));
   label1_->fit(TextBox::kOneLine);
-  mailto_ = make(controls::kMailto, new LinkBox(0, 0, 1, 1, texts::kMakerEmail));
+  mailto_ =
+      make(controls::kMailto, new LinkBox(0, 0, 1, 1, texts::kMakerEmail));
   www_ = make(controls::kWWW, new LinkBox(0, 0, 1, 1, texts::kMakerWeb));
   mailto_->callback(OnMailto, this);
   www_->callback(OnWWW, this);
@@ -304,7 +305,7 @@ void MainWindow::OnWWW(Fl_Widget*, void* data) {
   static_cast<MainWindow*>(data)->form_->lblWWW_Click();
 }
 
-// --- The shell -------------------------------------------------------------------
+// --- The shell ---------------------------------------------------------------
 
 bool MainWindow::OpenDisplay() {
   const char* name = getenv("DISPLAY");

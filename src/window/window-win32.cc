@@ -107,8 +107,9 @@ HWND MainWindow::CreateLabel(int id, const controls::Rect& at,
                              const char* text, HFONT font, DWORD kind) {
   const DWORD style = WS_CHILD | WS_VISIBLE | kind;
   HWND label = CreateWindowExW(
-      WS_EX_TRANSPARENT, L"STATIC", Widen(text).c_str(), style, Px(at.left), Px(at.top),
-      Px(at.width), Px(at.height), hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+      WS_EX_TRANSPARENT, L"STATIC", Widen(text).c_str(), style, Px(at.left),
+      Px(at.top), Px(at.width), Px(at.height), hwnd_,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
       reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)),
       nullptr);
   if (label) SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
