@@ -92,6 +92,7 @@ std::string Reference(const std::string& file, bool ascii) {
       address = exact;
     address = PercentEncodeHigh(address);
   }
+  if (ascii) address = PercentEncodeControls(address);
   return address;
 }
 

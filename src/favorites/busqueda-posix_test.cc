@@ -36,8 +36,11 @@ TEST_F(PosixWalkTest, WalkOnTheRealDisk) {
 
   LinkList links;
   int64_t count = 0;
-  WalkTree(platform.get(), root + "/Fav", &links, &count);
+  std::vector<NotRead> not_read;
+  WalkTree(platform.get(), root + "/Fav", &links, &count, &not_read);
   close(s);
+  // Pipes, sockets and dangling links are no links, and nothing to say.
+  EXPECT_TRUE(not_read.empty());
   const std::string f = root + "/Fav/";
   EXPECT_EQ((std::vector<std::string>{f + "a.url", f + "linked.url",
                                       f + "out/file.url", f + "out/o.url",
@@ -74,18 +77,23 @@ TEST_F(PosixWalkTest, TreeDeeperThanPathMax) {
 
   LinkList links;
   int64_t count = 0;
-  WalkTree(platform.get(), root + "/Fav", &links, &count);
+  std::vector<NotRead> not_read;
+  WalkTree(platform.get(), root + "/Fav", &links, &count, &not_read);
   ASSERT_EQ(30, count);
+  EXPECT_TRUE(not_read.empty());
   const std::string deepest = path + "/level30.url";
   bool listed = false;
   for (size_t i = 0; i < links.size(); ++i) listed |= links[i] == deepest;
   EXPECT_TRUE(listed);
 
   std::string got;
-  EXPECT_TRUE(platform->ReadFile(deepest, [&got](const char* d, size_t n) {
-    got.append(d, n);
-    return true;
-  }));
+  EXPECT_TRUE(platform->ReadFile(
+      deepest,
+      [&got](const char* d, size_t n) {
+        got.append(d, n);
+        return true;
+      },
+      nullptr));
   EXPECT_EQ("x\r\nhttp://level30/", got);
   uint64_t length = 0;
   EXPECT_TRUE(platform->FileLength(deepest, &length));

@@ -9,9 +9,12 @@
 #include "favorites/busqueda.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <iterator>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "favorites/link_list.h"
@@ -41,7 +44,17 @@ bool NombreExcluido(const std::string& strArchivo) {
          strArchivo.find('.') == std::string::npos;
 }
 
-void Busqueda(FolderReader* reader, std::string path,
+namespace {
+
+// A folder's path as the user knows it: without the separator the walk
+// ends it with, a root excepted.
+std::string Shown(const std::string& folder) {
+  return folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
+}
+
+}  // namespace
+
+bool Busqueda(FolderReader* reader, std::string path,
               const std::string& strBuscando, char separator, bool ascii,
               std::vector<FolderId>* walk_path, FolderScan* scan) {
   if (path.empty() || path.back() != separator) path += separator;
@@ -49,16 +62,34 @@ void Busqueda(FolderReader* reader, std::string path,
   // A folder already on the walk's own path (reached again through a link)
   // is not entered a second time.
   FolderId id;
+  bool entered = false;
   if (reader->GetFolderId(path, &id)) {
     if (std::find(walk_path->begin(), walk_path->end(), id) !=
         walk_path->end())
-      return;
+      return true;
     walk_path->push_back(id);
+    entered = true;
   }
+  // Out of descriptors: the folder is to be walked again, as if never
+  // begun. Its reason is kept last, for a walk that gives up.
+  auto again = [&](const std::string& what, const std::string& reason) {
+    if (entered) walk_path->pop_back();
+    scan->not_read.push_back({what, reason});
+    return false;
+  };
 
   // One search lists the folder: "*.*" matches every entry, as "*" does.
   std::vector<FolderEntry> entries;
-  if (!reader->FindEntries(path + strBuscando, &entries)) return;
+  ReadError error;
+  if (!reader->FindEntries(path + strBuscando, &entries, &error)) {
+    if (error.kind == ReadError::Kind::kRetry)
+      return again(Shown(path), error.reason);
+    // A folder that is there but cannot be listed is said; one that is not
+    // there (or is no folder) has nothing to say.
+    if (error.kind == ReadError::Kind::kFailed)
+      scan->not_read.push_back({Shown(path), error.reason});
+    return true;
+  }
 
   // Each entry is a subfolder or, when its name passes, a file whose first
   // block is read below with the others. Whether it is a folder comes from
@@ -79,8 +110,8 @@ void Busqueda(FolderReader* reader, std::string path,
       candidates.push_back(std::move(entry));
   }
   // A file is counted when it has bytes: a file that vanished or is empty
-  // is not; one that has bytes but cannot be read is, with an empty
-  // address.
+  // is not; one that has bytes but cannot be read is not either, and is
+  // said.
   std::vector<FolderEntry> batch;
   std::vector<FileHead> heads;
   for (size_t from = 0; from < candidates.size(); from += kHeadBatch) {
@@ -90,25 +121,30 @@ void Busqueda(FolderReader* reader, std::string path,
     reader->ReadHeads(path, batch, &heads);
     for (size_t i = 0; i < n; ++i) {
       const FileHead& head = heads[i];
-      if (head.state == FileHead::State::kGone ||
-          head.state == FileHead::State::kEmpty)
-        continue;
+      switch (head.state) {
+        case FileHead::State::kGone:
+        case FileHead::State::kEmpty:
+          continue;
+        case FileHead::State::kRetry:
+          return again(path + batch[i].name, head.error);
+        case FileHead::State::kUnreadable:
+          scan->not_read.push_back({path + batch[i].name, head.error});
+          continue;
+        case FileHead::State::kRead:
+          break;
+      }
       FoundFile found;
       found.name = std::move(batch[i].name);
-      if (head.state == FileHead::State::kRead) {
-        AddressReader address(ascii);
-        const bool more = address.Feed(head.bytes.data(), head.bytes.size());
-        // An address that needs bytes past the first block is read by the
-        // page, which reads the file again.
-        found.address_known = !more || head.whole;
-        if (found.address_known) found.address = address.Finish(true);
-      } else {
-        found.address_known = true;
-        found.address = AddressReader(ascii).Finish(false);
-      }
+      AddressReader address(ascii);
+      const bool more = address.Feed(head.bytes.data(), head.bytes.size());
+      // An address that needs bytes past the first block is read by the
+      // page, which reads the file again.
+      found.address_known = !more || head.whole;
+      if (found.address_known) found.address = address.Finish(true);
       scan->files.push_back(std::move(found));
     }
   }
+  return true;
 }
 
 namespace {
@@ -118,12 +154,19 @@ namespace {
 struct Pending {
   std::string path;
   std::vector<FolderId> walk_path;
+  int retries = 0;  // times it was given back for want of descriptors
 };
+
+// How often a folder is walked again for want of descriptors when it is
+// the only one being walked, each time after a longer pause, before it is
+// said to be unreadable.
+constexpr int kAloneRetries = 4;
 
 }  // namespace
 
 void WalkTree(FileSystem* files, const std::string& strRaiz,
-              LinkList* List1, int64_t* lngCantLinks) {
+              LinkList* List1, int64_t* lngCantLinks,
+              std::vector<NotRead>* not_read) {
   const char sep = files->Separator();
   const bool ascii = files->AsciiAddresses();
   const std::string strBuscando = "*.*";
@@ -138,32 +181,71 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
   to_walk[0].path = root;
   List1->set_root(root);
   int walking = 0;
+  // How many folders may be walked at once: fewer each time the process
+  // runs out of descriptors.
+  int allowed = 0;
+  std::exception_ptr failure;  // what ended a walking thread
 
   // Each walking thread takes a folder, walks it with its own reader, then
   // adds its files to the list and its subfolders to the folders to walk.
-  auto walker = [&](FolderReader* reader) {
+  auto walk = [&](FolderReader* reader) {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-      changed.wait(lock, [&] { return !to_walk.empty() || walking == 0; });
-      if (to_walk.empty()) return;  // nothing left, nobody to add more
+      changed.wait(lock, [&] {
+        return failure || (to_walk.empty() ? walking == 0 : walking < allowed);
+      });
+      if (failure || to_walk.empty()) return;  // nothing left, nobody to add
       Pending folder = std::move(to_walk.back());
       to_walk.pop_back();
       ++walking;
       lock.unlock();
+      if (folder.retries > 0 && walking == 1) {
+        // Alone and still short of descriptors: give the system a moment.
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(1 << (2 * folder.retries)));
+      }
       FolderScan scan;
-      Busqueda(reader, folder.path, strBuscando, sep, ascii, &folder.walk_path,
-               &scan);
+      const bool whole = Busqueda(reader, folder.path, strBuscando, sep, ascii,
+                                  &folder.walk_path, &scan);
+      if (!whole) reader->ReleaseHeld();
       const std::string& path = folder.path;
       lock.lock();
-      for (const FoundFile& found : scan.files) {
-        ++*lngCantLinks;
-        List1->push_back(path, found.name, found.address, found.address_known);
-      }
-      // Taken from the back: the first subfolder is walked next.
-      for (auto name = scan.subfolders.rbegin();
-           name != scan.subfolders.rend(); ++name)
-        to_walk.push_back(Pending{path + *name + sep, folder.walk_path});
       --walking;
+      if (!whole && (walking > 0 || folder.retries < kAloneRetries)) {
+        // Walked again, with fewer folders at once.
+        allowed = std::max(1, std::min(allowed - 1, walking));
+        if (walking == 0) ++folder.retries;
+        to_walk.push_back(std::move(folder));
+        changed.notify_all();
+        continue;
+      }
+      if (!whole) {
+        // Even alone it cannot have what it needs: the folder is not read.
+        not_read->push_back(std::move(scan.not_read.back()));
+      } else {
+        for (const FoundFile& found : scan.files) {
+          ++*lngCantLinks;
+          List1->push_back(path, found.name, found.address,
+                           found.address_known);
+        }
+        for (NotRead& item : scan.not_read)
+          not_read->push_back(std::move(item));
+        // Taken from the back: the first subfolder is walked next.
+        for (auto name = scan.subfolders.rbegin();
+             name != scan.subfolders.rend(); ++name)
+          to_walk.push_back(Pending{path + *name + sep, folder.walk_path});
+      }
+      changed.notify_all();
+    }
+  };
+  // A thread that fails (out of memory) stops the others; the failure is
+  // given to the caller once all have ended.
+  auto walker = [&](FolderReader* reader) {
+    try {
+      walk(reader);
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (!failure) failure = std::current_exception();
       changed.notify_all();
     }
   };
@@ -173,14 +255,27 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
   for (int i = 0; i < threads; ++i)
     readers.push_back(files->NewFolderReader());
   std::vector<std::thread> helpers;
-  for (int i = 1; i < threads; ++i)
-    helpers.emplace_back(walker, readers[i].get());
+  allowed = 1;
+  for (int i = 1; i < threads; ++i) {
+    try {
+      helpers.emplace_back(walker, readers[i].get());
+    } catch (const std::system_error&) {
+      break;  // the system will make no more threads: walk on fewer
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    ++allowed;
+  }
   walker(readers[0].get());
   for (std::thread& t : helpers) t.join();
+  if (failure) std::rethrow_exception(failure);
 
   // The platform's order is a total one, so the order in which the threads
   // added the files cannot show: the list is the one-thread walk's.
   SortLinkList(List1, *files);
+  std::sort(not_read->begin(), not_read->end(),
+            [](const NotRead& a, const NotRead& b) {
+              return FoldedLess(a.path, b.path);
+            });
 }
 
 void SortLinkList(LinkList* links, const FileSystem& files) {

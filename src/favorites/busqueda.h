@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "favorites/link_list.h"
 #include "platform/platform.h"
-
-class LinkList;
 
 /// The characters of `strOrigen` before its first NUL, or all of it when it
 /// has none.
@@ -30,22 +29,30 @@ struct FoundFile {
 struct FolderScan {
   std::vector<std::string> subfolders;  ///< names, in listing order
   std::vector<FoundFile> files;         ///< accepted files, in listing order
+  std::vector<NotRead> not_read;        ///< the folder or files that could
+                                        ///< not be read, and why
 };
 
 /// Walks the one folder `path` with `reader`: its subfolders and accepted
 /// files into `scan`. `walk_path` holds the folders above it on the walk's
 /// path; a folder already there is not entered again, and this folder is
 /// added for the folders below it. `ascii` asks for ASCII addresses.
-void Busqueda(FolderReader* reader, std::string path,
+/// Returns false when the folder must be walked again with fewer
+/// descriptors open (`scan` and `walk_path` are then to be thrown away);
+/// true when `scan` is the folder's whole answer.
+bool Busqueda(FolderReader* reader, std::string path,
               const std::string& strBuscando, char separator, bool ascii,
               std::vector<FolderId>* walk_path, FolderScan* scan);
 
 /// Walks the tree below `strRaiz` on the file system's walking threads, a
 /// folder at a time by Busqueda: each accepted file counted in
 /// `lngCantLinks` and added to `List1` with what its first block told,
-/// then the list sorted by SortLinkList.
+/// then the list sorted by SortLinkList. What could not be read goes to
+/// `not_read`, by path. Where the process runs out of descriptors, fewer
+/// folders are walked at once; where a thread cannot be made, the walk
+/// runs on fewer. Throws std::bad_alloc when memory runs out.
 void WalkTree(FileSystem* files, const std::string& strRaiz, LinkList* List1,
-              int64_t* lngCantLinks);
+              int64_t* lngCantLinks, std::vector<NotRead>* not_read);
 
 /// Sorts `links` once into the order of `files`: by its sort keys, ties by
 /// the paths' bytes, or by FoldedLess where it has none. A total order, so

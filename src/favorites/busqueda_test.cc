@@ -38,12 +38,20 @@ class WalkTest : public testing::Test {
   std::vector<std::string> Walk(const std::string& root) {
     list.clear();
     count = 0;
-    WalkTree(&fake, root, &list, &count);
+    not_read.clear();
+    WalkTree(&fake, root, &list, &count, &not_read);
     return Paths(list);
+  }
+  // What was not read, as "path: reason" lines.
+  std::vector<std::string> NotReadLines() const {
+    std::vector<std::string> lines;
+    for (const NotRead& n : not_read) lines.push_back(n.path + ": " + n.reason);
+    return lines;
   }
   FakePlatform fake;
   LinkList list;
   int64_t count = 0;
+  std::vector<NotRead> not_read;
 };
 
 TEST_F(WalkTest, FilterAndOrder) {
@@ -98,6 +106,41 @@ TEST_F(WalkTest, VanishedAndUnreadableEntries) {
   fake.no_attributes.insert("C:\\F\\odd.url");  // taken for a folder
   EXPECT_EQ((std::vector<std::string>{"C:\\F\\ok.url"}), Walk("C:\\F"));
   EXPECT_EQ(1, count);
+}
+
+TEST_F(WalkTest, WhatCannotBeReadIsSaidNeverCounted) {
+  fake.AddFile("C:\\F\\ok.url", "x");
+  fake.AddFile("C:\\F\\locked.url", "x");
+  fake.AddFile("C:\\F\\shut\\in.url", "x");
+  fake.AddFile("C:\\F\\empty.url", "");  // no bytes: no link, nothing to say
+  fake.unreadable.insert("C:\\F\\locked.url");
+  fake.unlistable.insert("C:\\F\\shut");
+  EXPECT_EQ((std::vector<std::string>{"C:\\F\\ok.url"}), Walk("C:\\F"));
+  EXPECT_EQ(1, count);
+  EXPECT_EQ((std::vector<std::string>{"C:\\F\\locked.url: Permission denied",
+                                      "C:\\F\\shut: Permission denied"}),
+            NotReadLines());
+}
+
+TEST_F(WalkTest, OutOfDescriptorsIsWaitedOutNotLost) {
+  for (int i = 0; i < 5; ++i)
+    fake.AddFile("C:\\F\\d" + std::to_string(i) + "\\x.url", "x");
+  for (int threads : {1, 4}) {
+    // Every folder's first try finds no descriptor, and some more: each is
+    // walked again, with fewer at once, and nothing is lost or said.
+    fake.walk_threads = threads;
+    fake.starved_head_reads = 3;
+    EXPECT_EQ(5u, Walk("C:\\F").size()) << threads;
+    EXPECT_EQ(5, count);
+    EXPECT_TRUE(not_read.empty());
+  }
+  // A folder that never finds one, even alone, is said to be unreadable.
+  fake.walk_threads = 1;
+  fake.starved_head_reads = 1000;
+  Walk("C:\\F");
+  EXPECT_EQ(0, count);
+  EXPECT_EQ(5u, not_read.size());
+  EXPECT_EQ("C:\\F\\d0\\x.url: Too many open files", NotReadLines()[0]);
 }
 
 TEST_F(WalkTest, LinkLoopsAreNotFollowedTwice) {

@@ -17,6 +17,13 @@
 #include <utility>
 #include <vector>
 
+/// A folder or file the run could not read (or read only in part), and
+/// why, in the system's words.
+struct NotRead {
+  std::string path;
+  std::string reason;
+};
+
 class LinkList {
  public:
   /// Records are packed into blocks of `block_size` bytes (one longer record

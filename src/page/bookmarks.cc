@@ -111,6 +111,12 @@ bool WriteBookmarks(size_t count, char sep, const LabelOf& label,
       out += "</DL><p>\n";
     } else {
       const uint64_t item = items[top.next++];
+      int64_t added = -1;
+      address.clear();
+      // An entry whose file cannot be read now is left out.
+      if (!(item & 1) &&
+          !details(static_cast<size_t>(item / 2), &address, &added))
+        continue;
       Indent(&out, depth);
       if (item & 1) {
         const size_t f = static_cast<size_t>(item / 2);
@@ -123,9 +129,6 @@ bool WriteBookmarks(size_t count, char sep, const LabelOf& label,
       } else {
         const size_t i = static_cast<size_t>(item / 2);
         const std::string path = label(i);
-        int64_t added = -1;
-        address.clear();
-        details(i, &address, &added);
         out += "<DT><A HREF=\"";
         AppendEscaped(&out, address);
         out += '"';

@@ -15,9 +15,10 @@
 /// Entry i's path below the tree, its parts split by the separator.
 using LabelOf = std::function<std::string(size_t i)>;
 /// Entry i's address, and its file's modification time in seconds (-1 when
-/// unknown).
+/// unknown). Returns false when the entry is to be left out (its file could
+/// not be read).
 using DetailsOf =
-    std::function<void(size_t i, std::string* address, int64_t* added)>;
+    std::function<bool(size_t i, std::string* address, int64_t* added)>;
 
 /// Writes a bookmark file of `count` entries through `put`: a folder
 /// (`<DT><H3>`) for each folder of the labels, placed where its first entry

@@ -18,6 +18,7 @@ std::string Write(const std::vector<Entry>& entries) {
       [&](size_t i, std::string* address, int64_t* added) {
         *address = entries[i].address;
         *added = entries[i].added;
+        return true;
       },
       [&out](const char* d, size_t n) {
         out.append(d, n);
@@ -105,7 +106,10 @@ TEST(BookmarksTest, DeepTreesAndFailedWrites) {
   std::vector<Entry> many(5000, {"f/a.url", "http://a/", 1});
   EXPECT_FALSE(WriteBookmarks(
       many.size(), '/', [&](size_t i) { return many[i].label; },
-      [&](size_t, std::string* a, int64_t*) { *a = "http://a/"; },
+      [&](size_t, std::string* a, int64_t*) {
+        *a = "http://a/";
+        return true;
+      },
       [&pieces](const char*, size_t) { return ++pieces < 2; }));
   EXPECT_EQ(2, pieces);  // stopped at the first refused piece
 }

@@ -7,6 +7,8 @@
 #include "page/reemplazar.h"
 #include "page/shortcut.h"
 
+#include <iterator>
+
 bool SecondLineReader::Feed(const char* data, size_t size) {
   for (size_t i = 0; i < size; ++i) {
     const char c = data[i];
@@ -21,9 +23,17 @@ bool SecondLineReader::Feed(const char* data, size_t size) {
       continue;
     }
     if (line_number_ == 2) {
-      // Take the rest of the run up to the next CR in one piece.
+      // Take the rest of the run up to the next CR in one piece, up to the
+      // limit.
       size_t j = i;
       while (j < size && data[j] != '\r') ++j;
+      const size_t room = limit_ - line_.size();
+      if (j - i > room) {
+        line_.append(data + i, room);
+        cut_ = true;
+        line_number_ = 3;
+        return false;
+      }
       line_.append(data + i, j - i);
       i = j - 1;
     }
@@ -33,10 +43,16 @@ bool SecondLineReader::Feed(const char* data, size_t size) {
 
 bool SecondLineReader::Finish() { return line_number_ > 2 || started_; }
 
-std::string PageStart() {
+std::string PageStart(const char* charset) {
   std::string s;
   s += "<HTML>";
-  s += "<head><basefont size=\"2\"family=\"Times New Roman\"></head>";
+  s += "<head>";
+  if (charset) {
+    s += "<meta charset=\"";
+    s += charset;
+    s += "\">";
+  }
+  s += "<basefont size=\"2\"family=\"Times New Roman\"></head>";
   s += "<BODY bgcolor= \"black\"text= \"white\"link= \"aqua\"vlink= "
        "\"yellow\">";
   s += "<b><p align=\"center\" > Page created with <a href=\"";
@@ -73,9 +89,14 @@ void AppendItem(std::string* html, std::string_view address,
   *html += "<b><li type=1><A HREF=\"";
   AppendEscaped(html, address);
   *html += "\">";
-  const size_t label_at = html->size();
-  AppendEscaped(html, label);
-  if (files) files->EncodePageLabel(html, label_at);
+  if (files && files->PageCharset()) {
+    // A page in UTF-8 stays valid UTF-8 whatever bytes a name holds.
+    AppendUtf8Escaped(html, label);
+  } else {
+    const size_t label_at = html->size();
+    AppendEscaped(html, label);
+    if (files) files->EncodePageLabel(html, label_at);
+  }
   *html += "</A><BR>";
 }
 
@@ -97,33 +118,50 @@ std::string_view LinkLabel(std::string_view p, std::string_view strFavoritos,
 
 bool CrearHtml(FileSystem* files, const LinkList& List1,
                const std::string& strFavoritos, const std::string& path,
-               bool bookmarks, std::string* strHtml, std::string* strLinea) {
+               bool bookmarks, std::string* strHtml, std::string* strLinea,
+               std::vector<NotRead>* not_read, std::string* error) {
   const char sep = files->Separator();
   const bool ascii = files->AsciiAddresses();
+  // What the page's own reads could not take, kept apart until the page is
+  // written: a page that is given up says nothing of its entries.
+  std::vector<NotRead> missed;
 
   // Entry i's address into `strLinea`: the one the walk took from the
-  // file's first block, or else read from the whole file.
+  // file's first block, or else read from the whole file. Returns false
+  // when the file cannot be read now: its entry is left out.
   auto take_address = [&](size_t i, const std::string& p) {
     if (List1.address_known(i)) {
       strLinea->assign(List1.address(i));
-      return;
+      return true;
     }
     AddressReader reader(ascii);
-    bool read = files->ReadFile(
-        p, [&reader](const char* d, size_t n) { return reader.Feed(d, n); });
-    // A file that cannot be read keeps its item with an empty address.
-    *strLinea = reader.Finish(read);
+    std::string why;
+    const bool read = files->ReadFile(
+        p, [&reader](const char* d, size_t n) { return reader.Feed(d, n); },
+        &why);
+    if (!read) {
+      missed.push_back({p, why.empty() ? "it is gone" : why});
+      return false;
+    }
+    *strLinea = reader.Finish(true);
+    if (reader.cut())
+      missed.push_back({p, "its address is longer than " +
+                               std::to_string(kMaxAddress) +
+                               " bytes: cut there"});
+    return true;
   };
 
   // The page goes to its file a piece at a time, `strHtml` holding the
   // piece being made.
+  const char* charset = files->PageCharset();
   TextSource page = [&](const TextSink& put) {
+    missed.clear();
     strHtml->clear();
     strHtml->reserve(kPagePiece + 1024);
-    *strHtml += PageStart();
+    *strHtml += PageStart(charset);
     for (size_t i = 0; i < List1.size(); ++i) {
       const std::string p = List1[i];
-      take_address(i, p);
+      if (!take_address(i, p)) continue;
       AppendItem(strHtml, *strLinea, LinkLabel(p, strFavoritos, sep), files);
       if (strHtml->size() >= kPagePiece) {
         if (!put(strHtml->data(), strHtml->size())) return false;
@@ -134,6 +172,7 @@ bool CrearHtml(FileSystem* files, const LinkList& List1,
     return put(strHtml->data(), strHtml->size());
   };
   TextSource bookmark_file = [&](const TextSink& put) {
+    missed.clear();
     return WriteBookmarks(
         List1.size(), sep,
         [&](size_t i) {
@@ -141,15 +180,19 @@ bool CrearHtml(FileSystem* files, const LinkList& List1,
         },
         [&](size_t i, std::string* address, int64_t* added) {
           const std::string p = List1[i];
-          take_address(i, p);
+          if (!take_address(i, p)) return false;
           address->swap(*strLinea);
           if (!files->ModifiedTime(p, added)) *added = -1;
+          return true;
         },
         put);
   };
-  const bool written = !path.empty() &&
-                       files->WriteFileAtomic(path, bookmarks ? bookmark_file
-                                                              : page);
+  const bool written =
+      !path.empty() && files->WriteFileAtomic(
+                           path, bookmarks ? bookmark_file : page, error);
+  if (written)
+    not_read->insert(not_read->end(), std::make_move_iterator(missed.begin()),
+                     std::make_move_iterator(missed.end()));
   // The window then idles for as long as the user keeps it: give the
   // memory back.
   std::string().swap(*strHtml);

@@ -3,6 +3,7 @@
 
 #include "page/shortcut.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -108,7 +109,11 @@ void SectionReader::Byte(char c) {
       }
       return;
     case kValue:
-      if (!url_[value_of_].empty() || !Blank(c)) url_[value_of_] += c;
+      if (url_[value_of_].empty() && Blank(c)) return;
+      if (url_[value_of_].size() < kMaxAddress)
+        url_[value_of_] += c;
+      else
+        cut_[value_of_] = true;
       return;
     case kHeader:
       if (header_.size() < kLongestHeader + 1)
@@ -146,6 +151,8 @@ bool AddressReader::NeedsWide(const std::string& address, int* known) const {
 }
 
 bool AddressReader::Feed(const char* data, size_t size) {
+  size = std::min(size, kReadLimit - fed_);
+  fed_ += size;
   if (!line_done_ && !second_.Feed(data, size)) {
     line_done_ = true;
     line_address_ = LinkAddress(second_.line(), &line_has_http_);
@@ -155,7 +162,7 @@ bool AddressReader::Feed(const char* data, size_t size) {
   if (!line_done_ || !line_has_http_ ||
       NeedsWide(line_address_, &line_needs_wide_))
     sections_.Feed(data, size);
-  return !Settled();
+  return !Settled() && fed_ < kReadLimit;
 }
 
 bool AddressReader::Settled() {
@@ -176,7 +183,9 @@ std::string AddressReader::Finish(bool read_ok) {
     line_address_ = LinkAddress(second_.line(), &line_has_http_);
   sections_.Finish();
   const std::string& url = sections_.url(SectionReader::kMain);
-  std::string address = line_has_http_ || url.empty() ? line_address_ : url;
+  const bool from_line = line_has_http_ || url.empty();
+  std::string address = from_line ? line_address_ : url;
+  cut_ = from_line ? second_.cut() : sections_.cut(SectionReader::kMain);
   if (ascii_ && !IsAscii(address)) {
     std::string exact;
     if (DecodeUtf7(sections_.url(SectionReader::kWide), &exact) &&
@@ -184,6 +193,7 @@ std::string AddressReader::Finish(bool read_ok) {
       address.swap(exact);
     address = PercentEncodeHigh(address);
   }
+  if (ascii_) address = PercentEncodeControls(address);
   return address;
 }
 
@@ -245,6 +255,23 @@ std::string PercentEncodeHigh(std::string_view text) {
   for (char ch : text) {
     const unsigned char c = static_cast<unsigned char>(ch);
     if (c < 128) {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string PercentEncodeControls(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c >= 32 && c != 127) {
       out += ch;
     } else {
       out += '%';

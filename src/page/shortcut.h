@@ -31,8 +31,11 @@ class SectionReader {
   /// True once the section's URL= line has been read, or the section has
   /// ended without one: more bytes cannot change `url(section)`.
   bool settled(Section s) const { return state_[s] == kClosed; }
-  /// The section's URL= value; empty when there is none.
+  /// The section's URL= value; empty when there is none. A value longer
+  /// than kMaxAddress is cut there.
   const std::string& url(Section s) const { return url_[s]; }
+  /// True when the section's value was cut.
+  bool cut(Section s) const { return cut_[s]; }
 
  private:
   enum SectionState { kNotSeen, kOpen, kClosed };
@@ -43,6 +46,7 @@ class SectionReader {
 
   SectionState state_[kSections] = {kNotSeen, kNotSeen};
   std::string url_[kSections];
+  bool cut_[kSections] = {false, false};
   LineState line_ = kLead;
   size_t bom_ = 0;         // bytes of the byte-order mark matched so far
   bool after_cr_ = false;  // an LF now belongs to the line end
@@ -60,16 +64,24 @@ class SectionReader {
 /// value takes its place, if there is a non-empty one. With `ascii` set, an
 /// address holding a byte above 127 is replaced by the [InternetShortcut.W]
 /// URL= value when that decodes as UTF-7 (to UTF-8), and then every byte
-/// above 127 is written as %XX. Reading stops as soon as the address is
-/// settled: right after the second line for a file the rule serves.
+/// above 127, and every control byte, is written as %XX. Reading stops as
+/// soon as the address is settled: right after the second line for a file
+/// the rule serves; and after kReadLimit bytes whatever the file holds, so
+/// that time and memory stay bounded. An address longer than kMaxAddress
+/// is cut there.
 class AddressReader {
  public:
+  /// The most bytes of a file read for its address.
+  static constexpr size_t kReadLimit = 2 * kMaxAddress;
+
   explicit AddressReader(bool ascii) : ascii_(ascii) {}
   /// Takes the next block. Returns false once no more bytes are wanted.
   bool Feed(const char* data, size_t size);
   /// The address. `read_ok` false (the file could not be read) gives the
   /// empty address.
   std::string Finish(bool read_ok);
+  /// After Finish: true when the address was cut at kMaxAddress.
+  bool cut() const { return cut_; }
 
  private:
   /// True when more bytes cannot change the address.
@@ -79,6 +91,8 @@ class AddressReader {
   bool NeedsWide(const std::string& address, int* known) const;
 
   bool ascii_;
+  size_t fed_ = 0;
+  bool cut_ = false;
   SecondLineReader second_;
   SectionReader sections_;
   bool line_done_ = false;
@@ -94,6 +108,9 @@ bool DecodeUtf7(std::string_view text, std::string* utf8);
 
 /// `text` with every byte above 127 written as %XX (upper-case hex digits).
 std::string PercentEncodeHigh(std::string_view text);
+
+/// `text` with every control byte (below 32, and 127) written as %XX.
+std::string PercentEncodeControls(std::string_view text);
 
 /// True when every byte of `text` is below 128.
 bool IsAscii(std::string_view text);

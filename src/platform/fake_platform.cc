@@ -1,6 +1,7 @@
 #include "platform/fake_platform.h"
 
 #include <algorithm>
+#include <new>
 
 std::string FakePlatform::Parent(const std::string& path) const {
   size_t cut = path.rfind(sep_);
@@ -82,6 +83,12 @@ bool FakePlatform::FindEntries(const std::string& pattern,
   return true;
 }
 
+int FakePlatform::Listable(const std::string& pattern) const {
+  const std::string folder = Resolve(Parent(pattern));
+  if (!folders.count(folder)) return -1;
+  return unlistable.count(folder) ? 0 : 1;
+}
+
 uint32_t FakePlatform::FileAttributes(const std::string& path) {
   ++attribute_calls;
   if (no_attributes.count(path)) return kInvalidAttributes;
@@ -112,10 +119,15 @@ bool FakePlatform::GetFolderId(const std::string& path, FolderId* id) {
   return true;
 }
 
-bool FakePlatform::ReadFile(const std::string& path, const ByteSink& sink) {
+bool FakePlatform::ReadFile(const std::string& path, const ByteSink& sink,
+                            std::string* error) {
   ++read_calls;
   auto it = files.find(Resolve(path));
-  if (it == files.end() || unreadable.count(path)) return false;
+  if (it == files.end() || unreadable.count(path)) {
+    if (error)
+      *error = it == files.end() ? std::string() : "Permission denied";
+    return false;
+  }
   // Hand the content over in small blocks, so that block edges are tested.
   const std::string& c = it->second;
   for (size_t i = 0; i < c.size(); i += 3)
@@ -124,7 +136,9 @@ bool FakePlatform::ReadFile(const std::string& path, const ByteSink& sink) {
 }
 
 bool FakePlatform::WriteFileAtomic(const std::string& path,
-                                   const TextSource& source) {
+                                   const TextSource& source,
+                                   std::string* error) {
+  if (error) *error = "No space left on device";
   if (fail_writes || folders.count(path)) return false;
   std::string text;
   size_t pieces = 0;
@@ -137,6 +151,7 @@ bool FakePlatform::WriteFileAtomic(const std::string& path,
   });
   if (!ok) return false;
   files[path] = text;
+  if (error) error->clear();
   return true;
 }
 
@@ -144,6 +159,15 @@ void FakePlatform::ReadHeads(const std::string& folder,
                              const std::vector<FolderEntry>& files_read,
                              std::vector<FileHead>* heads) {
   heads->assign(files_read.size(), FileHead());
+  if (out_of_memory) throw std::bad_alloc();
+  if (starved_head_reads > 0) {
+    --starved_head_reads;
+    for (FileHead& head : *heads) {
+      head.state = FileHead::State::kRetry;
+      head.error = "Too many open files";
+    }
+    return;
+  }
   for (size_t i = 0; i < files_read.size(); ++i) {
     const std::string path = folder + files_read[i].name;
     FileHead& head = (*heads)[i];
@@ -154,6 +178,7 @@ void FakePlatform::ReadHeads(const std::string& folder,
       head.state = FileHead::State::kEmpty;
     } else if (unreadable.count(path)) {
       head.state = FileHead::State::kUnreadable;
+      head.error = "Permission denied";
     } else {
       const std::string& content = files.find(Resolve(path))->second;
       head.state = FileHead::State::kRead;
@@ -172,9 +197,16 @@ class FakeFolderReader : public FolderReader {
   FakeFolderReader(FakePlatform* fake, std::mutex* mutex)
       : fake_(fake), mutex_(mutex) {}
   bool FindEntries(const std::string& pattern,
-                   std::vector<FolderEntry>* entries) override {
+                   std::vector<FolderEntry>* entries,
+                   ReadError* error) override {
     std::lock_guard<std::mutex> lock(*mutex_);
-    return fake_->FindEntries(pattern, entries);
+    *error = ReadError();
+    if (fake_->FindEntries(pattern, entries)) return true;
+    if (fake_->Listable(pattern) == 0) {
+      error->kind = ReadError::Kind::kFailed;
+      error->reason = "Permission denied";
+    }
+    return false;
   }
   uint32_t FileAttributes(const std::string& path) override {
     std::lock_guard<std::mutex> lock(*mutex_);

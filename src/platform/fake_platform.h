@@ -28,13 +28,17 @@ class FakePlatform : public FileSystem, public Shell {
   char Separator() const override { return sep_; }
   bool FindEntries(const std::string& pattern,
                    std::vector<FolderEntry>* entries) override;
+  /// For the folder of `pattern`: -1 when it is not there, 0 when it cannot
+  /// be listed, 1 when it can.
+  int Listable(const std::string& pattern) const;
   uint32_t FileAttributes(const std::string& path) override;
   bool FileLength(const std::string& path, uint64_t* length) override;
   bool GetFolderId(const std::string& path, FolderId* id) override;
-  bool ReadFile(const std::string& path, const ByteSink& sink) override;
+  bool ReadFile(const std::string& path, const ByteSink& sink,
+                std::string* error) override;
   using FileSystem::WriteFileAtomic;
-  bool WriteFileAtomic(const std::string& path,
-                       const TextSource& source) override;
+  bool WriteFileAtomic(const std::string& path, const TextSource& source,
+                       std::string* error) override;
   std::unique_ptr<FolderReader> NewFolderReader() override;
   int WalkThreads() const override { return walk_threads; }
   /// The walk's first-block reads, as a FolderReader gives them: the first
@@ -53,6 +57,9 @@ class FakePlatform : public FileSystem, public Shell {
   bool InsideFolder(const std::string& path, const std::string& tree) override;
   bool ModifiedTime(const std::string& path, int64_t* seconds) override;
   bool AsciiAddresses() const override { return ascii_addresses; }
+  const char* PageCharset() const override {
+    return charset.empty() ? nullptr : charset.c_str();
+  }
 
   // Program and window.
   bool PreviousInstance() override { return previous_instance; }
@@ -72,7 +79,13 @@ class FakePlatform : public FileSystem, public Shell {
   void ReportProblem(const std::string& text) override {
     events.push_back("problem: " + text);
   }
-  void EndProgram() override { events.push_back("end"); }
+  void ShowDetails(const std::string& lines) override {
+    details = lines;
+    events.push_back("details: " + lines);
+  }
+  void EndProgram(int status) override {
+    events.push_back("end: " + std::to_string(status));
+  }
 
   // The disk.
   std::map<std::string, std::string> files;  // path -> content
@@ -80,11 +93,15 @@ class FakePlatform : public FileSystem, public Shell {
   std::map<std::string, std::string> links;  // folder link -> target
   std::map<std::string, FolderId> folder_ids;  // folder -> its identity,
                                                // else one volume for all
-  std::set<std::string> unreadable;          // ReadFile fails
+  std::set<std::string> unreadable;          // ReadFile and ReadHeads fail
+                                             // ("Permission denied")
   std::map<std::string, int64_t> modified;   // path -> seconds
   std::set<std::string> vanishing;           // FileLength fails
   std::set<std::string> no_attributes;       // FileAttributes fails
-  std::set<std::string> unlistable;          // FindEntries fails (folder)
+  std::set<std::string> unlistable;          // FindEntries fails (folder):
+                                             // "Permission denied"
+  int starved_head_reads = 0;
+  bool out_of_memory = false;  // ReadHeads throws std::bad_alloc  // so many ReadHeads calls find no descriptor
   bool fail_writes = false;
   int fail_writes_after = -1;  // >= 0: a write fails after that many pieces
   size_t head_size = kHeadSize;
@@ -95,6 +112,7 @@ class FakePlatform : public FileSystem, public Shell {
   std::string page_folder;  // empty: the program's folder
   bool previous_instance = false;
   bool ascii_addresses = true;  // as on POSIX
+  std::string charset;          // empty: the page declares none
   int version_major = 1, version_minor = 0;
   int walk_threads = 2;
 
@@ -102,7 +120,7 @@ class FakePlatform : public FileSystem, public Shell {
   // "cursor: hourglass|default", "show", "yield", "box: title|text",
   // "shell: op|file|params|folder", "problem: ...", "end".
   std::vector<std::string> events;
-  std::string caption, label1, label2;
+  std::string caption, label1, label2, details;
   int find_calls = 0, attribute_calls = 0, length_calls = 0, read_calls = 0,
       head_reads = 0;
 

@@ -1,13 +1,18 @@
-// Batched reads through io_uring: each file's open, read and close go to
-// the kernel as one linked chain, a whole batch in one system call. Files
-// are opened into the ring's own descriptor table, so no descriptor of the
-// process is used and at most one batch of files is open at a time.
+// Batched reads through io_uring: each file's open, two reads and close go
+// to the kernel as one linked chain, a whole batch in one system call.
+// Files are opened into the ring's own descriptor table, so no descriptor
+// of the process is used and at most one batch of files is open at a time.
+//
+// The kernel may refuse any of it (a container's seccomp profile, a
+// hardened kernel, memory pressure): set-up refused means plain calls; a
+// submission refused means that batch, and every later one, is read with
+// plain calls; an answer that does not come means that file is.
 
 #include <fcntl.h>
 #include <liburing.h>
+#include <time.h>
 
 #include <algorithm>
-
 #include <cerrno>
 
 #include "platform/platform-posix.h"
@@ -16,76 +21,116 @@ namespace {
 
 // Slots in the ring's descriptor table: one per file of a batch.
 constexpr unsigned kSlots = kHeadBatch;
+// How often an interrupted submission is tried again before the batch is
+// read with plain calls.
+constexpr int kInterruptedTries = 16;
+// How long the answers of requests already in the kernel are waited for
+// once the ring has failed, in milliseconds.
+constexpr int kDrainMillis = 10000;
 
 class UringReads : public BatchedReads {
  public:
+  // Takes over `ring`, which is set up and ready.
+  explicit UringReads(const io_uring& ring) : ring_(ring) {}
   ~UringReads() override { io_uring_queue_exit(&ring_); }
 
-  bool Init() {
-    if (io_uring_queue_init(kSlots * 4, &ring_, 0) != 0) return false;
-    // The ring must take the three operations, and a table of direct
-    // descriptors; where any is missing the plain calls serve instead.
-    struct io_uring_probe* probe = io_uring_get_probe_ring(&ring_);
-    bool usable = probe && io_uring_opcode_supported(probe, IORING_OP_OPENAT) &&
-                  io_uring_opcode_supported(probe, IORING_OP_READ) &&
-                  io_uring_opcode_supported(probe, IORING_OP_CLOSE);
-    if (probe) io_uring_free_probe(probe);
-    if (!usable || io_uring_register_files_sparse(&ring_, kSlots) != 0) {
-      io_uring_queue_exit(&ring_);
-      return false;
-    }
-    // On a cold disk each open and read waits for the device: let as many
-    // wait at once as a batch holds.
-    unsigned workers[2] = {kSlots, kSlots};
-    io_uring_register_iowq_max_workers(&ring_, workers);
-    return true;
-  }
-
-  void Read(int dir, const std::vector<const char*>& names, char* buffers,
-            std::vector<Result>* results) override {
+  After Read(int dir, const std::vector<const char*>& names, char* buffers,
+             BatchAnswers* answers) override {
     const unsigned n =
         static_cast<unsigned>(std::min<size_t>(kSlots, names.size()));
+    answers->Reset(n);
     for (unsigned k = 0; k < n; ++k) {
       // The chain holds whatever happens: a read after a failed open fails
-      // on the empty slot, and the close always runs.
+      // on the empty slot, and the close always runs. Both reads go on
+      // from the file's position: the second, of one byte, tells whether
+      // the first reached the file's end.
+      const uint64_t tag = static_cast<uint64_t>(k) * BatchAnswers::kSteps;
       io_uring_sqe* sqe = io_uring_get_sqe(&ring_);
       io_uring_prep_openat_direct(sqe, dir, names[k],
                                   O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, k);
       sqe->flags |= IOSQE_IO_HARDLINK;
-      io_uring_sqe_set_data64(sqe, k * 3);
+      io_uring_sqe_set_data64(sqe, tag + BatchAnswers::kOpen);
       sqe = io_uring_get_sqe(&ring_);
       io_uring_prep_read(sqe, static_cast<int>(k), buffers + k * kHeadSize,
-                         kHeadSize, 0);
+                         kHeadSize, static_cast<uint64_t>(-1));
       sqe->flags |= IOSQE_FIXED_FILE | IOSQE_IO_HARDLINK;
-      io_uring_sqe_set_data64(sqe, k * 3 + 1);
+      io_uring_sqe_set_data64(sqe, tag + BatchAnswers::kRead);
+      sqe = io_uring_get_sqe(&ring_);
+      io_uring_prep_read(sqe, static_cast<int>(k), &probe_[k], 1,
+                         static_cast<uint64_t>(-1));
+      sqe->flags |= IOSQE_FIXED_FILE | IOSQE_IO_HARDLINK;
+      io_uring_sqe_set_data64(sqe, tag + BatchAnswers::kProbe);
       sqe = io_uring_get_sqe(&ring_);
       io_uring_prep_close_direct(sqe, k);
-      io_uring_sqe_set_data64(sqe, k * 3 + 2);
+      io_uring_sqe_set_data64(sqe, tag + BatchAnswers::kClose);
     }
-    unsigned pending = n * 3;
-    io_uring_submit_and_wait(&ring_, pending);
+
+    // Submitted until all are in, an interrupted call tried again.
+    const unsigned total = n * BatchAnswers::kSteps;
+    unsigned submitted = 0;
+    int interrupted = 0;
+    bool refused = false;
+    while (submitted < total) {
+      const int r = io_uring_submit(&ring_);
+      if (r == -EINTR && ++interrupted < kInterruptedTries) continue;
+      if (r <= 0) {
+        // What was not taken stays in the ring: it cannot serve again.
+        refused = true;
+        break;
+      }
+      submitted += static_cast<unsigned>(r);
+    }
+
+    // Every request taken is answered before the buffers are looked at.
+    unsigned pending = submitted;
+    int waited = 0;
     while (pending > 0) {
-      io_uring_cqe* cqe;
-      int error = io_uring_wait_cqe(&ring_, &cqe);
-      if (error == -EINTR) continue;
-      if (error < 0) break;
-      const uint64_t tag = io_uring_cqe_get_data64(cqe);
-      Result& r = (*results)[tag / 3];
-      if (tag % 3 == 0) r.opened = cqe->res < 0 ? cqe->res : 0;
-      else if (tag % 3 == 1) r.read = cqe->res;
+      io_uring_cqe* cqe = nullptr;
+      int e = io_uring_peek_cqe(&ring_, &cqe);
+      if (e != 0) e = io_uring_wait_cqe(&ring_, &cqe);
+      if (e < 0 || !cqe) {
+        // The wait itself was refused or interrupted: the answers still
+        // come, into the ring's memory. Look again, for a while.
+        refused = refused || e != -EINTR;
+        if (++waited > kDrainMillis) return After::kAbandoned;
+        const timespec pause = {0, 1000000};
+        nanosleep(&pause, nullptr);
+        continue;
+      }
+      answers->Complete(io_uring_cqe_get_data64(cqe), cqe->res);
       io_uring_cqe_seen(&ring_, cqe);
       --pending;
     }
+    return refused ? After::kBroken : After::kUsable;
   }
 
  private:
-  io_uring ring_ = {};
+  io_uring ring_;
+  char probe_[kSlots];  // the second reads' byte
 };
 
 }  // namespace
 
 std::unique_ptr<BatchedReads> BatchedReads::Open() {
-  auto reads = std::make_unique<UringReads>();
-  if (!reads->Init()) return nullptr;
-  return reads;
+  io_uring ring = {};
+  if (io_uring_queue_init(kSlots * BatchAnswers::kSteps, &ring, 0) != 0)
+    return nullptr;  // nothing was made, nothing to release
+  // The ring must take the three operations, reads from the file's
+  // position, and a table of direct descriptors; where any is missing the
+  // plain calls serve instead.
+  struct io_uring_probe* probe = io_uring_get_probe_ring(&ring);
+  bool usable = probe && io_uring_opcode_supported(probe, IORING_OP_OPENAT) &&
+                io_uring_opcode_supported(probe, IORING_OP_READ) &&
+                io_uring_opcode_supported(probe, IORING_OP_CLOSE) &&
+                (ring.features & IORING_FEAT_RW_CUR_POS);
+  if (probe) io_uring_free_probe(probe);
+  if (!usable || io_uring_register_files_sparse(&ring, kSlots) != 0) {
+    io_uring_queue_exit(&ring);
+    return nullptr;
+  }
+  // On a cold disk each open and read waits for the device: let as many
+  // wait at once as a batch holds.
+  unsigned workers[2] = {kSlots, kSlots};
+  io_uring_register_iowq_max_workers(&ring, workers);
+  return std::make_unique<UringReads>(ring);
 }

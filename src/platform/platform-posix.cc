@@ -23,17 +23,23 @@ extern char** environ;
 
 namespace {
 
-bool WriteAll(int fd, const char* data, size_t size) {
+// True for the errors that say the process (or the system) has no
+// descriptor to spare: the thing is there, to be tried again later.
+bool Starved(int error) { return error == EMFILE || error == ENFILE; }
+
+// Writes all of `data` to `fd`, as many writes as it takes. Returns 0, or
+// the error.
+int WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
     ssize_t n = write(fd, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return errno;
     }
     data += n;
     size -= static_cast<size_t>(n);
   }
-  return true;
+  return 0;
 }
 
 // Opens the folder `path` with `flags`. A path longer than the system's
@@ -84,67 +90,169 @@ bool StatAt(int dir, const char* name, const std::string& path,
 }
 
 // What a file the walk does not read counts as, by its stat(): nothing when
-// it is a folder, else one that cannot be read when it has bytes.
-void ByLength(const struct stat& st, FileHead* head) {
+// it is a folder, else one that cannot be read (for `why`) when it has
+// bytes.
+void ByLength(const struct stat& st, const std::string& why, FileHead* head) {
   head->state = S_ISDIR(st.st_mode) ? FileHead::State::kGone
                 : st.st_size > 0    ? FileHead::State::kUnreadable
                                     : FileHead::State::kEmpty;
+  if (head->state == FileHead::State::kUnreadable) head->error = why;
 }
 
 // Completes `head` for the file `name` in `dir` (`path` from the working
 // folder) whose open or read failed with `error`: a file that vanished is
-// left out; one that is there but cannot be read counts by its length.
+// left out; one the process has no descriptor for is to be read again;
+// one that is there but cannot be read counts by its length.
 void Failed(int dir, const std::string& name, const std::string& path,
             int error, FileHead* head) {
+  if (Starved(error)) {
+    head->state = FileHead::State::kRetry;
+    head->error = ErrorText(error);
+    return;
+  }
   struct stat st;
   if (error == ENOENT || error == ENOTDIR ||
       !StatAt(dir, name.c_str(), path, &st)) {
     head->state = FileHead::State::kGone;
     return;
   }
-  ByLength(st, head);
+  ByLength(st, ErrorText(error), head);
 }
 
-bool plain_calls = false;
+// Reads the first block of the file `name` in `dir` with plain calls: as
+// many reads as it takes to fill `buffer` (kHeadSize bytes) or reach the
+// file's end. Returns 0 with the bytes read in `got`, or the error.
+int ReadHeadPlain(int dir, const char* name, char* buffer, size_t* got) {
+  *got = 0;
+  int fd;
+  do fd = openat(dir, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  int error = 0;
+  while (*got < kHeadSize) {
+    ssize_t n = read(fd, buffer + *got, kHeadSize - *got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    *got += static_cast<size_t>(n);
+  }
+  close(fd);
+  return error;
+}
 
 }  // namespace
 
+std::string ErrorText(int error) {
+  char buffer[256];
+  // The GNU strerror_r gives its text, in `buffer` or a constant.
+  return strerror_r(error, buffer, sizeof buffer);
+}
+
+// --- BatchAnswers ------------------------------------------------------------
+
+void BatchAnswers::Complete(uint64_t tag, int32_t res) {
+  if (tag < answers_.size()) answers_[tag] = res;
+}
+
+BatchAnswers::Verdict BatchAnswers::Judge(size_t k, size_t* bytes, bool* whole,
+                                          int* error) const {
+  const int32_t* a = &answers_[k * kSteps];
+  const int32_t opened = a[kOpen], read = a[kRead], more = a[kProbe];
+  *bytes = 0;
+  *whole = false;
+  *error = 0;
+  // No answer, or an answer that says "try again", is no answer: the file
+  // is read again. So is a read that stopped short of the block without
+  // the probe saying the file ended there.
+  auto again = [](int32_t r) {
+    return r == kUnanswered || r == -EINTR || r == -EAGAIN || r == -ENOMEM ||
+           r == -ECANCELED || r == -EMFILE || r == -ENFILE;
+  };
+  if (again(opened)) return Verdict::kAgain;
+  if (opened < 0) {
+    *error = -opened;
+    return Verdict::kFailed;
+  }
+  if (again(read)) return Verdict::kAgain;
+  if (read < 0) {
+    *error = -read;
+    return Verdict::kFailed;
+  }
+  if (static_cast<size_t>(read) > kHeadSize) return Verdict::kAgain;
+  *bytes = static_cast<size_t>(read);
+  if (more == 0) {
+    *whole = true;
+  } else if (more < 0 || more == kUnanswered || *bytes < kHeadSize) {
+    // Whether the file goes on is not known: a full block needs no more,
+    // a short one is read again.
+    if (*bytes < kHeadSize) return Verdict::kAgain;
+  }
+  return Verdict::kRead;
+}
+
 // --- PosixFolderReader -------------------------------------------------------
 
-PosixFolderReader::PosixFolderReader() = default;
 PosixFolderReader::~PosixFolderReader() {
   if (listed_) closedir(listed_);
 }
 
-void PosixFolderReader::UsePlainCalls(bool plain) { plain_calls = plain; }
+void PosixFolderReader::ReleaseHeld() {
+  if (listed_) closedir(listed_);
+  listed_ = nullptr;
+  listed_folder_.clear();
+}
 
 bool PosixFolderReader::FindEntries(const std::string& pattern,
-                                    std::vector<FolderEntry>* entries) {
+                                    std::vector<FolderEntry>* entries,
+                                    ReadError* error) {
   entries->clear();
+  *error = ReadError();
   size_t slash = pattern.rfind('/');
   std::string folder =
       slash == std::string::npos ? "./" : pattern.substr(0, slash + 1);
   std::string mask =
       slash == std::string::npos ? pattern : pattern.substr(slash + 1);
   const bool all = mask == "*" || mask == "*.*";
-  if (listed_) closedir(listed_);
-  listed_ = nullptr;
-  listed_folder_.clear();
-  int fd = OpenFolder(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
+  ReleaseHeld();
+  auto fail = [error](int e) {
+    if (e != ENOENT && e != ENOTDIR) {
+      error->kind =
+          Starved(e) ? ReadError::Kind::kRetry : ReadError::Kind::kFailed;
+      error->reason = ErrorText(e);
+    }
+    return false;
+  };
+  int fd;
+  do fd = OpenFolder(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return fail(errno);
   DIR* dir = fdopendir(fd);
   if (!dir) {
+    const int e = errno;
     close(fd);
-    return false;
+    return fail(e);
   }
-  while (struct dirent* e = readdir(dir)) {
-    if (!all && fnmatch(mask.c_str(), e->d_name, 0) != 0) continue;
-    // The listing's type where it has one: a link or an unknown type is
-    // asked, so that it is followed.
-    const EntryKind kind = e->d_type == DT_REG   ? EntryKind::kFile
-                           : e->d_type == DT_DIR ? EntryKind::kFolder
-                                                 : EntryKind::kAsk;
-    entries->push_back({e->d_name, kind});
+  // A listing that an interrupted call broke off is begun again; one that
+  // fails is no listing: the folder is said not to be read.
+  for (int attempt = 0;; ++attempt) {
+    errno = 0;
+    while (struct dirent* e = readdir(dir)) {
+      if (!all && fnmatch(mask.c_str(), e->d_name, 0) != 0) continue;
+      // The listing's type where it has one: a link or an unknown type is
+      // asked, so that it is followed.
+      const EntryKind kind = e->d_type == DT_REG   ? EntryKind::kFile
+                             : e->d_type == DT_DIR ? EntryKind::kFolder
+                                                   : EntryKind::kAsk;
+      entries->push_back({e->d_name, kind});
+    }
+    if (errno == 0) break;
+    const int e = errno;
+    entries->clear();
+    if (e != EINTR || attempt == 16) {
+      closedir(dir);
+      return fail(e == EINTR ? EIO : e);
+    }
+    rewinddir(dir);
   }
   // The folder stays open for the reading of its files' heads.
   listed_ = dir;
@@ -183,9 +291,22 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
   // name: the folder this reader listed last is still open; another one is
   // opened for the purpose.
   const bool listed = listed_ && folder == listed_folder_;
-  const int dir = listed ? dirfd(listed_)
-                         : OpenFolder(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;  // the folder is gone, and its files with it
+  int dir = listed ? dirfd(listed_) : -1;
+  if (!listed) {
+    do dir = OpenFolder(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    while (dir < 0 && errno == EINTR);
+  }
+  if (dir < 0) {
+    // The folder is gone, and its files with it; or the process has no
+    // descriptor to open it with.
+    const int e = errno;
+    if (Starved(e))
+      for (FileHead& head : *heads) {
+        head.state = FileHead::State::kRetry;
+        head.error = ErrorText(e);
+      }
+    return;
+  }
 
   // Only regular files are opened: by the listing's kind, or a query that
   // follows links where the listing cannot tell. One batch at most, as the
@@ -199,56 +320,61 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
     struct stat st;
     FileHead& head = (*heads)[i];
     if (!StatAt(dir, names[i].name.c_str(), folder + names[i].name, &st))
-      head.state = FileHead::State::kGone;
+      Failed(dir, names[i].name, folder + names[i].name, errno, &head);
     else if (S_ISREG(st.st_mode))
       files.push_back(i);
     else
-      ByLength(st, &head);
+      ByLength(st, "not a regular file", &head);
   }
 
-  if (!plain_calls && !tried_batch_) {
+  if (!plain_ && !tried_batch_) {
     tried_batch_ = true;
     batch_ = BatchedReads::Open();
   }
   if (!buffers_) buffers_.reset(new char[kHeadBatch * kHeadSize]);
-  char* const buffers = buffers_.get();
   const size_t n = files.size();
-  std::vector<BatchedReads::Result> results(n, BatchedReads::Result{0, 0});
-  if (batch_) {
+  answers_.Reset(batch_ ? n : 0);
+  if (batch_ && n > 0) {
     std::vector<const char*> batch_names;
     for (size_t i : files) batch_names.push_back(names[i].name.c_str());
-    batch_->Read(dir, batch_names, buffers, &results);
-  } else {
-    for (size_t k = 0; k < n; ++k) {
-      int fd = openat(dir, names[files[k]].name.c_str(),
-                      O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-      if (fd < 0) {
-        results[k].opened = -errno;
-        continue;
-      }
-      ssize_t got;
-      do got = read(fd, buffers + k * kHeadSize, kHeadSize);
-      while (got < 0 && errno == EINTR);
-      results[k].read = got < 0 ? -errno : got;
-      close(fd);
+    const BatchedReads::After after =
+        batch_->Read(dir, batch_names, buffers_.get(), &answers_);
+    if (after == BatchedReads::After::kAbandoned) {
+      // The kernel may still write into the ring's requests' buffers: both
+      // are let go, never freed, never used again.
+      batch_.release();
+      buffers_.release();
+      buffers_.reset(new char[kHeadBatch * kHeadSize]);
+      answers_.Reset(0);
+    } else if (after == BatchedReads::After::kBroken) {
+      batch_.reset();
     }
   }
+  char* const buffers = buffers_.get();
   for (size_t k = 0; k < n; ++k) {
     const size_t i = files[k];
     FileHead& head = (*heads)[i];
-    const BatchedReads::Result& r = results[k];
-    const int error = r.opened < 0 ? -r.opened
-                      : r.read < 0 ? static_cast<int>(-r.read)
-                                   : 0;
+    char* const buffer = buffers + k * kHeadSize;
+    size_t got = 0;
+    bool whole = false;
+    int error = 0;
+    const BatchAnswers::Verdict verdict =
+        k < answers_.files() ? answers_.Judge(k, &got, &whole, &error)
+                             : BatchAnswers::Verdict::kAgain;
+    if (verdict == BatchAnswers::Verdict::kAgain) {
+      // Read with plain calls: where io_uring is refused, or gave no sure
+      // answer for this file.
+      error = ReadHeadPlain(dir, names[i].name.c_str(), buffer, &got);
+      whole = got < kHeadSize;
+    }
     if (error) {
       Failed(dir, names[i].name, folder + names[i].name, error, &head);
-    } else if (r.read == 0) {
+    } else if (got == 0) {
       head.state = FileHead::State::kEmpty;
     } else {
       head.state = FileHead::State::kRead;
-      head.bytes = std::string_view(buffers + k * kHeadSize,
-                                    static_cast<size_t>(r.read));
-      head.whole = static_cast<size_t>(r.read) < kHeadSize;
+      head.bytes = std::string_view(buffer, got);
+      head.whole = whole;
     }
   }
   if (!listed) close(dir);
@@ -262,7 +388,8 @@ PosixFileSystem::~PosixFileSystem() {
 
 bool PosixFileSystem::FindEntries(const std::string& pattern,
                                   std::vector<FolderEntry>* entries) {
-  return disk_.FindEntries(pattern, entries);
+  ReadError error;
+  return disk_.FindEntries(pattern, entries, &error);
 }
 
 uint32_t PosixFileSystem::FileAttributes(const std::string& path) {
@@ -278,7 +405,7 @@ bool PosixFileSystem::GetFolderId(const std::string& path, FolderId* id) {
 }
 
 std::unique_ptr<FolderReader> PosixFileSystem::NewFolderReader() {
-  return std::make_unique<PosixFolderReader>();
+  return std::make_unique<PosixFolderReader>(plain_);
 }
 
 int PosixFileSystem::ReadFolder(const std::string& path, const char** name) {
@@ -298,73 +425,199 @@ int PosixFileSystem::ReadFolder(const std::string& path, const char** name) {
   return read_fd_;
 }
 
-bool PosixFileSystem::ReadFile(const std::string& path, const ByteSink& sink) {
+bool PosixFileSystem::ReadFile(const std::string& path, const ByteSink& sink,
+                               std::string* error) {
   // Non-blocking, so that a named pipe put in the file's place cannot stall
   // the run.
+  auto fail = [error](int e) {
+    if (error) *error = e == ENOENT || e == ENOTDIR ? "" : ErrorText(e);
+    return false;
+  };
   const char* name;
-  int dir = ReadFolder(path, &name);
-  int fd = openat(dir, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
+  int fd = -1;
+  for (int attempt = 0; fd < 0; ++attempt) {
+    int dir = ReadFolder(path, &name);
+    fd = openat(dir, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 || errno == EINTR) continue;
+    if (!Starved(errno) || attempt == 8) return fail(errno);
+    // Out of descriptors: let the kept folder go, then wait a little.
+    if (read_fd_ >= 0) close(read_fd_);
+    read_fd_ = -1;
+    read_folder_.clear();
+    if (attempt > 0) usleep(1000u << attempt);
+  }
   // A file that keeps giving bytes past the first MiB is checked to be a
   // regular file, so that a link swapped in to a device cannot feed the run
   // forever; smaller reads need no extra call.
   constexpr size_t kCheckAfter = 1u << 20;
   char buffer[16384];
   size_t total = 0;
-  bool ok = true;
+  int failure = 0;
   for (;;) {
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
+    if (n < 0) failure = errno;
+    if (n <= 0) break;
     const size_t before = total;
     total += static_cast<size_t>(n);
     if (before <= kCheckAfter && total > kCheckAfter) {
       struct stat st;
       if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ok = false;
-        break;
+        close(fd);
+        if (error) *error = "not a regular file";
+        return false;
       }
     }
     if (!sink(buffer, static_cast<size_t>(n))) break;
   }
   close(fd);
-  return ok;
+  return failure ? fail(failure) : true;
 }
 
+namespace {
+
+// Runs `source` into the open descriptor `fd`. Returns 0, the error of a
+// failed write, or -1 when `source` gave up by itself.
+int WriteInto(int fd, const TextSource& source) {
+  int error = 0;
+  const bool ok = source([fd, &error](const char* data, size_t size) {
+    error = WriteAll(fd, data, size);
+    return error == 0;
+  });
+  return ok ? 0 : error ? error : -1;
+}
+
+// The temporary page while it exists, for a signal that ends the program
+// before it is renamed: the handler removes it, then ends the program as
+// the signal would have.
+char temp_page[PATH_MAX];
+volatile sig_atomic_t temp_page_made = 0;
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void RemoveTempPageAndEnd(int signal_number) {
+  if (temp_page_made) unlink(temp_page);
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
+// The signals above, held back while held.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigset_t hold;
+    sigemptyset(&hold);
+    for (int s : kEndingSignals) sigaddset(&hold, s);
+    sigprocmask(SIG_BLOCK, &hold, &old_);
+  }
+  ~HeldSignals() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+
+ private:
+  sigset_t old_;
+};
+
+// While it lives, a signal that would end the program removes the
+// temporary page first. Signals the program was told to ignore stay
+// ignored.
+class TempPageGuard {
+ public:
+  explicit TempPageGuard(const std::string& temp) {
+    snprintf(temp_page, sizeof temp_page, "%s", temp.c_str());
+    temp_page_made = 1;
+    struct sigaction act = {};
+    act.sa_handler = RemoveTempPageAndEnd;
+    sigemptyset(&act.sa_mask);
+    for (size_t i = 0; i < kCount; ++i) {
+      sigaction(kEndingSignals[i], nullptr, &old_[i]);
+      if (old_[i].sa_handler == SIG_DFL)
+        sigaction(kEndingSignals[i], &act, nullptr);
+    }
+  }
+  // Call with the signals held: the page has been renamed or removed.
+  ~TempPageGuard() {
+    temp_page_made = 0;
+    for (size_t i = 0; i < kCount; ++i)
+      sigaction(kEndingSignals[i], &old_[i], nullptr);
+  }
+
+ private:
+  static constexpr size_t kCount = sizeof kEndingSignals / sizeof(int);
+  struct sigaction old_[kCount];
+};
+
+}  // namespace
+
 bool PosixFileSystem::WriteFileAtomic(const std::string& path,
-                                      const TextSource& source) {
+                                      const TextSource& source,
+                                      std::string* error) {
+  // Gives the outcome of a write: 0 is success; -1 (the source gave up)
+  // has no reason of its own.
+  auto outcome = [error](int e) {
+    if (error) *error = e > 0 ? ErrorText(e) : std::string();
+    return e == 0;
+  };
+  if (path == "-") return outcome(WriteInto(STDOUT_FILENO, source));
+  struct stat st;
+  const bool exists = stat(path.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return outcome(EISDIR);
+  if (exists && !S_ISREG(st.st_mode)) {
+    // A pipe, a device, a terminal: the text goes into it as it is, never
+    // replaced by a file.
+    int fd;
+    do fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return outcome(errno);
+    int e = WriteInto(fd, source);
+    if (close(fd) != 0 && e == 0 && errno != EINTR) e = errno;
+    return outcome(e);
+  }
+
+  // The temporary file lies beside the page, its name within the folder's
+  // limit on names however long the page's is.
   size_t slash = path.rfind('/');
   std::string folder =
       slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   std::string name =
       slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temp = folder + "." + name + ".XXXXXX";
-  // An interrupt while the temporary file exists is held back until it has
-  // been renamed or removed, so that none is ever left behind.
-  sigset_t hold, old;
-  sigemptyset(&hold);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&hold, s);
-  sigprocmask(SIG_BLOCK, &hold, &old);
-  int fd = mkostemp(&temp[0], O_CLOEXEC);
-  if (fd < 0) {
-    sigprocmask(SIG_SETMASK, &old, nullptr);
-    return false;
+  long name_max = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  if (name_max <= 0) name_max = NAME_MAX;
+  const size_t room = static_cast<size_t>(std::max(name_max, 16L)) - 8;
+  std::string temp = folder + "." + name.substr(0, room) + ".XXXXXX";
+
+  int fd;
+  std::unique_ptr<TempPageGuard> guard;
+  {
+    // Nothing can end the program between the file's making and its
+    // guard's.
+    HeldSignals held;
+    fd = mkostemp(&temp[0], O_CLOEXEC);
+    if (fd < 0) return outcome(errno);
+    guard.reset(new TempPageGuard(temp));
   }
-  mode_t mask = umask(0);
-  umask(mask);
-  bool ok = fchmod(fd, 0666 & ~mask) == 0 &&
-            source([fd](const char* data, size_t size) {
-              return WriteAll(fd, data, size);
-            }) &&
-            fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  sigprocmask(SIG_SETMASK, &old, nullptr);
-  return ok;
+  // The page keeps the mode (and, where the user may, the owner) of the
+  // page it replaces; a new page gets what the umask leaves.
+  int e = 0;
+  if (exists) {
+    if (fchmod(fd, st.st_mode & 07777) != 0) e = errno;
+    if (e == 0 && (st.st_uid != geteuid() || st.st_gid != getegid()) &&
+        fchown(fd, st.st_uid, st.st_gid) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+      // Not this user's to give: the page becomes the user's own.
+    }
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(fd, 0666 & ~mask) != 0) e = errno;
+  }
+  if (e == 0) e = WriteInto(fd, source);
+  if (e == 0 && fsync(fd) != 0) e = errno;
+  if (close(fd) != 0 && e == 0 && errno != EINTR) e = errno;
+  {
+    HeldSignals held;
+    if (e == 0 && rename(temp.c_str(), path.c_str()) != 0) e = errno;
+    if (e != 0) unlink(temp.c_str());
+    guard.reset();
+  }
+  return outcome(e);
 }
 
 std::string PosixFileSystem::ProgramFolder() {
@@ -405,9 +658,22 @@ std::string PosixFileSystem::SpecialFolder(long csidl) {
   return path;
 }
 
+bool SystemFolder(const std::string& folder) {
+  for (const char* system : {"/usr", "/bin", "/sbin", "/lib", "/opt", "/snap"}) {
+    const size_t n = strlen(system);
+    if (folder.compare(0, n, system) == 0 &&
+        (folder.size() == n || folder[n] == '/' ||
+         (n == 4 && folder.compare(0, 4, "/lib") == 0)))
+      return true;
+  }
+  return false;
+}
+
 std::string PosixFileSystem::PageFolder() {
   std::string folder = ProgramFolder();
-  if (folder.empty() || access(folder.c_str(), W_OK) == 0) return folder;
+  if (folder.empty() ||
+      (access(folder.c_str(), W_OK) == 0 && !SystemFolder(folder)))
+    return folder;
   std::string home = HomeFolder();
   struct stat st;
   if (home.empty() || stat(home.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
@@ -447,21 +713,44 @@ bool PosixFileSystem::ModifiedTime(const std::string& path, int64_t* seconds) {
 
 // --- The shell's side --------------------------------------------------------
 
+namespace {
+
+// True when `folder` is a folder of this user's that nobody else may write
+// into.
+bool OwnFolder(const std::string& folder) {
+  struct stat st;
+  return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         st.st_uid == geteuid() && (st.st_mode & 022) == 0;
+}
+
+}  // namespace
+
 std::string InstanceLockPath() {
   const char* runtime = getenv("XDG_RUNTIME_DIR");
-  if (runtime && runtime[0] == '/')
+  if (runtime && runtime[0] == '/' && OwnFolder(runtime))
     return std::string(runtime) + "/dezivoz.lock";
-  return "/tmp/dezivoz-" + std::to_string(getuid()) + ".lock";
+  // No runtime folder of the user's own: the user's cache folder, which no
+  // other user can plant anything in.
+  std::string home = PosixFileSystem::HomeFolder();
+  if (home.empty()) return std::string();
+  if (home.back() != '/') home += '/';
+  const std::string cache = home + ".cache";
+  if (mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
+  return OwnFolder(cache) ? cache + "/dezivoz.lock" : std::string();
 }
 
 bool AnotherInstanceRunning() {
   // The lock is held by the open descriptor for the program's whole life.
+  // Where no folder is the user's alone, no lock can be trusted: the copy
+  // runs.
   std::string path = InstanceLockPath();
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (path.empty()) return false;
+  int fd;
+  do fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  while (fd < 0 && errno == EINTR);
   if (fd < 0) return false;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid()) {
-    // Not ours: somebody else's file cannot keep this user's copy out.
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
     close(fd);
     return false;
   }
@@ -482,11 +771,18 @@ void OpenWithDesktop(const std::string& file) {
   // The desktop's opener, started without a shell. An intermediate child
   // exits at once and is reaped here, so the opener never lingers as a
   // zombie and the window never waits for it.
+  // The design's "mailto: " with its blank is what Windows's shell takes;
+  // browsers refuse it.
+  std::string address = file;
+  if (address.compare(0, 7, "mailto:") == 0) {
+    const size_t at = address.find_first_not_of(' ', 7);
+    address.erase(7, (at == std::string::npos ? address.size() : at) - 7);
+  }
   pid_t child = fork();
   if (child < 0) return;
   if (child == 0) {
     char* argv[] = {const_cast<char*>("xdg-open"),
-                    const_cast<char*>(file.c_str()), nullptr};
+                    const_cast<char*>(address.c_str()), nullptr};
     pid_t opener;
     posix_spawnp(&opener, "xdg-open", nullptr, nullptr, argv, environ);
     _exit(0);

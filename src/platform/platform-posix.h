@@ -7,29 +7,69 @@
 #include <dirent.h>
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 
+/// The answers io_uring gave for one batch of files, and what they tell.
+/// Each file is four linked requests (open, read the first block, read one
+/// byte more to learn whether the file ended, close), whose completions
+/// come in any order; an answer that never came, a request that was
+/// interrupted or a read that stopped short before the file's end leaves
+/// the file to be read again with plain calls.
+class BatchAnswers {
+ public:
+  /// Requests per file, and the step of each in a request's tag:
+  /// file * kSteps + step.
+  enum Step { kOpen, kRead, kProbe, kClose, kSteps };
+  /// A result no completion has set.
+  static constexpr int kUnanswered = INT32_MIN;
+
+  explicit BatchAnswers(size_t files = 0) { Reset(files); }
+  void Reset(size_t files) { answers_.assign(files * kSteps, kUnanswered); }
+  size_t files() const { return answers_.size() / kSteps; }
+
+  /// Takes the completion of the request tagged `tag` with result `res`.
+  /// A tag outside the batch is ignored.
+  void Complete(uint64_t tag, int32_t res);
+
+  enum class Verdict {
+    kRead,    ///< the first `bytes` bytes read; `whole`: the file ended
+    kFailed,  ///< the open or the read failed with `error`
+    kAgain,   ///< no sure answer: read the file again with plain calls
+  };
+  /// What the answers for file `k` tell.
+  Verdict Judge(size_t k, size_t* bytes, bool* whole, int* error) const;
+
+ private:
+  std::vector<int32_t> answers_;
+};
+
 /// Opens, reads and closes many files at once through io_uring
 /// (platform-posix-uring.cc).
 class BatchedReads {
  public:
-  struct Result {
-    int opened;    ///< 0, or the open's error as -errno
-    ssize_t read;  ///< bytes read, or the read's error as -errno
-  };
-  /// A batch reader, or null where io_uring is missing or refused.
+  /// A batch reader, or null where io_uring is missing or refused (each
+  /// resource it took then released once).
   static std::unique_ptr<BatchedReads> Open();
   virtual ~BatchedReads() = default;
+
+  /// How the ring is after a batch.
+  enum class After {
+    kUsable,     ///< ready for the next batch
+    kBroken,     ///< refused: nothing of it is in flight; drop it
+    kAbandoned,  ///< refused while requests may still be in flight: let it
+                 ///< and the batch's buffers go without freeing either
+  };
   /// For each name (at most kHeadBatch): opens it relative to `dir`
   /// (read-only, non-blocking), reads up to kHeadSize bytes into `buffers`
-  /// + i * kHeadSize, closes it. `results` holds one entry per name, in
-  /// order.
-  virtual void Read(int dir, const std::vector<const char*>& names,
-                    char* buffers, std::vector<Result>* results) = 0;
+  /// + i * kHeadSize, closes it; `answers` gets what came back.
+  virtual After Read(int dir, const std::vector<const char*>& names,
+                     char* buffers, BatchAnswers* answers) = 0;
 };
 
 /// A walking thread's reader on the real disk: each folder listed with its
@@ -38,37 +78,40 @@ class BatchedReads {
 /// it, with plain calls otherwise.
 class PosixFolderReader : public FolderReader {
  public:
-  PosixFolderReader();
+  /// `plain`: read with plain calls only, never asking for io_uring.
+  explicit PosixFolderReader(bool plain = false) : plain_(plain) {}
   ~PosixFolderReader() override;
 
   bool FindEntries(const std::string& pattern,
-                   std::vector<FolderEntry>* entries) override;
+                   std::vector<FolderEntry>* entries,
+                   ReadError* error) override;
   uint32_t FileAttributes(const std::string& path) override;
   bool GetFolderId(const std::string& path, FolderId* id) override;
   void ReadHeads(const std::string& folder,
                  const std::vector<FolderEntry>& files,
                  std::vector<FileHead>* heads) override;
+  void ReleaseHeld() override;
   /// As FileSystem::FileLength.
   bool FileLength(const std::string& path, uint64_t* length);
 
-  /// From now on (`plain`) or no longer, readers that have not read yet read
-  /// with plain calls, as where io_uring is refused. For the tests and the
-  /// benchmark only.
-  static void UsePlainCalls(bool plain);
   /// True when this reader reads through io_uring.
   bool batched() const { return batch_ != nullptr; }
 
  private:
+  bool plain_;
   DIR* listed_ = nullptr;      // the folder listed last, kept open
   std::string listed_folder_;  // its path, as FindEntries was given it
   std::unique_ptr<BatchedReads> batch_;  // null: plain calls
   bool tried_batch_ = false;             // io_uring asked for once
   std::unique_ptr<char[]> buffers_;      // one batch's first blocks
+  BatchAnswers answers_;
 };
 
 class PosixFileSystem : public FileSystem {
  public:
-  PosixFileSystem() = default;
+  /// `plain`: its readers read with plain calls only, as where io_uring is
+  /// refused.
+  explicit PosixFileSystem(bool plain = false) : plain_(plain) {}
   ~PosixFileSystem() override;
 
   char Separator() const override { return '/'; }
@@ -77,18 +120,22 @@ class PosixFileSystem : public FileSystem {
   uint32_t FileAttributes(const std::string& path) override;
   bool FileLength(const std::string& path, uint64_t* length) override;
   bool GetFolderId(const std::string& path, FolderId* id) override;
-  bool ReadFile(const std::string& path, const ByteSink& sink) override;
+  bool ReadFile(const std::string& path, const ByteSink& sink,
+                std::string* error) override;
   using FileSystem::WriteFileAtomic;
-  bool WriteFileAtomic(const std::string& path,
-                       const TextSource& source) override;
+  bool WriteFileAtomic(const std::string& path, const TextSource& source,
+                       std::string* error) override;
   std::unique_ptr<FolderReader> NewFolderReader() override;
   std::string ProgramFolder() override;
   std::string SpecialFolder(long csidl) override;
-  /// The program's folder when the user can write it, else the user's home
-  /// folder (an installed copy).
+  /// The program's folder when the user can write it and it is no system
+  /// folder, else the user's home folder (an installed copy, even run by
+  /// root).
   std::string PageFolder() override;
   bool InsideFolder(const std::string& path, const std::string& tree) override;
   bool ModifiedTime(const std::string& path, int64_t* seconds) override;
+  /// The page's labels are the names' bytes made valid UTF-8.
+  const char* PageCharset() const override { return "utf-8"; }
 
   /// The user's home folder ($HOME, else the password entry's), or the
   /// empty text when neither is an absolute path.
@@ -100,15 +147,22 @@ class PosixFileSystem : public FileSystem {
   /// it (opening it when it does not).
   int ReadFolder(const std::string& path, const char** name);
 
+  bool plain_;
   // Its own queries go through a reader of its own.
-  PosixFolderReader disk_;
+  PosixFolderReader disk_{true};
   // The folder of the file read last, kept open for the next read.
   int read_fd_ = -1;
   std::string read_folder_;
 };
 
-/// Path of the per-user lock file that keeps a second copy out:
-/// $XDG_RUNTIME_DIR/dezivoz.lock, or /tmp/dezivoz-UID.lock.
+/// True when `folder` is one of the system's program folders (below /usr,
+/// /bin, /sbin, /lib, /opt, /snap), which a page never goes into.
+bool SystemFolder(const std::string& folder);
+
+/// Path of the per-user lock file that keeps a second copy out, in a folder
+/// only this user can write: $XDG_RUNTIME_DIR/dezivoz.lock, else
+/// $HOME/.cache/dezivoz.lock (the folder made when missing); the empty
+/// text when neither is such a folder.
 std::string InstanceLockPath();
 
 /// Takes the per-user lock, held for the program's whole life. Returns true
@@ -121,7 +175,11 @@ bool AnotherInstanceRunning();
 void ReportOnStandardError(const std::string& text);
 
 /// Hands `file` to the desktop's opener (xdg-open), started without a
-/// shell; never waits for it.
+/// shell; never waits for it. An e-mail address ("mailto: ...") goes
+/// without the blank after the colon, which browsers refuse.
 void OpenWithDesktop(const std::string& file);
+
+/// The system's words for the error `error` (an errno value).
+std::string ErrorText(int error);
 
 #endif  // DEZIVOZ_PLATFORM_PLATFORM_POSIX_H_

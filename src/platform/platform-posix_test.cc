@@ -3,6 +3,7 @@
 #include "platform/platform-posix.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,21 +78,28 @@ TEST_F(PosixTest, ReadFileNeverBlocksOnPipesNorCreatesFiles) {
     got.append(d, n);
     return true;
   };
-  EXPECT_TRUE(platform->ReadFile(root + "/f/a.url", sink));
+  std::string error;
+  EXPECT_TRUE(platform->ReadFile(root + "/f/a.url", sink, &error));
   EXPECT_EQ("one\r\ntwo\r\n", got);
   got.clear();
   // A pipe with no writer: read at once as empty. Should the read wait for
   // a writer, the test becomes that writer after a while, and fails.
   const std::string pipe = root + "/f/pipe.url";
   auto read = std::async(std::launch::async,
-                         [&] { return platform->ReadFile(pipe, sink); });
+                         [&] { return platform->ReadFile(pipe, sink, nullptr); });
   if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
     ADD_FAILURE() << "the read waits for a writer";
     close(open(pipe.c_str(), O_WRONLY));
   }
   EXPECT_TRUE(read.get());
   EXPECT_EQ("", got);
-  EXPECT_FALSE(platform->ReadFile(root + "/f/missing.url", sink));
+  // A file that is gone has no reason to give; one that cannot be read has.
+  EXPECT_FALSE(platform->ReadFile(root + "/f/missing.url", sink, &error));
+  EXPECT_EQ("", error);
+  EXPECT_FALSE(platform->ReadFile(root + "/f/a.url/x", sink, &error));
+  EXPECT_EQ("", error);
+  EXPECT_FALSE(platform->ReadFile(root + "/f", sink, &error));
+  EXPECT_EQ("Is a directory", error);
   EXPECT_EQ((std::vector<std::string>{"a.url", "pipe.url"}), List("f"));
 }
 
@@ -119,9 +127,11 @@ TEST_F(PosixTest, ReadHeadsBatchedAndPlainAgree) {
   enum class Listing { kNone, kThis, kThenAnother };
   auto entries = [&](Listing how, PosixFolderReader* reader) {
     std::vector<FolderEntry> listing, other, files;
-    if (how != Listing::kNone) reader->FindEntries(root + "/f/*", &listing);
+    ReadError error;
+    if (how != Listing::kNone)
+      reader->FindEntries(root + "/f/*", &listing, &error);
     if (how == Listing::kThenAnother)
-      reader->FindEntries(root + "/f/sub/*", &other);
+      reader->FindEntries(root + "/f/sub/*", &other, &error);
     for (const std::string& name : names) {
       EntryKind kind = EntryKind::kAsk;
       for (const FolderEntry& e : listing)
@@ -134,8 +144,8 @@ TEST_F(PosixTest, ReadHeadsBatchedAndPlainAgree) {
   const std::vector<S> want = {S::kRead, S::kEmpty, S::kRead, S::kRead,
                                S::kGone, S::kRead,  S::kGone, S::kGone,
                                S::kEmpty, S::kEmpty, S::kGone};
-  auto heads = [&](Listing how) {
-    PosixFolderReader reader;
+  auto heads = [&](Listing how, bool plain) {
+    PosixFolderReader reader(plain);
     std::vector<FileHead> got;
     reader.ReadHeads(root + "/f/", entries(how, &reader), &got);
     std::vector<std::string> shown;
@@ -147,18 +157,21 @@ TEST_F(PosixTest, ReadHeadsBatchedAndPlainAgree) {
     }
     return std::make_pair(reader.batched(), shown);
   };
-  const auto batched = heads(Listing::kThis);
-  EXPECT_EQ(batched.second, heads(Listing::kNone).second);
-  EXPECT_EQ(batched.second, heads(Listing::kThenAnother).second);
+  const auto batched = heads(Listing::kThis, false);
+  EXPECT_EQ(batched.second, heads(Listing::kNone, false).second);
+  EXPECT_EQ(batched.second, heads(Listing::kThenAnother, false).second);
   EXPECT_EQ("a.url:12 whole x\r\nhttp://a/", batched.second[0]);
   EXPECT_EQ("big.url:4096 part bbbbbbbbbbbb", batched.second[2]);
-  EXPECT_EQ("exact.url:4096 part eeeeeeeeeeee", batched.second[3]);
-  PosixFolderReader::UsePlainCalls(true);
-  const auto plain = heads(Listing::kThis);
-  EXPECT_EQ(batched.second, heads(Listing::kThenAnother).second);
-  PosixFolderReader::UsePlainCalls(false);
+  // io_uring learns that a file of exactly one block ended there; plain
+  // calls cannot tell without another read, and say "part".
+  EXPECT_EQ(batched.first ? "exact.url:4096 whole eeeeeeeeeeee"
+                          : "exact.url:4096 part eeeeeeeeeeee",
+            batched.second[3]);
+  const auto plain = heads(Listing::kThis, true);
+  EXPECT_EQ(plain.second, heads(Listing::kThenAnother, true).second);
   EXPECT_FALSE(plain.first);
-  EXPECT_EQ(batched.second, plain.second);
+  for (size_t i = 0; i < names.size(); ++i)
+    if (i != 3) EXPECT_EQ(batched.second[i], plain.second[i]);
   if (!batched.first) GTEST_SKIP() << "io_uring is refused here";
 }
 
@@ -171,11 +184,15 @@ TEST_F(PosixTest, WriteFileAtomicStreamsAndGivesUpWhole) {
       if (!put("piece ", 6)) return false;
     return true;
   };
-  ASSERT_TRUE(platform->WriteFileAtomic(page, source));
+  std::string error = "x";
+  ASSERT_TRUE(platform->WriteFileAtomic(page, source, &error));
+  EXPECT_EQ("", error);
   EXPECT_EQ("piece piece piece ", Read("p.html"));
   // A source that gives up leaves the page as it was, and no stray file.
   EXPECT_FALSE(platform->WriteFileAtomic(
-      page, [](const TextSink& put) { return put("half", 4) && false; }));
+      page, [](const TextSink& put) { return put("half", 4) && false; },
+      &error));
+  EXPECT_EQ("", error);
   EXPECT_EQ("piece piece piece ", Read("p.html"));
   EXPECT_EQ((std::vector<std::string>{"p.html"}), List(""));
 }
@@ -197,15 +214,23 @@ TEST_F(PosixTest, WriteFileAtomicReplacesWholeOrNotAtAll) {
   EXPECT_EQ("third", Read("p/mylinks.html"));
 
   // A page that is a folder cannot be replaced; nothing is left behind.
+  // Each failure says why.
+  std::string error;
   Mkdir("q/mylinks.html");
-  EXPECT_FALSE(platform->WriteFileAtomic(root + "/q/mylinks.html", "x"));
+  EXPECT_FALSE(
+      platform->WriteFileAtomic(root + "/q/mylinks.html", "x", &error));
+  EXPECT_EQ("Is a directory", error);
   EXPECT_EQ(std::vector<std::string>{"mylinks.html"}, List("q"));
 
   // A folder that does not exist.
-  EXPECT_FALSE(platform->WriteFileAtomic(root + "/none/mylinks.html", "x"));
+  EXPECT_FALSE(
+      platform->WriteFileAtomic(root + "/none/mylinks.html", "x", &error));
+  EXPECT_EQ("No such file or directory", error);
 
-  // The page is readable by others as any new file is: the umask decides.
+  // A new page is readable by others as any new file is: the umask
+  // decides. A page that is there keeps its own mode.
   for (mode_t mask : {022, 077}) {
+    unlink(page.c_str());
     const mode_t old = umask(mask);
     ASSERT_TRUE(platform->WriteFileAtomic(page, "x"));
     umask(old);
@@ -213,6 +238,52 @@ TEST_F(PosixTest, WriteFileAtomicReplacesWholeOrNotAtAll) {
     ASSERT_EQ(0, stat(page.c_str(), &st));
     EXPECT_EQ(0666 & ~mask, st.st_mode & 07777) << std::oct << mask;
   }
+  ASSERT_EQ(0, chmod(page.c_str(), 0640));
+  ASSERT_TRUE(platform->WriteFileAtomic(page, "y"));
+  struct stat st;
+  ASSERT_EQ(0, stat(page.c_str(), &st));
+  EXPECT_EQ(0640u, st.st_mode & 07777);
+}
+
+TEST_F(PosixTest, WriteFileAtomicWritesIntoPipesAndKeepsLongNamesShort) {
+  // A pipe is written into, never replaced by a file.
+  const std::string pipe = root + "/pipe";
+  ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+  auto reader = std::async(std::launch::async, [&] {
+    std::ifstream in(pipe);
+    std::stringstream got;
+    got << in.rdbuf();
+    return got.str();
+  });
+  EXPECT_TRUE(platform->WriteFileAtomic(pipe, "through the pipe"));
+  ASSERT_EQ(std::future_status::ready,
+            reader.wait_for(std::chrono::seconds(10)));
+  EXPECT_EQ("through the pipe", reader.get());
+  struct stat st;
+  ASSERT_EQ(0, lstat(pipe.c_str(), &st));
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+  // A page whose name is as long as names go still gets its temporary
+  // file beside it.
+  const std::string name(255, 'n');
+  EXPECT_TRUE(platform->WriteFileAtomic(root + "/" + name, "long"));
+  EXPECT_EQ("long", Read(name));
+  EXPECT_EQ((std::vector<std::string>{name, "pipe"}), List(""));
+}
+
+TEST_F(PosixTest, FailedWriteLeavesNoSignalHeld) {
+  sigset_t before, after;
+  sigprocmask(SIG_SETMASK, nullptr, &before);
+  EXPECT_FALSE(platform->WriteFileAtomic(root + "/none/p.html", "x"));
+  EXPECT_FALSE(platform->WriteFileAtomic(
+      root + "/p.html", [](const TextSink&) { return false; }, nullptr));
+  ASSERT_TRUE(platform->WriteFileAtomic(root + "/p.html", "x"));
+  sigprocmask(SIG_SETMASK, nullptr, &after);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    EXPECT_EQ(sigismember(&before, s), sigismember(&after, s)) << s;
+  struct sigaction now;
+  sigaction(SIGINT, nullptr, &now);
+  EXPECT_EQ(SIG_DFL, now.sa_handler);
 }
 
 TEST_F(PosixTest, WriteFileAtomicInAReadOnlyFolderKeepsTheOldPage) {

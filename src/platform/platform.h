@@ -74,16 +74,32 @@ constexpr size_t kHeadSize = 4096;
 /// at most 8 walking threads, never more than 256 files open at once.
 constexpr size_t kHeadBatch = 32;
 
+/// Why a folder or a file could not be read, in the system's own words.
+struct ReadError {
+  enum class Kind {
+    kNone,    ///< nothing went wrong, or the entry is simply not there
+              ///< (it vanished, or is no folder)
+    kFailed,  ///< it is there and cannot be read: `reason` says why
+    kRetry,   ///< the process ran out of descriptors or handles: try again
+              ///< when fewer are open
+  };
+  Kind kind = Kind::kNone;
+  std::string reason;
+};
+
 /// What the walk learns of a file by opening it and reading its first block.
 struct FileHead {
   enum class State {
     kGone,        ///< it vanished, or is no longer a file
     kEmpty,       ///< it has no bytes
     kUnreadable,  ///< it has bytes that cannot be read (no permission, not
-                  ///< a regular file)
+                  ///< a regular file): `error` says why
     kRead,        ///< `bytes` holds its start
+    kRetry,       ///< out of descriptors: read it again with fewer open
   };
   State state = State::kGone;
+  /// kUnreadable: the reason, in the system's words.
+  std::string error;
   /// kRead: the first bytes, at most kHeadSize; valid until the reader's
   /// next ReadHeads.
   std::string_view bytes;
@@ -95,9 +111,12 @@ struct FileHead {
 class FolderReader {
  public:
   virtual ~FolderReader() = default;
-  /// As FileSystem::FindEntries.
+  /// As FileSystem::FindEntries; when it returns false, `error` tells
+  /// whether the folder is simply not there (kNone), cannot be read
+  /// (kFailed) or could not be opened for want of descriptors (kRetry).
   virtual bool FindEntries(const std::string& pattern,
-                           std::vector<FolderEntry>* entries) = 0;
+                           std::vector<FolderEntry>* entries,
+                           ReadError* error) = 0;
   /// As FileSystem::FileAttributes.
   virtual uint32_t FileAttributes(const std::string& path) = 0;
   /// As FileSystem::GetFolderId.
@@ -112,6 +131,9 @@ class FolderReader {
   virtual void ReadHeads(const std::string& folder,
                          const std::vector<FolderEntry>& files,
                          std::vector<FileHead>* heads) = 0;
+  /// Lets go of every descriptor the reader keeps for later (the folder it
+  /// listed last): called when the process ran short of them.
+  virtual void ReleaseHeld() {}
 };
 
 /// The disk, as the walk and the page writer need it.
@@ -145,21 +167,30 @@ class FileSystem {
 
   /// Opens `path` read-only (never creating it) and hands its bytes to
   /// `sink` until the file ends or the sink returns false. Returns false
-  /// when the file cannot be opened or a read fails.
-  virtual bool ReadFile(const std::string& path, const ByteSink& sink) = 0;
+  /// when the file cannot be opened or a read fails; `error` (when given)
+  /// then holds the reason, or is empty when the file is gone.
+  virtual bool ReadFile(const std::string& path, const ByteSink& sink,
+                        std::string* error) = 0;
 
   /// Writes what `source` produces as the whole content of `path`,
   /// atomically: the text goes into a new temporary file in the same
-  /// folder, which reaches the disk and then replaces `path`. Returns true
-  /// on success; on failure (or when `source` gives up) `path` is as it was
-  /// and no temporary file remains.
+  /// folder, which reaches the disk and then replaces `path` (keeping the
+  /// mode of the file it replaces). Where `path` is no plain file but a
+  /// pipe, a device or a terminal, or is "-" (standard output), the text
+  /// is written into it directly. Returns true on success; on failure (or
+  /// when `source` gives up) `path` is as it was, no temporary file
+  /// remains, and `error` (when given) holds the reason, or is empty when
+  /// `source` gave up.
   virtual bool WriteFileAtomic(const std::string& path,
-                               const TextSource& source) = 0;
+                               const TextSource& source,
+                               std::string* error) = 0;
   /// The same for a text at hand.
-  bool WriteFileAtomic(const std::string& path, const std::string& text) {
-    return WriteFileAtomic(path, [&text](const TextSink& put) {
-      return put(text.data(), text.size());
-    });
+  bool WriteFileAtomic(const std::string& path, const std::string& text,
+                       std::string* error = nullptr) {
+    return WriteFileAtomic(
+        path,
+        [&text](const TextSink& put) { return put(text.data(), text.size()); },
+        error);
   }
 
   /// A reader for one walking thread.
@@ -215,6 +246,11 @@ class FileSystem {
   /// page, into the page's encoding. Here the file names' bytes are that
   /// encoding already.
   virtual void EncodePageLabel(std::string* /*page*/, size_t /*from*/) {}
+
+  /// The character set the page declares in its head, or null where the
+  /// page keeps its head as it always was (written in the code page of the
+  /// system that reads it).
+  virtual const char* PageCharset() const { return nullptr; }
 };
 
 /// The window's status labels.
@@ -259,13 +295,19 @@ class Shell {
                          const char* parameters, const char* folder) = 0;
 
   /// Tells the user of a command line what went wrong, beyond the status
-  /// texts: a line on standard error where there is one. The program then
-  /// ends with a failure status. Here nobody is told.
+  /// texts: a line on standard error where there is one. Here nobody is
+  /// told.
   virtual void ReportProblem(const std::string& /*text*/) {}
 
-  /// Ends the program at once. Real shells do not return; the fake
-  /// records the call and returns, so callers return right after it.
-  virtual void EndProgram() = 0;
+  /// Shows, beside the status texts, the lines that say what could not be
+  /// read (the window's tooltip); empty lines show nothing. Here nothing is
+  /// shown.
+  virtual void ShowDetails(const std::string& /*lines*/) {}
+
+  /// Ends the program at once with exit status `status`. Real shells do
+  /// not return; the fake records the call and returns, so callers return
+  /// right after it.
+  virtual void EndProgram(int status) = 0;
 };
 
 /// Orders two texts by bytes after folding A-Z to a-z, ties broken by plain

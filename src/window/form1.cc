@@ -3,6 +3,9 @@
 
 #include "window/form1.h"
 
+#include <algorithm>
+#include <new>
+
 #include "favorites/busqueda.h"
 #include "favorites/carpeta_especial.h"
 #include "page/page.h"
@@ -13,9 +16,20 @@ void Form1::SetLabel2(const std::string& text, bool error) {
   shell_->SetLabel(Label::kLabel2, text);
 }
 
+ExitStatus Form1::exit_status() const {
+  if (another_copy_) return kExitRunning;
+  if (failed_) return kExitFailed;
+  return not_read_.empty() ? kExitWritten : kExitPartial;
+}
+
 void Form1::Form_Initialize() {
   if (shell_->PreviousInstance()) {
-    shell_->EndProgram();
+    // Nothing is shown; a command line is told why nothing was done.
+    another_copy_ = true;
+    shell_->ReportProblem(
+        "another copy of the program is running: nothing was read or "
+        "written");
+    shell_->EndProgram(exit_status());
     return;
   }
   int major = 0, minor = 0;
@@ -32,11 +46,25 @@ void Form1::Form_Initialize() {
     // to the root of the disk.
     SetLabel2(texts::kNoFavorites, true);
   } else if (PageOutsideTree()) {
-    subBuscarFavoritos();
-    subCrearHtml();
+    SearchAndWrite();
   }
   shell_->SetCursor(MouseCursor::kDefault);
   shell_->DoEvents();
+}
+
+void Form1::SearchAndWrite() {
+  try {
+    subBuscarFavoritos();
+    subCrearHtml();
+  } catch (const std::bad_alloc&) {
+    // The lists are given back before anything more is shown.
+    List1.clear();
+    std::vector<NotRead>().swap(not_read_);
+    std::string().swap(strHtml);
+    std::string().swap(strLinea);
+    SetLabel2(texts::kNotCreated, true);
+    shell_->ReportProblem("out of memory: nothing was written");
+  }
 }
 
 bool Form1::TakeTree() {
@@ -86,6 +114,7 @@ void Form1::subBuscarFavoritos() {
 void Form1::subReiniciar() {
   lngCantLinks = 0;
   List1.clear();
+  not_read_.clear();
   subBuscar();
 }
 
@@ -113,7 +142,7 @@ void Form1::mnuAutor_Click() {
 
 void Form1::mnuExit_Click() { Form_Unload(); }
 
-void Form1::Form_Unload() { shell_->EndProgram(); }
+void Form1::Form_Unload() { shell_->EndProgram(exit_status()); }
 
 void Form1::lblMailto_Click() {
   shell_->ShellOpen(nullptr, std::string("mailto: ") + texts::kMakerEmail,
@@ -124,7 +153,9 @@ void Form1::lblWWW_Click() {
   shell_->ShellOpen("Open", texts::kMakerWeb, "", "");
 }
 
-void Form1::subBuscar() { WalkTree(files_, strRaiz, &List1, &lngCantLinks); }
+void Form1::subBuscar() {
+  WalkTree(files_, strRaiz, &List1, &lngCantLinks, &not_read_);
+}
 
 std::string Form1::PagePath() {
   if (!options_.output.empty()) return options_.output;
@@ -140,15 +171,42 @@ std::string Form1::PagePath() {
 void Form1::subCrearHtml() {
   strLinea.clear();
   strHtml.clear();
-  if (List1.empty()) return;
+  if (List1.empty()) {
+    // Nothing to write is no success: said, and the old page left alone.
+    SetLabel2(texts::kNoLinks, true);
+    ShowNotRead(texts::kNoLinks);
+    shell_->ReportProblem("no links found below '" + Module1::strFavoritos +
+                          "': no page was written");
+    return;
+  }
   const std::string path = PagePath();
+  std::string error;
   if (CrearHtml(files_, List1, Module1::strFavoritos, path,
                 options_.format == RunOptions::Format::kNetscape, &strHtml,
-                &strLinea)) {
-    SetLabel2(texts::kCreatedAt + path);
+                &strLinea, &not_read_, &error)) {
+    std::sort(not_read_.begin(), not_read_.end(),
+              [](const NotRead& a, const NotRead& b) {
+                return FoldedLess(a.path, b.path);
+              });
+    const std::string shown = path == "-" ? texts::kStandardOutput : path;
+    SetLabel2(texts::kCreatedAt + shown);
+    ShowNotRead(texts::kCreatedAt + shown);
   } else {
     SetLabel2(texts::kNotCreated, true);
-    if (!options_.output.empty())
-      shell_->ReportProblem("cannot write '" + path + "'");
+    shell_->ReportProblem("cannot write '" + path + "'" +
+                          (error.empty() ? "" : ": " + error));
+    ShowNotRead(texts::kNotCreated);
   }
+}
+
+void Form1::ShowNotRead(const std::string& label2) {
+  if (not_read_.empty()) return;
+  std::string details;
+  for (const NotRead& item : not_read_) {
+    shell_->ReportProblem("cannot read '" + item.path + "': " + item.reason);
+    details += item.path + ": " + item.reason + "\n";
+  }
+  SetLabel2(std::to_string(not_read_.size()) + texts::kNotRead + label2,
+            failed_);
+  shell_->ShowDetails(details);
 }

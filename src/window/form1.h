@@ -29,6 +29,16 @@ struct RunOptions {
   Format format = Format::kPage;
 };
 
+/// How a run ends, as its exit status.
+enum ExitStatus {
+  kExitWritten = 0,  ///< the page is written, with every link
+  kExitFailed = 1,   ///< nothing written: an error, or no links found
+  kExitUsage = 2,    ///< a wrong command line
+  kExitPartial = 3,  ///< the page is written, but some folders or files
+                     ///< could not be read (each one said)
+  kExitRunning = 4,  ///< another copy is running: nothing done
+};
+
 class Form1 {
  public:
   Form1(FileSystem* files, Shell* shell, RunOptions options = {})
@@ -81,6 +91,10 @@ class Form1 {
 
   /// True when the run ended at an error text in Label2.
   bool failed() const { return failed_; }
+  /// The run's exit status.
+  ExitStatus exit_status() const;
+  /// What the run could not read, by path, with the system's reasons.
+  const std::vector<NotRead>& not_read() const { return not_read_; }
 
  private:
   void SetLabel2(const std::string& text, bool error = false);
@@ -90,11 +104,19 @@ class Form1 {
   /// Returns false, with the error shown, when the page would land inside
   /// the tree, which is only ever read.
   bool PageOutsideTree();
+  /// The walk and the page; an exhausted memory ends them with the error
+  /// shown.
+  void SearchAndWrite();
+  /// Says what could not be read: each on the command line, their number
+  /// in Label2 before the page's place, the list in the window's details.
+  void ShowNotRead(const std::string& label2);
 
   FileSystem* files_;
   Shell* shell_;
   RunOptions options_;
   bool failed_ = false;
+  bool another_copy_ = false;
+  std::vector<NotRead> not_read_;
 };
 
 #endif  // DEZIVOZ_WINDOW_FORM1_H_

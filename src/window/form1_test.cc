@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "favorites/carpeta_especial.h"
 #include "page/page.h"
 #include "platform/fake_platform.h"
@@ -74,15 +76,24 @@ TEST_F(Form1Test, NothingAcceptedWritesNoPage) {
   fake.files["D:\\Prog\\mylinks.html"] = "older page";
   form.Form_Initialize();
   EXPECT_EQ("Found: 0 Link/s", fake.label1);
-  EXPECT_EQ(texts::kSearching, fake.label2);
+  // Nothing done is no success: said, in the window and on the command
+  // line, and the run fails.
+  EXPECT_EQ(texts::kNoLinks, fake.label2);
   EXPECT_EQ("older page", Page());
-  EXPECT_FALSE(form.failed());
+  EXPECT_TRUE(form.failed());
+  EXPECT_EQ(kExitFailed, form.exit_status());
+  EXPECT_EQ("problem: no links found below 'C:\\Fav': no page was written",
+            fake.events[fake.events.size() - 3]);
 }
 
 TEST_F(Form1Test, SecondInstanceEndsBeforeAnything) {
   fake.previous_instance = true;
   form.Form_Initialize();
-  EXPECT_EQ(Events{"end"}, fake.events);
+  EXPECT_EQ((Events{"problem: another copy of the program is running: "
+                    "nothing was read or written",
+                    "end: 4"}),
+            fake.events);
+  EXPECT_EQ(kExitRunning, form.exit_status());
 }
 
 TEST_F(Form1Test, FavoritesNotFoundStopsWithoutWalking) {
@@ -98,13 +109,37 @@ TEST_F(Form1Test, FavoritesNotFoundStopsWithoutWalking) {
 }
 
 TEST_F(Form1Test, WriteFailureKeepsOldPage) {
+  // The file cannot be made, or its last (here its only) piece cannot be
+  // written.
+  for (int last : {0, 1}) {
+    FakePlatform fake;
+    Form1 form(&fake, &fake);
+    fake.favorites = "C:\\Fav";
+    fake.program_folder = "D:\\Prog";
+    fake.AddFile("C:\\Fav\\a.url", "x\r\nhttp://a/");
+    fake.files["D:\\Prog\\mylinks.html"] = "older page";
+    fake.fail_writes = !last;
+    fake.fail_writes_after = last ? 0 : -1;
+    form.Form_Initialize();
+    EXPECT_EQ(texts::kNotCreated, fake.label2);
+    EXPECT_EQ("older page", fake.files["D:\\Prog\\mylinks.html"]);
+    EXPECT_TRUE(form.failed());
+    EXPECT_EQ(kExitFailed, form.exit_status());
+  }
+}
+
+TEST_F(Form1Test, OutOfMemoryIsSaidNotAnAbort) {
   fake.AddFile("C:\\Fav\\a.url", "x\r\nhttp://a/");
+  fake.AddFile("C:\\Fav\\sub\\b.url", "x\r\nhttp://b/");
   fake.files["D:\\Prog\\mylinks.html"] = "older page";
-  fake.fail_writes = true;
+  fake.walk_threads = 3;
+  fake.out_of_memory = true;
   form.Form_Initialize();
   EXPECT_EQ(texts::kNotCreated, fake.label2);
   EXPECT_EQ("older page", Page());
-  EXPECT_TRUE(form.failed());
+  EXPECT_EQ(kExitFailed, form.exit_status());
+  EXPECT_EQ("problem: out of memory: nothing was written",
+            fake.events[fake.events.size() - 3]);
 }
 
 TEST_F(Form1Test, ProgramFolderAtADriveRoot) {
@@ -115,17 +150,27 @@ TEST_F(Form1Test, ProgramFolderAtADriveRoot) {
   EXPECT_EQ(1u, fake.files.count("D:\\mylinks.html"));
 }
 
-TEST_F(Form1Test, UnreadableOrShortFilesKeepTheirItem) {
+TEST_F(Form1Test, UnreadableFilesAreSaidShortOnesKeepTheirItem) {
   fake.AddFile("C:\\Fav\\a.url", "only one line\r\n");
   fake.AddFile("C:\\Fav\\b.url", "x\r\nhttp://b/");
   fake.AddFile("C:\\Fav\\c.url", "x\r\nhttp://c/");
   fake.unreadable.insert("C:\\Fav\\c.url");
   form.Form_Initialize();
-  EXPECT_EQ("Found: 3 Link/s", fake.label1);
+  EXPECT_EQ("Found: 2 Link/s", fake.label1);
   EXPECT_EQ(PageStart() + "<b><li type=1><A HREF=\"\">a.url</A><BR>" +
-                "<b><li type=1><A HREF=\"http://b/\">b.url</A><BR>" +
-                "<b><li type=1><A HREF=\"\">c.url</A><BR>" + PageEnd(),
+                "<b><li type=1><A HREF=\"http://b/\">b.url</A><BR>" + PageEnd(),
             Page());
+  // Said in the window, its details and on the command line; the run is
+  // partial.
+  EXPECT_EQ("1 NOT READ !!! FILE CREATED AT: D:\\Prog\\mylinks.html",
+            fake.label2);
+  EXPECT_EQ("C:\\Fav\\c.url: Permission denied\n", fake.details);
+  EXPECT_NE(std::find(fake.events.begin(), fake.events.end(),
+                      "problem: cannot read 'C:\\Fav\\c.url': "
+                      "Permission denied"),
+            fake.events.end());
+  EXPECT_FALSE(form.failed());
+  EXPECT_EQ(kExitPartial, form.exit_status());
 }
 
 TEST_F(Form1Test, FilesThatVanishOrChangeAfterTheWalk) {
@@ -148,21 +193,27 @@ TEST_F(Form1Test, FilesThatVanishOrChangeAfterTheWalk) {
   EXPECT_EQ(PageStart() +
                 "<b><li type=1><A HREF=\"http://old/\">changed.url</A><BR>"
                 "<b><li type=1><A HREF=\"http://gone/\">gone.url</A><BR>"
-                "<b><li type=1><A HREF=\"\">long-gone.url</A><BR>"
                 "<b><li type=1><A HREF=\"http://new/\">long.url</A><BR>" +
                 PageEnd(),
             Page());
+  // A file that had to be read again and was gone by then is no link, and
+  // is said.
+  EXPECT_EQ("C:\\Fav\\long-gone.url: it is gone\n", fake.details);
+  EXPECT_EQ(kExitPartial, form.exit_status());
   EXPECT_EQ(0u, fake.files.count("C:\\Fav\\gone.url"));  // not re-created
 }
 
-TEST_F(Form1Test, FoldersThatCannotBeListedAreSkipped) {
+TEST_F(Form1Test, FoldersThatCannotBeListedAreSaid) {
   fake.AddFile("C:\\Fav\\locked\\a.url", "x\r\nhttp://a/");
   fake.AddFile("C:\\Fav\\locked\\deeper\\b.url", "x\r\nhttp://b/");
   fake.AddFile("C:\\Fav\\open\\c.url", "x\r\nhttp://c/");
   fake.unlistable.insert("C:\\Fav\\locked");
   form.Form_Initialize();
   EXPECT_EQ("Found: 1 Link/s", fake.label1);
-  EXPECT_EQ("FILE CREATED AT: D:\\Prog\\mylinks.html", fake.label2);
+  EXPECT_EQ("1 NOT READ !!! FILE CREATED AT: D:\\Prog\\mylinks.html",
+            fake.label2);
+  EXPECT_EQ("C:\\Fav\\locked: Permission denied\n", fake.details);
+  EXPECT_EQ(kExitPartial, form.exit_status());
 }
 
 TEST_F(Form1Test, FavoritesWithTrailingSeparatorLosesNoCharacter) {
@@ -196,7 +247,7 @@ TEST_F(Form1Test, AboutBoxAndContactLinks) {
       std::string("shell: (null)|mailto: ") + texts::kMakerEmail +
           "|(null)|",
       std::string("shell: Open|") + texts::kMakerWeb + "||",
-      "end",
+      "end: 0",
   };
   EXPECT_EQ(want, fake.events);
 }
@@ -308,7 +359,7 @@ TEST_F(Form1OptionsTest, OutputThatCannotBeWrittenIsTold) {
   fake.fail_writes = true;
   Run({"", "/srv/none/x.html", {}});
   EXPECT_EQ(texts::kNotCreated, fake.label2);
-  EXPECT_EQ(std::vector<std::string>{"cannot write '/srv/none/x.html'"},
+  EXPECT_EQ(std::vector<std::string>{"cannot write '/srv/none/x.html': No space left on device"},
             Problems());
   EXPECT_TRUE(failed);
 }

@@ -41,21 +41,20 @@ void HeadlessShell::ShellOpen(const char*, const std::string& file,
 }
 
 void HeadlessShell::ReportProblem(const std::string& text) {
-  exit_status_ = 1;
   ReportOnStandardError(text);
 }
 
-void HeadlessShell::EndProgram() {
+void HeadlessShell::EndProgram(int status) {
   fflush(nullptr);
-  std::exit(exit_status_);
+  std::exit(status);
 }
 
-int RunHeadless(const RunOptions& options) {
+int RunHeadless(const RunOptions& options, bool plain) {
   // A reader that goes away (`dezivoz | head -n 1`) must not stop the run.
   signal(SIGPIPE, SIG_IGN);
-  PosixFileSystem files;
-  HeadlessShell shell;
+  PosixFileSystem files(plain);
+  HeadlessShell shell(options.output == "-" ? stderr : stdout);
   Form1 form(&files, &shell, options);
   form.Form_Initialize();
-  return form.failed() ? 1 : 0;
+  return form.exit_status();
 }

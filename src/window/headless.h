@@ -31,22 +31,21 @@ class HeadlessShell : public Shell {
                  const char* parameters, const char* folder) override;
   /// Writes "dezivoz: `text`" on standard error.
   void ReportProblem(const std::string& text) override;
-  /// Ends with status 1 once a problem was reported, else 0.
-  void EndProgram() override;
-
-  /// The status the program ends with: 1 once a problem was reported.
-  int exit_status() const { return exit_status_; }
+  /// Ends with `status`.
+  void EndProgram(int status) override;
 
  private:
   void Print(std::string* shown, const std::string& text);
 
   FILE* out_;
-  int exit_status_ = 0;
   std::string caption_, label1_, label2_;
 };
 
 /// Runs the program without a window, with `options`. Returns the exit
-/// status: 1 when the run ends at an error text, 0 otherwise.
-int RunHeadless(const RunOptions& options = {});
+/// status (ExitStatus). The status texts go to standard output, or to
+/// standard error when the page does.
+/// `plain` reads every file with plain calls, as where io_uring is
+/// refused.
+int RunHeadless(const RunOptions& options = {}, bool plain = false);
 
 #endif  // DEZIVOZ_WINDOW_HEADLESS_H_

@@ -14,7 +14,6 @@ TEST(HeadlessShellTest, PrintsEachChangedText) {
   shell.SetLabel(Label::kLabel1, "one");
   shell.SetLabel(Label::kLabel2, "three");
   shell.MessageBoxInfo("text", "title");
-  EXPECT_EQ(0, shell.exit_status());
   rewind(out);
   char buffer[256] = {};
   size_t n = fread(buffer, 1, sizeof buffer - 1, out);
@@ -25,7 +24,6 @@ TEST(HeadlessShellTest, PrintsEachChangedText) {
   shell.ReportProblem("no folder to read at '/x'");
   EXPECT_EQ("dezivoz: no folder to read at '/x'\n",
             testing::internal::GetCapturedStderr());
-  EXPECT_EQ(1, shell.exit_status());
 }
 
 }  // namespace

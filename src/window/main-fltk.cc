@@ -20,6 +20,6 @@ int main(int argc, char** argv) {
   Form1 form(&files, &window, line.options);
   window.set_form(&form);
   form.Form_Initialize();
-  const int status = Fl::run();
-  return form.failed() ? 1 : status;
+  Fl::run();
+  return form.exit_status();
 }

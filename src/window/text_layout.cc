@@ -59,16 +59,18 @@ std::vector<std::string> FitPath(const std::string& text,
                                  const std::string& prefix, int width,
                                  size_t room, const TextWidth& measure) {
   std::vector<std::string> lines = WrapText(text, width, measure);
-  if (lines.size() <= room || text.compare(0, prefix.size(), prefix) != 0)
+  const size_t at = text.find(prefix);
+  if (lines.size() <= room || prefix.empty() || at == std::string::npos)
     return lines;
   // The folder loses its middle, never the file name: the longest start of
   // the folder that still fits, found by halving.
-  const std::string path = text.substr(prefix.size());
+  const std::string lead = text.substr(0, at + prefix.size());
+  const std::string path = text.substr(lead.size());
   const size_t sep = path.find_last_of("/\\");
   const std::string tail = sep == std::string::npos ? path : path.substr(sep);
   const std::string head = path.substr(0, path.size() - tail.size());
   auto shortened = [&](size_t n) {
-    return WrapText(prefix + head.substr(0, n) + kEllipsis + tail, width,
+    return WrapText(lead + head.substr(0, n) + kEllipsis + tail, width,
                     measure);
   };
   size_t lo = 0, hi = head.size();
@@ -89,7 +91,7 @@ std::vector<std::string> FitPath(const std::string& text,
 }
 
 std::string PathAfter(const std::string& text, const std::string& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0
-             ? text.substr(prefix.size())
-             : std::string();
+  const size_t at = prefix.empty() ? std::string::npos : text.find(prefix);
+  return at == std::string::npos ? std::string()
+                                 : text.substr(at + prefix.size());
 }

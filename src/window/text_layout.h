@@ -26,16 +26,16 @@ std::vector<std::string> WrapText(const std::string& text, int width,
                                   const TextWidth& measure);
 
 /// The lines of `text` for a label `width` wide that holds `room` lines.
-/// When `text` is `prefix` followed by a path and needs more than `room`
-/// lines, the path keeps its file name and as much of its start as fits,
+/// When `text` ends with `prefix` followed by a path and needs more than
+/// `room` lines, the path keeps its file name and as much of its start as fits,
 /// with an ellipsis between them. Any other text is only wrapped.
 std::vector<std::string> FitPath(const std::string& text,
                                  const std::string& prefix, int width,
                                  size_t room, const TextWidth& measure);
 
-/// The path of a status text that is `prefix` followed by a path (the one a
-/// label may show shortened, and whole in its tooltip); the empty text for
-/// any other text.
+/// The path of a status text that ends with `prefix` followed by a path
+/// (the one a label may show shortened, and whole in its tooltip); the
+/// empty text for any other text.
 std::string PathAfter(const std::string& text, const std::string& prefix);
 
 #endif  // DEZIVOZ_WINDOW_TEXT_LAYOUT_H_

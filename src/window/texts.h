@@ -32,6 +32,12 @@ constexpr const char kCreating[] =
 constexpr const char kCreatedAt[] = "FILE CREATED AT: ";
 constexpr const char kNotCreated[] = "ERROR - FILE NOT CREATED !!!";
 constexpr const char kNoFavorites[] = "ERROR - FAVORITES FOLDER NOT FOUND !!!";
+constexpr const char kNoLinks[] = "NO LINKS FOUND - FILE NOT CREATED !!!";
+// Put before Label2's last text, after the number of folders and files that
+// could not be read.
+constexpr const char kNotRead[] = " NOT READ !!! ";
+// Where "FILE CREATED AT: " stands for a page written to standard output.
+constexpr const char kStandardOutput[] = "(standard output)";
 
 constexpr const char kPageName[] = "mylinks.html";
 // The bookmark file's name (the Linux command line's --format=netscape).

@@ -332,8 +332,8 @@ void MainWindow::SetLabel(Label label, const std::string& text) {
   box->copy_label(text.c_str());
   // A path that the label may show shortened is whole in its tooltip.
   if (label == Label::kLabel2) {
-    const std::string path = PathAfter(text, texts::kCreatedAt);
-    box->copy_tooltip(path.empty() ? nullptr : path.c_str());
+    tip_path_ = PathAfter(text, texts::kCreatedAt);
+    UpdateTip();
   }
   box->redraw_label();
 }
@@ -351,12 +351,26 @@ void MainWindow::ShellOpen(const char*, const std::string& file, const char*,
 }
 
 void MainWindow::ReportProblem(const std::string& text) {
-  exit_status_ = 1;
   ReportOnStandardError(text);
 }
 
-void MainWindow::EndProgram() {
+void MainWindow::ShowDetails(const std::string& lines) {
+  details_ = lines;
+  UpdateTip();
+}
+
+void MainWindow::UpdateTip() {
+  std::string tip = tip_path_;
+  if (!details_.empty()) {
+    if (!tip.empty()) tip += "\n\n";
+    tip += "NOT READ:\n" + details_;
+    if (tip.back() == '\n') tip.pop_back();
+  }
+  label2_->copy_tooltip(tip.empty() ? nullptr : tip.c_str());
+}
+
+void MainWindow::EndProgram(int status) {
   hide();
   fflush(nullptr);
-  std::exit(exit_status_);
+  std::exit(status);
 }

@@ -77,8 +77,10 @@ class MainWindow : public Fl_Double_Window, public Shell {
                  const char* parameters, const char* folder) override;
   /// Writes "dezivoz: `text`" on standard error.
   void ReportProblem(const std::string& text) override;
-  /// Ends with status 1 once a problem was reported, else 0.
-  void EndProgram() override;
+  /// Label2's tooltip shows `lines` after the page's path.
+  void ShowDetails(const std::string& lines) override;
+  /// Ends with `status`.
+  void EndProgram(int status) override;
 
   int dpi() const { return dpi_; }
   /// Height of the menu bar above the client area, in pixels.
@@ -108,8 +110,11 @@ class MainWindow : public Fl_Double_Window, public Shell {
   static void OnMailto(Fl_Widget*, void* data);
   static void OnWWW(Fl_Widget*, void* data);
 
+  /// Label2's tooltip: the whole path it shows, then the details.
+  void UpdateTip();
+
   Form1* form_ = nullptr;
-  int exit_status_ = 0;
+  std::string tip_path_, details_;
   int dpi_;
   int menu_height_;
   Fl_Menu_Bar* menu_;

@@ -125,7 +125,8 @@ void MainWindow::SetLabel(Label label, const std::string& text) {
   // The label keeps the whole text, for screen readers, whatever it shows.
   SetWindowTextW(control, Widen(text).c_str());
   if (label == Label::kLabel2) {
-    tip_ = Widen(PathAfter(text, texts::kCreatedAt));
+    tip_path_ = PathAfter(text, texts::kCreatedAt);
+    UpdateTip();
     InvalidateRect(control, nullptr, TRUE);
   }
   // A transparent label is repainted with the background under it.
@@ -195,9 +196,28 @@ void MainWindow::ShellOpen(const char* operation, const std::string& file,
   OpenWithShell(hwnd_, operation, file, parameters, folder);
 }
 
-void MainWindow::EndProgram() {
+void MainWindow::ShowDetails(const std::string& lines) {
+  details_ = lines;
+  UpdateTip();
+}
+
+void MainWindow::UpdateTip() {
+  std::string tip = tip_path_;
+  if (!details_.empty()) {
+    if (!tip.empty()) tip += "\r\n\r\n";
+    tip += "NOT READ:\r\n";
+    // Lines end in CR LF in a tooltip.
+    for (char c : details_) {
+      if (c == '\n') tip += '\r';
+      tip += c;
+    }
+  }
+  tip_ = Widen(tip);
+}
+
+void MainWindow::EndProgram(int status) {
   Destroy();
-  ExitProcess(0);
+  ExitProcess(static_cast<UINT>(status));
 }
 
 void MainWindow::Destroy() {

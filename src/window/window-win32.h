@@ -41,9 +41,14 @@ class MainWindow : public Shell {
                       const std::string& title) override;
   void ShellOpen(const char* operation, const std::string& file,
                  const char* parameters, const char* folder) override;
-  void EndProgram() override;
+  /// Label2's tooltip shows `lines` after the page's path.
+  void ShowDetails(const std::string& lines) override;
+  /// Ends the program with `status` as its exit code.
+  void EndProgram(int status) override;
 
  private:
+  /// Label2's tooltip: the whole path it shows, then the details.
+  void UpdateTip();
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam,
                                      LPARAM lparam);
   LRESULT OnCommand(WPARAM wparam);
@@ -64,7 +69,8 @@ class MainWindow : public Shell {
   HWND mailto_ = nullptr, www_ = nullptr;
   HFONT arial_ = nullptr, sans_bold_ = nullptr;
   HWND tooltip_ = nullptr;
-  std::wstring tip_;  // the path Label2 shows, whole
+  std::wstring tip_;  // the path Label2 shows, whole, and the details
+  std::string tip_path_, details_;
   HCURSOR cursor_ = nullptr;
   int dpi_ = 96;
   bool shown_ = false;
