@@ -50,11 +50,11 @@ items() {
   [ "$n" = "$1" ] || fail "$n items, not $1"
 }
 # The page's markup is the template's only: head, credit, list start and end
-# hold 17 tags; every item 5.
+# hold 18 tags (the charset declared among them); every item 5.
 markup() {
   local tags
   tags=$(tr -cd '<' < "$prog/mylinks.html" | wc -c)
-  [ "$tags" = $((17 + 5 * $1)) ] || fail "$tags tags for $1 items: markup leaked in"
+  [ "$tags" = $((18 + 5 * $1)) ] || fail "$tags tags for $1 items: markup leaked in"
 }
 
 # --- Every byte value in names -------------------------------------------------
@@ -104,13 +104,19 @@ new_case big-lines
 { crlf '[x]'; printf 'URL=http://big.example/'; head -c 50000000 /dev/zero | tr '\0' b; printf '\r\n'; } > "$fav/big.url"
 printf 'x\r\nURL=http://nul.example/a\0b\r\n' > "$fav/nul.url"
 printf 'x\0y\r\nURL=http://nul2.example/\r\n' > "$fav/nul2.url"
-run_case 0 "$(created)"
+run_case 3 "1 NOT READ !!! $(created)"
 found 3; items 3
-[ "$(stat -c %s "$prog/mylinks.html")" -gt 50000000 ] || fail "the long address is cut"
-at=$(grep -abo 'http://nul.example/a' "$prog/mylinks.html" | head -n 1 | cut -d: -f1)
-tail -c +$((${at:-0} + 1)) "$prog/mylinks.html" | head -c 31 |
-  cmp -s - <(printf 'http://nul.example/a\0b">nul.url') ||
-  fail "the NUL byte did not reach the page as read"
+# The long address is cut at 2 MiB, and the cut is said.
+size=$(stat -c %s "$prog/mylinks.html")
+[ "$size" -gt 2097152 ] && [ "$size" -lt 2200000 ] ||
+  fail "the long address is not cut at 2 MiB: a page of $size bytes"
+grep -qx "dezivoz: cannot read '$fav/big.url': its address is longer than 2097152 bytes: cut there" \
+  "$root/err" || fail "the cut is not said: $(cat "$root/err")"
+# A control byte in an address is %-encoded, never raw in the page.
+grep -aq 'HREF="http://nul.example/a%00b">nul.url' "$prog/mylinks.html" ||
+  fail "the NUL byte is not %-encoded"
+[ "$(tr -cd '\000' < "$prog/mylinks.html" | wc -c)" = 0 ] ||
+  fail "a NUL byte reached the page"
 
 # --- Pipes, dangling links, links out, loops (sockets: the unit tests) ----------
 new_case special
@@ -137,7 +143,7 @@ if [ "$(id -u)" != 0 ]; then
   crlf x http://locked/ > "$fav/locked/a.url"
   crlf x http://open/ > "$fav/open/b.url"
   chmod 000 "$fav/locked"
-  run_case 0 "$(created)"
+  run_case 3 "1 NOT READ !!! $(created)"
   found 1
   chmod 755 "$fav/locked"
 fi  # as root, permissions do not hold: the unit tests cover it with the fake

@@ -24,7 +24,7 @@ snapshot() {
 }
 before=$(snapshot "$fav")
 {
-  page_start
+  page_start utf-8
   page_item 'http://a.example/' 'a.url'
   page_item 'http://b.example/?x=1&amp;y=2' 'Sub/b &amp; c.url'
   page_end
@@ -78,8 +78,8 @@ done <<EOF_CASES
 --no-window -o links.html|0|$created $W/links.html||links.html= run/dezivoz.lock
 --no-window --format=netscape|0|$created $W/prog/bookmarks.html||prog/bookmarks.html run/dezivoz.lock
 --no-window -o home/Favorites/Sub/p.html|1|ERROR - FILE NOT CREATED !!!|dezivoz: will not write '$W/home/Favorites/Sub/p.html' inside '$W/home/Favorites': the folder being read is never written to|run/dezivoz.lock
---no-window -o out/none/x.html|1|ERROR - FILE NOT CREATED !!!|dezivoz: cannot write '$W/out/none/x.html'|run/dezivoz.lock
---help|0|error, 2 for a wrong command line.||
+--no-window -o out/none/x.html|1|ERROR - FILE NOT CREATED !!!|dezivoz: cannot write '$W/out/none/x.html': No such file or directory|run/dezivoz.lock
+--help|0|  4  another copy is running: nothing was done||
 -V|0|dezivoz 1.0.0||
 --version --bogus|2||dezivoz: unknown option '--bogus'\n$try|
 -x|2||dezivoz: unknown option '-x'\n$try|

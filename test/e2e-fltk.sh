@@ -42,11 +42,14 @@ for _ in $(seq 50); do [ -f "$work/window/mylinks.html" ] && break; sleep 0.1; d
 cmp "$work/headless/mylinks.html" "$work/window/mylinks.html" ||
   fail "the window's page differs from the headless one"
 
-# --- A second copy ends by itself, with no window ----------------------------
+# --- A second copy ends by itself, with no window, and says so --------------
 "$work/window/dezivoz" > "$work/second-out" 2>&1 &
 second=$!
 pids+=("$second")
-wait_end "$second" 2 || fail "second copy still running or failed"
+wait_end "$second" 2
+[ $? = 4 ] || fail "second copy still running, or not status 4"
+grep -q 'another copy of the program is running' "$work/second-out" ||
+  fail "second copy: $(cat "$work/second-out")"
 [ "$(xdotool search --name '^Dezivoz v\.1\.0$' | wc -l)" = 1 ] ||
   fail "a second window appeared"
 kill -0 "$pid" 2>/dev/null || fail "the first copy ended"

@@ -26,7 +26,8 @@ before=$(snapshot)
 
 run() {
   (cd / && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" \
-     XDG_RUNTIME_DIR="$work/run" "$work/prog/dezivoz" > "$work/out")
+     XDG_RUNTIME_DIR="$work/run" "$work/prog/dezivoz" > "$work/out" \
+     2> "$work/err")
   status=$?
 }
 
@@ -40,7 +41,7 @@ printf '%s\n' 'Dezivoz v.1.0' 'WAIT !!! ... SEARCHING HTML FAVORITES LINKS' \
 cmp -s "$work/out" "$work/want-out" || fail "texts: $(cat "$work/out")"
 [ "$status" = 0 ] || fail "exit status $status"
 
-fixture_page / 'café.URL' > "$work/want-page"
+fixture_page / 'café.URL' utf-8 > "$work/want-page"
 cmp "$page" "$work/want-page" || fail "page differs"
 [ "$(snapshot)" = "$before" ] || fail "the Favorites tree changed"
 [ "$(ls -A "$work/prog")" = "$(printf 'dezivoz\nmylinks.html')" ] ||
@@ -64,11 +65,15 @@ else
   echo "e2e-headless: strace cannot trace here; the flush order is not checked"
 fi
 
-# --- A second copy ends silently while the lock is held ---------------------
+# --- A second copy does nothing while the lock is held, and says so ---------
+chmod 700 "$work/run"
 exec 9>"$work/run/dezivoz.lock"
 flock -n 9 || fail "could not take the lock"
 run
-[ "$status" = 0 ] && [ ! -s "$work/out" ] || fail "second copy: $status $(cat "$work/out")"
+[ "$status" = 4 ] && [ ! -s "$work/out" ] ||
+  fail "second copy: $status $(cat "$work/out")"
+grep -q '^dezivoz: another copy of the program is running' "$work/err" ||
+  fail "second copy's standard error: $(cat "$work/err")"
 exec 9>&-
 
 # --- A page that cannot be replaced leaves everything as it was -------------
@@ -88,10 +93,12 @@ mv "$fav" "$work/fav-saved"
 mkdir -p "$fav"
 crlf x > "$fav/desktop.ini"
 run
-[ "$(tail -n 1 "$work/out")" = "Found: 0 Link/s" ] ||
+# Nothing done is no success: said, and the run fails.
+[ "$(tail -n 2 "$work/out")" = "$(printf '%s\n' 'Found: 0 Link/s' \
+    'NO LINKS FOUND - FILE NOT CREATED !!!')" ] ||
   fail "nothing accepted: $(cat "$work/out")"
 cmp -s "$page" "$work/want-page" || fail "old page not kept"
-[ "$status" = 0 ] || fail "nothing accepted: exit status $status"
+[ "$status" = 1 ] || fail "nothing accepted: exit status $status"
 
 # --- No Favorites folder -----------------------------------------------------
 rm -rf "$fav"

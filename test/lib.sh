@@ -21,10 +21,13 @@ finish() {
   exit $((failures > 0))
 }
 
-# The page the program must write: page_start, then one page_item ADDRESS
-# LABEL per link (both as they stand in the page), then page_end.
+# The page the program must write: page_start [CHARSET], then one page_item
+# ADDRESS LABEL per link (both as they stand in the page), then page_end.
+# The Linux page declares its character set, utf-8; the Windows page none.
 page_start() {
-  printf '%s' '<HTML><head><basefont size="2"family="Times New Roman"></head>'
+  printf '%s' '<HTML><head>'
+  [ -z "${1:-}" ] || printf '<meta charset="%s">' "$1"
+  printf '%s' '<basefont size="2"family="Times New Roman"></head>'
   printf '%s' '<BODY bgcolor= "black"text= "white"link= "aqua"vlink= "yellow">'
   printf '%s' '<b><p align="center" > Page created with <a href="http://www.example.com" > Dezivoz</a> - your favorites on one page</p></b><hr><ol>'
 }
@@ -62,12 +65,12 @@ make_fixture() {
 fixture_big() { head -c 100000 /dev/zero | tr '\0' a; }
 # How many links the fixture gives.
 fixture_links=7
-# The fixture's page: fixture_page SEPARATOR CAFE, where CAFE is the label
-# "café.URL" as the platform writes it (UTF-8 on Linux, the code page on
-# Windows).
+# The fixture's page: fixture_page SEPARATOR CAFE [CHARSET], where CAFE is
+# the label "café.URL" as the platform writes it (UTF-8 on Linux, the code
+# page on Windows), and CHARSET the one the page declares.
 fixture_page() {
   local s=$1
-  page_start
+  page_start "${3:-}"
   page_item "http://big.example/$(fixture_big)" 'big.url'
   page_item 'HTTP://EXAMPLE.NET/' "$2"
   page_item 'http://inside/ page' "folder.url${s}in side.url"

@@ -99,7 +99,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     if (argv[optind][0] == '\0') return Refuse("the folder's name is empty");
     line.options.folder = AbsolutePath(argv[optind]);
   }
-  if (!output.empty()) line.options.output = AbsolutePath(output);
+  // "-" is standard output, no file's name.
+  if (!output.empty())
+    line.options.output = output == "-" ? output : AbsolutePath(output);
   return line;
 }
 
@@ -110,17 +112,26 @@ std::string UsageText() {
          "The page is mylinks.html next to the program, or in your home\n"
          "folder when the program's folder is not yours to write.\n"
          "\n"
-         "  -o, --output=FILE  write the page to FILE instead\n"
+         "  -o, --output=FILE      write the page to FILE instead; - is\n"
+         "                         standard output, and a pipe or a device\n"
+         "                         is written into as it is\n"
          "      --format=netscape  write a bookmark file that browsers\n"
-         "                     import (bookmarks.html) instead of the page\n"
-         "      --no-window    run without a window, printing each status "
-         "text\n"
-         "  -h, --help         print this help and end\n"
-         "  -V, --version      print the version and end\n"
+         "                         import (bookmarks.html) instead of the page\n"
+         "      --no-window        run without a window, printing each status\n"
+         "                         text\n"
+         "  -h, --help             print this help and end\n"
+         "  -V, --version          print the version and end\n"
          "\n"
-         "The folder is only read: a FILE inside it is refused.\n"
-         "Exit status: 0 when the page is written, 1 when the run ends at an\n"
-         "error, 2 for a wrong command line.\n";
+         "The folder is only read: a FILE inside it is refused. Every folder\n"
+         "or file that cannot be read is named on standard error, with why.\n"
+         "\n"
+         "Exit status:\n"
+         "  0  the page is written, with every link\n"
+         "  1  nothing was written: an error, or no links were found\n"
+         "  2  a wrong command line\n"
+         "  3  the page is written, but some folders or files could not be\n"
+         "     read (each named on standard error)\n"
+         "  4  another copy is running: nothing was done\n";
 }
 
 std::string VersionText() {
