@@ -64,6 +64,18 @@ else()
   endif()
   add_test(NAME e2e-bad-input
            COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-bad-input.sh $<TARGET_FILE:dezivoz>)
+  # The kernel's refusals (a seccomp launcher) and the plain calls'
+  # failures (a fault shim), with everything else that must be said.
+  add_executable(seccomp-run test/seccomp-run.c)
+  add_library(fault-shim SHARED test/fault-shim.c)
+  target_link_libraries(fault-shim PRIVATE ${CMAKE_DL_LIBS})
+  # The shim must not carry a sanitizer's runtime of its own.
+  target_compile_options(fault-shim PRIVATE -fno-sanitize=all)
+  target_link_options(fault-shim PRIVATE -fno-sanitize=all)
+  add_test(NAME e2e-failures
+           COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-failures.sh
+                   $<TARGET_FILE:dezivoz> $<TARGET_FILE:dezivoz-plain>
+                   $<TARGET_FILE:seccomp-run> $<TARGET_FILE:fault-shim>)
   add_test(NAME e2e-real-shortcuts
            COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-real-shortcuts.sh
                    ${DEZIVOZ_REAL_SHORTCUTS} linux $<TARGET_FILE:dezivoz>)

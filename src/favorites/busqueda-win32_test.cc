@@ -47,7 +47,8 @@ TEST_F(Win32WalkTest, WalkOnTheRealDisk) {
   Write("Fav\\readme", "x");
   LinkList links;
   int64_t count = 0;
-  WalkTree(&platform, root + "\\Fav", &links, &count);
+  std::vector<NotRead> not_read;
+  WalkTree(&platform, root + "\\Fav", &links, &count, &not_read);
   EXPECT_EQ((std::vector<std::string>{root + "\\Fav\\a.url",
                                       root + "\\Fav\\sub.url\\inner.url"}),
             Paths(links));
@@ -70,7 +71,8 @@ TEST_F(Win32WalkTest, FilesNamedLikeDevicesAreReadAsFiles) {
   }
   LinkList links;
   int64_t count = 0;
-  WalkTree(&platform, root + "\\Fav", &links, &count);
+  std::vector<NotRead> not_read;
+  WalkTree(&platform, root + "\\Fav", &links, &count, &not_read);
   ASSERT_EQ(3u, links.size());
   for (size_t i = 0; i < links.size(); ++i) {
     const std::string path = links[i];
@@ -100,7 +102,8 @@ TEST_F(Win32WalkTest, NamesOutsideTheCodePageAndLongPathsAreAllWalked) {
 
   LinkList links;
   int64_t count = 0;
-  WalkTree(&platform, root + "\\Fav", &links, &count);
+  std::vector<NotRead> not_read;
+  WalkTree(&platform, root + "\\Fav", &links, &count, &not_read);
   std::vector<std::string> got = Paths(links);
   std::sort(got.begin(), got.end());
   std::sort(want.begin(), want.end());

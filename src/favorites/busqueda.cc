@@ -160,7 +160,9 @@ struct Pending {
 // How often a folder is walked again for want of descriptors when it is
 // the only one being walked, each time after a longer pause, before it is
 // said to be unreadable.
-constexpr int kAloneRetries = 4;
+constexpr int kAloneRetries = 6;
+// How many such pauses the whole walk takes, at most.
+constexpr int kPauses = 12;
 
 }  // namespace
 
@@ -184,6 +186,7 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
   // How many folders may be walked at once: fewer each time the process
   // runs out of descriptors.
   int allowed = 0;
+  int pauses = 0;  // taken by a folder walked alone for want of descriptors
   std::exception_ptr failure;  // what ended a walking thread
 
   // Each walking thread takes a folder, walks it with its own reader, then
@@ -198,12 +201,14 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
       Pending folder = std::move(to_walk.back());
       to_walk.pop_back();
       ++walking;
+      // Alone and still short of descriptors: give the system a moment (a
+      // few times in the whole walk).
+      const bool pause = folder.retries > 0 && walking == 1 && pauses < kPauses;
+      if (pause) ++pauses;
       lock.unlock();
-      if (folder.retries > 0 && walking == 1) {
-        // Alone and still short of descriptors: give the system a moment.
+      if (pause)
         std::this_thread::sleep_for(
-            std::chrono::milliseconds(1 << (2 * folder.retries)));
-      }
+            std::chrono::milliseconds(1 << (2 * std::min(folder.retries, 5))));
       FolderScan scan;
       const bool whole = Busqueda(reader, folder.path, strBuscando, sep, ascii,
                                   &folder.walk_path, &scan);

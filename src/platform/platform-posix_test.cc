@@ -175,6 +175,64 @@ TEST_F(PosixTest, ReadHeadsBatchedAndPlainAgree) {
   if (!batched.first) GTEST_SKIP() << "io_uring is refused here";
 }
 
+TEST(BatchAnswersTest, OnlySureAnswersAreTaken) {
+  // One file's four answers (open, read, probe, close) as io_uring may give
+  // them, and what they tell: a short read the probe does not end, an
+  // answer that never came, an interrupted or refused request: the file is
+  // read again with plain calls; a failed open is the open's error, not
+  // the read's that followed it in the chain.
+  using V = BatchAnswers::Verdict;
+  const int32_t U = BatchAnswers::kUnanswered;
+  const int32_t full = static_cast<int32_t>(kHeadSize);
+  struct Case {
+    const char* name;
+    int32_t open, read, probe, close;
+    V verdict;
+    size_t bytes;
+    bool whole;
+    int error;
+  } cases[] = {
+      {"small file", 0, 7, 0, 0, V::kRead, 7, true, 0},
+      {"empty file", 0, 0, 0, 0, V::kRead, 0, true, 0},
+      {"exactly one block", 0, full, 0, 0, V::kRead, kHeadSize, true, 0},
+      {"longer than a block", 0, full, 1, 0, V::kRead, kHeadSize, false, 0},
+      {"full block, probe lost", 0, full, U, 0, V::kRead, kHeadSize, false, 0},
+      {"short read", 0, 7, 1, 0, V::kAgain, 0, false, 0},
+      {"short read, probe lost", 0, 7, U, 0, V::kAgain, 0, false, 0},
+      {"short read, probe failed", 0, 7, -EIO, 0, V::kAgain, 0, false, 0},
+      {"nothing answered", U, U, U, U, V::kAgain, 0, false, 0},
+      {"read never answered", 0, U, U, 0, V::kAgain, 0, false, 0},
+      {"open interrupted", -EINTR, -EBADF, -EBADF, 0, V::kAgain, 0, false, 0},
+      {"read interrupted", 0, -EINTR, 0, 0, V::kAgain, 0, false, 0},
+      {"read refused for now", 0, -EAGAIN, 0, 0, V::kAgain, 0, false, 0},
+      {"chain cancelled", 0, -ECANCELED, -ECANCELED, 0, V::kAgain, 0, false,
+       0},
+      {"no descriptor", -ENFILE, -EBADF, -EBADF, 0, V::kAgain, 0, false, 0},
+      {"open failed", -EACCES, -EBADF, -EBADF, -EBADF, V::kFailed, 0, false,
+       EACCES},
+      {"read failed", 0, -EIO, -EIO, 0, V::kFailed, 0, false, EIO},
+  };
+  for (const Case& c : cases) {
+    BatchAnswers answers(2);
+    // The other file's answers, and one outside the batch, change nothing.
+    answers.Complete(BatchAnswers::kSteps + BatchAnswers::kRead, 99);
+    answers.Complete(2 * BatchAnswers::kSteps, 0);
+    const int32_t got[] = {c.open, c.read, c.probe, c.close};
+    // Completions come in any order: the last step first.
+    for (int step = BatchAnswers::kSteps - 1; step >= 0; --step)
+      if (got[step] != U) answers.Complete(step, got[step]);
+    size_t bytes = 99;
+    bool whole = !c.whole;
+    int error = -1;
+    EXPECT_EQ(c.verdict, answers.Judge(0, &bytes, &whole, &error)) << c.name;
+    if (c.verdict == V::kRead) {
+      EXPECT_EQ(c.bytes, bytes) << c.name;
+      EXPECT_EQ(c.whole, whole) << c.name;
+    }
+    if (c.verdict == V::kFailed) EXPECT_EQ(c.error, error) << c.name;
+  }
+}
+
 TEST_F(PosixTest, WriteFileAtomicStreamsAndGivesUpWhole) {
   const std::string page = root + "/p.html";
   ASSERT_TRUE(platform->WriteFileAtomic(page, "old"));

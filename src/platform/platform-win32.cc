@@ -197,26 +197,74 @@ EntryKind KindOf(DWORD attributes) {
                                                : EntryKind::kFile;
 }
 
-bool Search(const std::string& pattern, std::vector<FolderEntry>* entries) {
+// True for the errors that say the process or the system has no handle or
+// memory to spare for now.
+bool Starved(DWORD error) {
+  return error == ERROR_TOO_MANY_OPEN_FILES ||
+         error == ERROR_NO_SYSTEM_RESOURCES ||
+         error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY;
+}
+
+// True for the errors that say a path is simply not there (or no folder).
+bool Missing(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+         error == ERROR_DIRECTORY || error == ERROR_INVALID_NAME ||
+         error == ERROR_NO_MORE_FILES;
+}
+
+bool Search(const std::string& pattern, std::vector<FolderEntry>* entries,
+            ReadError* error) {
   entries->clear();
+  *error = ReadError();
+  auto fail = [error](DWORD e) {
+    if (!Missing(e)) {
+      error->kind =
+          Starved(e) ? ReadError::Kind::kRetry : ReadError::Kind::kFailed;
+      error->reason = ErrorText(e);
+    }
+    return false;
+  };
   WIN32_FIND_DATAW data;
   HANDLE search = FindFirstFileW(LongPath(pattern).c_str(), &data);
-  if (search == INVALID_HANDLE_VALUE) return false;
+  if (search == INVALID_HANDLE_VALUE) return fail(GetLastError());
   do {
     entries->push_back(
         {Narrow(std::wstring_view(data.cFileName,
                                   wcsnlen(data.cFileName, MAX_PATH))),
          KindOf(data.dwFileAttributes)});
   } while (FindNextFileW(search, &data));
+  // A listing that ends in anything but its end is no listing.
+  const DWORD e = GetLastError();
   FindClose(search);
+  if (e != ERROR_NO_MORE_FILES) {
+    entries->clear();
+    return fail(Missing(e) ? ERROR_READ_FAULT : e);
+  }
   return true;
 }
 
 }  // namespace
 
+std::string ErrorText(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+          FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+  std::string out = n && text ? Narrow(std::wstring_view(text, n))
+                              : "error " + std::to_string(error);
+  if (text) LocalFree(text);
+  while (!out.empty() &&
+         (out.back() == '\n' || out.back() == '\r' || out.back() == '.' ||
+          out.back() == ' '))
+    out.pop_back();
+  return out;
+}
+
 bool Win32FileSystem::FindEntries(const std::string& pattern,
                                   std::vector<FolderEntry>* entries) {
-  return Search(pattern, entries);
+  ReadError error;
+  return Search(pattern, entries, &error);
 }
 
 uint32_t Win32FileSystem::FileAttributes(const std::string& path) {
@@ -252,28 +300,43 @@ bool Win32FileSystem::GetFolderId(const std::string& path, FolderId* id) {
   return true;
 }
 
-bool Win32FileSystem::ReadFile(const std::string& path, const ByteSink& sink) {
+bool Win32FileSystem::ReadFile(const std::string& path, const ByteSink& sink,
+                               std::string* error) {
+  auto fail = [error](DWORD e) {
+    if (error) *error = Missing(e) ? std::string() : ErrorText(e);
+    return false;
+  };
   HANDLE h = CreateFileW(LongPath(path).c_str(), GENERIC_READ,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
                          nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  bool ok = GetFileType(h) == FILE_TYPE_DISK;
+  if (h == INVALID_HANDLE_VALUE) return fail(GetLastError());
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    if (error) *error = "not a file on disk";
+    return false;
+  }
   char buffer[16384];
-  while (ok) {
+  DWORD failure = 0;
+  for (;;) {
     DWORD n = 0;
     if (!::ReadFile(h, buffer, sizeof buffer, &n, nullptr)) {
-      ok = false;
+      failure = GetLastError();
       break;
     }
     if (n == 0 || !sink(buffer, n)) break;
   }
   CloseHandle(h);
-  return ok;
+  return failure ? fail(failure) : true;
 }
 
 bool Win32FileSystem::WriteFileAtomic(const std::string& path,
-                                      const TextSource& source) {
+                                      const TextSource& source,
+                                      std::string* error) {
+  auto fail = [error](DWORD e) {
+    if (error) *error = e ? ErrorText(e) : std::string();
+    return false;
+  };
   // The temporary file is made here rather than by GetTempFileName, which
   // cannot reach folders with long paths.
   size_t cut = path.rfind('\\');
@@ -292,25 +355,41 @@ bool Win32FileSystem::WriteFileAtomic(const std::string& path,
                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS &&
         GetLastError() != ERROR_ALREADY_EXISTS)
-      return false;
+      return fail(GetLastError());
   }
-  if (h == INVALID_HANDLE_VALUE) return false;
-  bool ok = source([h](const char* data, size_t size) {
+  if (h == INVALID_HANDLE_VALUE) return fail(ERROR_FILE_EXISTS);
+  // Every write is checked, the last one too; the first failure is the
+  // reason given.
+  DWORD failure = 0;
+  bool ok = source([h, &failure](const char* data, size_t size) {
     while (size > 0) {
       DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
       DWORD n = 0;
-      if (!::WriteFile(h, data, chunk, &n, nullptr) || n == 0) return false;
+      if (!::WriteFile(h, data, chunk, &n, nullptr) || n == 0) {
+        failure = n == 0 && GetLastError() == 0 ? ERROR_WRITE_FAULT
+                                                : GetLastError();
+        return false;
+      }
       data += n;
       size -= n;
     }
     return true;
   });
-  ok = FlushFileBuffers(h) && ok;
-  ok = CloseHandle(h) && ok;
-  ok = ok && MoveFileExW(temp.c_str(), LongPath(path).c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!FlushFileBuffers(h) && ok) {
+    failure = GetLastError();
+    ok = false;
+  }
+  if (!CloseHandle(h) && ok) {
+    failure = GetLastError();
+    ok = false;
+  }
+  if (ok && !MoveFileExW(temp.c_str(), LongPath(path).c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    failure = GetLastError();
+    ok = false;
+  }
   if (!ok) DeleteFileW(temp.c_str());
-  return ok;
+  return ok || fail(failure);
 }
 
 namespace {
@@ -321,8 +400,9 @@ class Win32FolderReader : public FolderReader {
  public:
   explicit Win32FolderReader(Win32FileSystem* files) : files_(files) {}
   bool FindEntries(const std::string& pattern,
-                   std::vector<FolderEntry>* entries) override {
-    return Search(pattern, entries);
+                   std::vector<FolderEntry>* entries,
+                   ReadError* error) override {
+    return Search(pattern, entries, error);
   }
   uint32_t FileAttributes(const std::string& path) override {
     return files_->FileAttributes(path);
@@ -354,31 +434,53 @@ class Win32FolderReader : public FolderReader {
                     nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
-      if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-        ByLength(path, head);
+      if (Starved(error)) {
+        head->state = FileHead::State::kRetry;
+        head->error = ErrorText(error);
+      } else if (error != ERROR_FILE_NOT_FOUND &&
+                 error != ERROR_PATH_NOT_FOUND) {
+        ByLength(path, ErrorText(error), head);
+      }
       return;
     }
     // Only a file on disk is read: a device behind a name is never waited
-    // on.
-    DWORD n = 0;
-    if ((plain_file || GetFileType(h) == FILE_TYPE_DISK) &&
-        ::ReadFile(h, buffer, kHeadSize, &n, nullptr)) {
-      head->state = n == 0 ? FileHead::State::kEmpty : FileHead::State::kRead;
-      head->bytes = std::string_view(buffer, n);
-      head->whole = n < kHeadSize;
+    // on. The block is read whole, as many reads as it takes (a network
+    // share may give less than asked).
+    if (!plain_file && GetFileType(h) != FILE_TYPE_DISK) {
+      ByLength(path, "not a file on disk", head);
+      CloseHandle(h);
+      return;
+    }
+    DWORD got = 0, failure = 0;
+    while (got < kHeadSize) {
+      DWORD n = 0;
+      if (!::ReadFile(h, buffer + got, static_cast<DWORD>(kHeadSize - got), &n,
+                      nullptr)) {
+        failure = GetLastError();
+        break;
+      }
+      if (n == 0) break;
+      got += n;
+    }
+    if (failure) {
+      ByLength(path, ErrorText(failure), head);
     } else {
-      ByLength(path, head);
+      head->state = got == 0 ? FileHead::State::kEmpty : FileHead::State::kRead;
+      head->bytes = std::string_view(buffer, got);
+      head->whole = got < kHeadSize;
     }
     CloseHandle(h);
   }
 
-  // A file that is there but cannot be read counts when its length says it
-  // has bytes.
-  void ByLength(const std::string& path, FileHead* head) {
+  // A file that is there but cannot be read (for `why`) counts when its
+  // length says it has bytes.
+  void ByLength(const std::string& path, const std::string& why,
+                FileHead* head) {
     uint64_t length = 0;
     if (!files_->FileLength(path, &length)) return;  // gone
     head->state = length > 0 ? FileHead::State::kUnreadable
                              : FileHead::State::kEmpty;
+    if (length > 0) head->error = why;
   }
 
   Win32FileSystem* files_;

@@ -36,10 +36,11 @@ class Win32FileSystem : public FileSystem {
   uint32_t FileAttributes(const std::string& path) override;
   bool FileLength(const std::string& path, uint64_t* length) override;
   bool GetFolderId(const std::string& path, FolderId* id) override;
-  bool ReadFile(const std::string& path, const ByteSink& sink) override;
+  bool ReadFile(const std::string& path, const ByteSink& sink,
+                std::string* error) override;
   using FileSystem::WriteFileAtomic;
-  bool WriteFileAtomic(const std::string& path,
-                       const TextSource& source) override;
+  bool WriteFileAtomic(const std::string& path, const TextSource& source,
+                       std::string* error) override;
   std::unique_ptr<FolderReader> NewFolderReader() override;
   std::string ProgramFolder() override;
   std::string SpecialFolder(long csidl) override;
@@ -50,6 +51,10 @@ class Win32FileSystem : public FileSystem {
   bool AsciiAddresses() const override { return false; }
   void EncodePageLabel(std::string* page, size_t from) override;
 };
+
+/// The system's words for the error `error` (a GetLastError value), without
+/// the line end and full stop the system ends them with.
+std::string ErrorText(DWORD error);
 
 /// Takes the per-session mutex, held for the program's whole life. Returns
 /// true when another copy holds it.

@@ -48,9 +48,9 @@ TEST_F(Win32Test, ReadFileNeverCreatesAFile) {
     got.append(d, n);
     return true;
   };
-  EXPECT_TRUE(platform.ReadFile(root + "\\a.url", sink));
+  EXPECT_TRUE(platform.ReadFile(root + "\\a.url", sink, nullptr));
   EXPECT_EQ("one\r\ntwo\r\n", got);
-  EXPECT_FALSE(platform.ReadFile(root + "\\missing.url", sink));
+  EXPECT_FALSE(platform.ReadFile(root + "\\missing.url", sink, nullptr));
   EXPECT_EQ((std::vector<std::string>{".", "..", "a.url"}), List(""));
 }
 

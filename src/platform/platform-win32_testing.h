@@ -81,10 +81,13 @@ class Win32Test : public testing::Test {
   }
   std::string Read(const std::string& rel) {
     std::string got;
-    platform.ReadFile(root + "\\" + rel, [&got](const char* d, size_t n) {
-      got.append(d, n);
-      return true;
-    });
+    platform.ReadFile(
+        root + "\\" + rel,
+        [&got](const char* d, size_t n) {
+          got.append(d, n);
+          return true;
+        },
+        nullptr);
     return got;
   }
   std::vector<std::string> List(const std::string& rel) {

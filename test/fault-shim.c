@@ -1,0 +1,162 @@
+// A fault shim for the plain file calls, loaded with LD_PRELOAD: the
+// failures a network or FUSE file system, a full disk or a low descriptor
+// limit give, on the calls the tests name.
+// DEZIVOZ_FAULTS holds rules separated by commas:
+//   read:short=N      every read of a file gives at most N bytes
+//   CALL:ERROR@K      the K-th call of CALL fails with ERROR
+//   CALL:ERROR@K*M    the K-th to the (K+M-1)-th calls fail
+//   CALL:ERROR/NAME   every read or readdir of the file or folder whose
+//                     path ends in /NAME fails
+// CALL is open (open and openat), read, readdir or write (writes to
+// descriptors above 2 only); ERROR is EINTR, EIO, EMFILE, ENFILE, ENOSPC,
+// EACCES.
+
+#define _GNU_SOURCE
+#include <dirent.h>
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+enum { kOpen, kRead, kReaddir, kWrite, kCalls };
+static const char* const kNames[kCalls] = {"open", "read", "readdir", "write"};
+
+static struct {
+  long from, count;  // calls from..from+count-1 fail (from 1)
+  int error;
+  char name[128];    // or: calls on this file or folder fail
+} rules[kCalls];
+static long calls[kCalls];
+static long short_read;
+static int parsed;
+
+static int ErrorNumber(const char* name) {
+  static const struct { const char* name; int value; } kErrors[] = {
+      {"EINTR", EINTR}, {"EIO", EIO}, {"EMFILE", EMFILE}, {"ENFILE", ENFILE},
+      {"ENOSPC", ENOSPC}, {"EACCES", EACCES}};
+  for (size_t i = 0; i < sizeof kErrors / sizeof kErrors[0]; ++i)
+    if (strcmp(name, kErrors[i].name) == 0) return kErrors[i].value;
+  return EIO;
+}
+
+static void Parse(void) {
+  if (__atomic_exchange_n(&parsed, 1, __ATOMIC_SEQ_CST)) return;
+  const char* spec = getenv("DEZIVOZ_FAULTS");
+  if (!spec) return;
+  char buffer[512];
+  strncpy(buffer, spec, sizeof buffer - 1);
+  buffer[sizeof buffer - 1] = '\0';
+  char* save = NULL;
+  for (char* rule = strtok_r(buffer, ",", &save); rule;
+       rule = strtok_r(NULL, ",", &save)) {
+    char* colon = strchr(rule, ':');
+    if (!colon) continue;
+    *colon = '\0';
+    const char* what = colon + 1;
+    for (int c = 0; c < kCalls; ++c) {
+      if (strcmp(rule, kNames[c]) != 0) continue;
+      if (strncmp(what, "short=", 6) == 0) {
+        short_read = atol(what + 6);
+        continue;
+      }
+      char name[16] = {0};
+      const char* slash = strchr(what, '/');
+      if (slash) {
+        memcpy(name, what,
+               (size_t)(slash - what) < 15 ? (size_t)(slash - what) : 15);
+        rules[c].error = ErrorNumber(name);
+        strncpy(rules[c].name, slash, sizeof rules[c].name - 1);
+        continue;
+      }
+      const char* at = strchr(what, '@');
+      if (!at) continue;
+      memcpy(name, what, (size_t)(at - what) < 15 ? (size_t)(at - what) : 15);
+      rules[c].error = ErrorNumber(name);
+      rules[c].from = atol(at + 1);
+      const char* star = strchr(at, '*');
+      rules[c].count = star ? atol(star + 1) : 1;
+    }
+  }
+}
+
+// True when this call of `c` is to fail; errno is then set.
+static int Fails(int c) {
+  Parse();
+  const long k = __atomic_add_fetch(&calls[c], 1, __ATOMIC_SEQ_CST);
+  if (rules[c].from > 0 && k >= rules[c].from &&
+      k < rules[c].from + rules[c].count) {
+    errno = rules[c].error;
+    return 1;
+  }
+  return 0;
+}
+
+// True when the descriptor `fd` stands for the file or folder a rule of
+// `c` names; errno is then set.
+static int FailsOn(int c, int fd) {
+  Parse();
+  if (!rules[c].name[0] || fd < 0) return 0;
+  char link[64], path[4096];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = readlink(link, path, sizeof path - 1);
+  if (n <= 0) return 0;
+  path[n] = '\0';
+  const size_t m = strlen(rules[c].name);
+  if ((size_t)n < m || strcmp(path + n - m, rules[c].name) != 0) return 0;
+  errno = rules[c].error;
+  return 1;
+}
+
+#define NEXT(type, name, ...) \
+  static type (*next)(__VA_ARGS__); \
+  if (!next) next = (type(*)(__VA_ARGS__))dlsym(RTLD_NEXT, name)
+
+int open(const char* path, int flags, ...) {
+  NEXT(int, "open", const char*, int, ...);
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list args;
+    va_start(args, flags);
+    mode = va_arg(args, mode_t);
+    va_end(args);
+  }
+  if (Fails(kOpen)) return -1;
+  return next(path, flags, mode);
+}
+
+int openat(int dir, const char* path, int flags, ...) {
+  NEXT(int, "openat", int, const char*, int, ...);
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list args;
+    va_start(args, flags);
+    mode = va_arg(args, mode_t);
+    va_end(args);
+  }
+  if (Fails(kOpen)) return -1;
+  return next(dir, path, flags, mode);
+}
+
+ssize_t read(int fd, void* buffer, size_t size) {
+  NEXT(ssize_t, "read", int, void*, size_t);
+  if (Fails(kRead) || FailsOn(kRead, fd)) return -1;
+  if (short_read > 0 && size > (size_t)short_read) size = (size_t)short_read;
+  return next(fd, buffer, size);
+}
+
+struct dirent* readdir(DIR* dir) {
+  NEXT(struct dirent*, "readdir", DIR*);
+  if (Fails(kReaddir) || FailsOn(kReaddir, dirfd(dir))) return NULL;
+  return next(dir);
+}
+
+ssize_t write(int fd, const void* buffer, size_t size) {
+  NEXT(ssize_t, "write", int, const void*, size_t);
+  if (fd > 2 && Fails(kWrite)) return -1;
+  return next(fd, buffer, size);
+}
