@@ -76,11 +76,12 @@ cmp "$work/prog/mylinks.html" "$work/want-page" || fail "page differs"
 [ "$(ls -A "$work/prog")" = "$(printf 'dezivoz.exe\nmylinks.html')" ] ||
   fail "stray files: $(ls -A "$work/prog")"
 
-# --- A second copy ends by itself; the first runs on ---------------------------
+# --- A second copy ends by itself, with status 4; the first runs on -----------
 (cd "$work/prog" && exec "$wine" dezivoz.exe) > /dev/null 2>&1 &
 second=$!
 pids+=("$second")
-wait_end "$second" 20 || fail "the second copy did not end"
+wait_end "$second" 20
+[ $? = 4 ] || fail "the second copy did not end with status 4"
 [ "$(probe count "$caption" | tr -d '\r')" = 1 ] || fail "a second window"
 kill -0 "$pid" 2>/dev/null || fail "the first copy ended"
 
@@ -112,6 +113,27 @@ labels_whole
 probe close "$caption"
 wait_end "$pid" 20
 [ $? = 0 ] || fail "the close box did not end the program"
+
+# --- No links found: said, not left at "SEARCHING"; no page, status 1 ------
+mv "$favorites" "$work/favorites-saved"
+mkdir -p "$favorites"
+crlf x http://no/ > "$favorites/desktop.ini"
+mkdir -p "$work/none"
+cp "$program" "$work/none/dezivoz.exe"
+start "$work/none"
+for _ in $(seq 60); do
+  texts > "$work/texts"
+  grep -q '^label2: NO LINKS' "$work/texts" && break
+  sleep 0.5
+done
+want 'label1: Found: 0 Link/s'
+want 'label2: NO LINKS FOUND - FILE NOT CREATED !!!'
+probe close "$caption"
+wait_end "$pid" 20
+[ $? = 1 ] || fail "no links found: not status 1"
+[ "$(ls -A "$work/none")" = dezivoz.exe ] || fail "a page was written: $(ls -A "$work/none")"
+rm -rf "$favorites"
+mv "$work/favorites-saved" "$favorites"
 
 # --- The page reaches the disk before it replaces the old one ------------------
 # Wine's relay trace shows the program's calls in order.
