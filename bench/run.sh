@@ -6,7 +6,7 @@
 # `find | head -n 2`, on synthetic Favorites trees of 10 000 and 100 000
 # files (and 1 000 000 with --million), warm cache and cold cache (the page
 # cache dropped before each cold run, where the machine allows it),
-# interleaved runs.
+# interleaved runs; then a 1 GiB shortcut's time, memory and page size.
 # Usage: bench/run.sh [--million] [RUNS]     (RUNS defaults to 7)
 set -eu
 cd "$(dirname "$0")/.."
@@ -103,8 +103,26 @@ measure() {  # size -> prints report lines
   rm -rf "$dir"
 }
 
+# A shortcut of 1 GiB (sparse) whose second line never ends: the run reads
+# a bounded part of it, in bounded time and memory.
+huge() {
+  local dir=$work/huge
+  mkdir -p "$dir/home/Favorites" "$dir/run" "$dir/prog"
+  cp build/linux/dezivoz "$dir/prog/"
+  printf 'x\r\nURL=http://huge.example/' > "$dir/home/Favorites/huge.url"
+  truncate -s 1G "$dir/home/Favorites/huge.url"
+  local t rss
+  t=$(now)
+  rss=$(env -u DISPLAY HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" \
+        /usr/bin/time -f %M "$dir/prog/dezivoz" 2>&1 > /dev/null | tail -n 1)
+  t=$(($(now) - t))
+  echo "1 GiB shortcut: $(ms "$t") ms, peak RSS $(awk -v k="$rss" 'BEGIN {printf "%.1f", k / 1024}') MiB, page of $(stat -c %s "$dir/prog/mylinks.html") bytes"
+  rm -rf "$dir"
+}
+
 echo "machine: $(nproc) cores, $(uname -sr), $(awk '/MemTotal/ {printf "%.0f GiB", $2/1048576}' /proc/meminfo); medians of $runs interleaved runs; (x) is the ratio to the floor"
 for size in "${sizes[@]}"; do measure "$size"; done
+huge
 growth() {
   awk -v a="${program_ns[$2]}" -v b="${program_ns[$1]}" -v x="$1" -v y="$2" \
     'BEGIN {printf "growth: %d to %d files took %.2fx the time\n", x, y, a / b}'

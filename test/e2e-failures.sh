@@ -205,9 +205,9 @@ printf 'URL=http://huge.example/' >> "$t/huge.url"
 truncate -s 1G "$t/huge.url"
 run_tree "$t"
 [ "$status" = 3 ] || fail "status $status: $(cat "$work/err")"
-# 2 MiB of the line kept, each NUL byte written as %00.
+# 2 MiB of the address kept (its NUL bytes written as %00).
 size=$(stat -c %s "$page")
-[ "$size" -lt 7000000 ] || fail "a page of $size bytes"
+[ "$size" -lt 2200000 ] || fail "a page of $size bytes"
 grep -q "huge.url': its address is longer than 2097152 bytes: cut there" \
   "$work/err" || fail "the cut is not said: $(cat "$work/err")"
 

@@ -194,6 +194,14 @@ std::string AddressReader::Finish(bool read_ok) {
     address = PercentEncodeHigh(address);
   }
   if (ascii_) address = PercentEncodeControls(address);
+  if (address.size() > kMaxAddress) {
+    // Written out, still no longer than the bound; never inside a %XX.
+    size_t n = kMaxAddress;
+    if (ascii_ && address[n - 1] == '%') n -= 1;
+    else if (ascii_ && address[n - 2] == '%') n -= 2;
+    address.resize(n);
+    cut_ = true;
+  }
   return address;
 }
 

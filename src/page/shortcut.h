@@ -67,8 +67,8 @@ class SectionReader {
 /// above 127, and every control byte, is written as %XX. Reading stops as
 /// soon as the address is settled: right after the second line for a file
 /// the rule serves; and after kReadLimit bytes whatever the file holds, so
-/// that time and memory stay bounded. An address longer than kMaxAddress
-/// is cut there.
+/// that time and memory stay bounded. An address longer than kMaxAddress,
+/// as read or as written out, is cut there.
 class AddressReader {
  public:
   /// The most bytes of a file read for its address.

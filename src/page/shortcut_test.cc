@@ -186,6 +186,67 @@ TEST(Utf7Test, Cases) {
   }
 }
 
+// Feeds `file` in blocks of 64 KiB, as a real read does, until the reader
+// wants no more; gives the address and how many bytes were fed.
+std::string ReadAddress(const std::string& file, bool ascii, bool* cut,
+                        size_t* fed) {
+  AddressReader reader(ascii);
+  *fed = 0;
+  while (*fed < file.size()) {
+    const size_t n = std::min<size_t>(65536, file.size() - *fed);
+    const bool more = reader.Feed(file.data() + *fed, n);
+    *fed += n;
+    if (!more) break;
+  }
+  std::string address = reader.Finish(true);
+  *cut = reader.cut();
+  return address;
+}
+
+TEST(AddressReaderTest, BoundedWhateverTheFileHolds) {
+  const std::string huge(3 * kMaxAddress, 'a');
+  const std::string nuls(kMaxAddress, '\0');
+  struct Case {
+    const char* name;
+    std::string file;
+    bool ascii;
+    size_t length;  // of the address
+    bool cut;
+  } cases[] = {
+      {"a short line", "x\r\nhttp://a/\r\n", true, 9, false},
+      {"a second line that never ends", "x\r\nhttp://a/" + huge, true,
+       kMaxAddress, true},
+      {"the same on Windows", "x\r\nhttp://a/" + huge, false, kMaxAddress,
+       true},
+      {"a long URL= value", "[InternetShortcut]\r\nURL=ftp://a/" + huge, true,
+       kMaxAddress, true},
+      // Written out as %00, the address is still no longer than the bound,
+      // and no %XX is cut in two.
+      {"control bytes", "x\r\nhttp://a/" + nuls, true, kMaxAddress - 2, true},
+      {"no address in a big file", std::string("x\r\ny\r\n") + huge, true, 1,
+       false},
+  };
+  for (const Case& c : cases) {
+    bool cut = false;
+    size_t fed = 0;
+    const std::string address = ReadAddress(c.file, c.ascii, &cut, &fed);
+    EXPECT_EQ(c.length, address.size()) << c.name;
+    EXPECT_EQ(c.cut, cut) << c.name;
+    EXPECT_LE(fed, AddressReader::kReadLimit + 65536) << c.name;
+    EXPECT_NE('%', address.back()) << c.name;
+  }
+}
+
+TEST(AddressReaderTest, ControlBytesAreEncodedWhereAddressesAreAscii) {
+  const std::string file("x\r\nhttp://a/\tb\0c\x7f\r\n", 20);
+  bool cut = false;
+  size_t fed = 0;
+  EXPECT_EQ("http://a/%09b%00c%7F", ReadAddress(file, true, &cut, &fed));
+  // Where the page keeps the shortcut's bytes (Windows), they stay.
+  EXPECT_EQ(std::string("http://a/\tb\0c\x7f", 14),
+            ReadAddress(file, false, &cut, &fed));
+}
+
 TEST(PercentEncodeHighTest, OnlyBytesAbove127) {
   EXPECT_EQ("http://a/%20%D1%82%FF", PercentEncodeHigh("http://a/%20\xD1\x82\xFF"));
   EXPECT_EQ("", PercentEncodeHigh(""));
