@@ -82,7 +82,9 @@ if "$seccomp" io_uring_setup=EPERM -- /bin/true 2>/dev/null; then
     case="seccomp $rule"
     rm -f "$page"
     if [ "$traced" = 1 ]; then
-      run dezivoz strace -f -qq -o "$work/trace" -e trace=close,io_uring_setup \
+      # (A leak checker cannot work under a tracer.)
+      run dezivoz env ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
+        strace -f -qq -o "$work/trace" -e trace=close,io_uring_setup \
         "$seccomp" "$rule" --
       # The program closes only what it opened: never standard input,
       # output or error.

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -331,6 +332,35 @@ TEST_F(PosixTest, WriteFileAtomicWritesIntoPipesAndKeepsLongNamesShort) {
   EXPECT_TRUE(platform->WriteFileAtomic(root + "/" + name, "long"));
   EXPECT_EQ("long", Read(name));
   EXPECT_EQ((std::vector<std::string>{name, "pipe"}), List(""));
+}
+
+TEST_F(PosixTest, AnInterruptedWriteRemovesItsTemporaryFile) {
+  // A signal that ends the program while the page is being made (not only
+  // while it is renamed) ends it at once; the temporary file goes with it
+  // and the old page stays.
+  Write("p.html", "old");
+  for (int signal_number : {SIGINT, SIGTERM}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      PosixFileSystem files;
+      files.WriteFileAtomic(
+          root + "/p.html",
+          [signal_number](const TextSink& put) {
+            put("half", 4);
+            raise(signal_number);
+            return put(" and the rest", 13);
+          },
+          nullptr);
+      _exit(0);  // the signal did not end the program
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+        << signal_number;
+    EXPECT_EQ("old", Read("p.html"));
+    EXPECT_EQ((std::vector<std::string>{"p.html"}), List(""));
+  }
 }
 
 TEST_F(PosixTest, FailedWriteLeavesNoSignalHeld) {

@@ -1,5 +1,7 @@
 #include "window/text_layout.h"
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +67,20 @@ TEST(FitPathTest, APathTooLongKeepsItsStartAndFileName) {
                          path.substr(path.rfind(*sep));
     EXPECT_GT(WrapText(longer, 30, OnePixelEach).size(), 2u);
   }
+}
+
+TEST(FitPathTest, ANoteBeforeThePrefixIsKeptWhole) {
+  const std::string prefix = "FILE CREATED AT: ";
+  const std::string text = "3 NOT READ !!! " + prefix + "/home/ana/" +
+                           std::string(60, 'x') + "/mylinks.html";
+  Lines lines = FitPath(text, prefix, 40, 2, OnePixelEach);
+  ASSERT_EQ(2u, lines.size());
+  EXPECT_EQ("3 NOT READ !!! FILE CREATED AT:", lines[0]);
+  EXPECT_EQ(std::string(kEllipsis) + "/mylinks.html",
+            lines[1].substr(lines[1].size() - 13 - strlen(kEllipsis)));
+  EXPECT_EQ("/a/b.html", PathAfter("3 NOT READ !!! " + prefix + "/a/b.html",
+                                   prefix));
+  EXPECT_EQ("", PathAfter("NO LINKS FOUND - FILE NOT CREATED !!!", prefix));
 }
 
 TEST(FitPathTest, OtherTextsAndHopelessWidthsAreOnlyWrapped) {

@@ -90,10 +90,15 @@ TEST_F(FltkLayoutTest, EveryDesignTextFitsItsLabel) {
   const std::string long_path =
       "FILE CREATED AT: /home/someone/" + std::string(120, 'x') + "/" +
       std::string(80, 'y') + "/mylinks.html";
+  const std::string long_not_read = "12345 NOT READ !!! " + long_path;
   struct Case {
     TextBox* box;
     std::string text;
   } cases[] = {
+      {window->label2(), texts::kNoLinks},
+      {window->label2(),
+       "2 NOT READ !!! FILE CREATED AT: /home/someone/dezivoz/mylinks.html"},
+      {window->label2(), long_not_read},
       {window->label2(), texts::kSearching},
       {window->label2(), texts::kCreating},
       {window->label2(), texts::kNotCreated},
@@ -120,8 +125,11 @@ TEST_F(FltkLayoutTest, EveryDesignTextFitsItsLabel) {
       shown += shown.empty() ? line : " " + line;
     }
     EXPECT_EQ(c.text, c.box->label()) << "the label keeps its whole text";
-    if (c.text != long_path) {
+    if (c.text != long_path && c.text != long_not_read) {
       EXPECT_EQ(c.text, shown);
+    } else {
+      EXPECT_NE(std::string::npos, shown.find("/mylinks.html")) << shown;
+      EXPECT_EQ(0u, shown.find(c.text.substr(0, c.text.find('/')))) << shown;
     }
     // The design's texts at their own size; only a count wider than five
     // digits may shrink.
