@@ -39,15 +39,20 @@ start() {  # starts the program from its folder ($1, or prog), as a double-click
   said=$(wait_window "$caption" "$work/winprobe.exe") || fail "no window: $said"
 }
 texts() { probe texts "$caption" | tr -d '\r'; }
+# Reads the window's texts into $work/texts until Label2 starts with $1
+# (for up to 30 s).
+wait_label2() {
+  for _ in $(seq 60); do
+    texts > "$work/texts"
+    grep -q "^label2: $1" "$work/texts" && return
+    sleep 0.5
+  done
+}
 
 # --- The run -------------------------------------------------------------------
 start
 page_win="$(winpath "$work/prog")\\mylinks.html"
-for _ in $(seq 60); do
-  texts > "$work/texts"
-  grep -q '^label2: FILE CREATED AT' "$work/texts" && break
-  sleep 0.5
-done
+wait_label2 'FILE CREATED AT'
 want() { grep -qxF "$1" "$work/texts" || fail "expected '$1' in: $(cat "$work/texts")"; }
 want "caption: $caption"
 want "label1: Found: $fixture_links Link/s"
@@ -103,11 +108,7 @@ deep=$work/deep/$(printf 'folder-%02d/' $(seq 12))prog
 mkdir -p "$deep"
 cp "$program" "$deep/dezivoz.exe"
 start "$deep"
-for _ in $(seq 60); do
-  texts > "$work/texts"
-  grep -q '^label2: FILE CREATED AT' "$work/texts" && break
-  sleep 0.5
-done
+wait_label2 'FILE CREATED AT'
 want "label2: FILE CREATED AT: $(winpath "$deep")\\mylinks.html"
 labels_whole
 probe close "$caption"
@@ -121,11 +122,7 @@ crlf x http://no/ > "$favorites/desktop.ini"
 mkdir -p "$work/none"
 cp "$program" "$work/none/dezivoz.exe"
 start "$work/none"
-for _ in $(seq 60); do
-  texts > "$work/texts"
-  grep -q '^label2: NO LINKS' "$work/texts" && break
-  sleep 0.5
-done
+wait_label2 'NO LINKS'
 want 'label1: Found: 0 Link/s'
 want 'label2: NO LINKS FOUND - FILE NOT CREATED !!!'
 probe close "$caption"
@@ -145,11 +142,7 @@ probe park -
 pid=$!
 pids+=("$pid")
 said=$(wait_window "$caption" "$work/winprobe.exe") || fail "no window in the traced run: $said"
-for _ in $(seq 60); do
-  texts > "$work/texts"
-  grep -q '^label2: FILE CREATED AT' "$work/texts" && break
-  sleep 0.5
-done
+wait_label2 'FILE CREATED AT'
 want "label2: FILE CREATED AT: $page_win"
 probe close "$caption"
 wait_end "$pid" 20 || fail "the traced run did not end"

@@ -116,28 +116,26 @@ static int FailsOn(int c, int fd) {
   static type (*next)(__VA_ARGS__); \
   if (!next) next = (type(*)(__VA_ARGS__))dlsym(RTLD_NEXT, name)
 
+// The mode an open's caller passed after `flags`, when it passed one.
+#define MODE_AFTER(flags)                           \
+  mode_t mode = 0;                                  \
+  if ((flags) & (O_CREAT | O_TMPFILE)) {            \
+    va_list args;                                   \
+    va_start(args, flags);                          \
+    mode = va_arg(args, mode_t);                    \
+    va_end(args);                                   \
+  }
+
 int open(const char* path, int flags, ...) {
   NEXT(int, "open", const char*, int, ...);
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, mode_t);
-    va_end(args);
-  }
+  MODE_AFTER(flags);
   if (Fails(kOpen)) return -1;
   return next(path, flags, mode);
 }
 
 int openat(int dir, const char* path, int flags, ...) {
   NEXT(int, "openat", int, const char*, int, ...);
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, mode_t);
-    va_end(args);
-  }
+  MODE_AFTER(flags);
   if (Fails(kOpen)) return -1;
   return next(dir, path, flags, mode);
 }

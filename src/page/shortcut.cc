@@ -256,13 +256,18 @@ bool DecodeUtf7(std::string_view text, std::string* utf8) {
   return high == 0;
 }
 
-std::string PercentEncodeHigh(std::string_view text) {
+namespace {
+
+// `text` with every byte that `pick` picks written as %XX (upper-case hex
+// digits).
+template <typename Pick>
+std::string PercentEncodeIf(std::string_view text, Pick pick) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
   for (char ch : text) {
     const unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 128) {
+    if (!pick(c)) {
       out += ch;
     } else {
       out += '%';
@@ -273,21 +278,15 @@ std::string PercentEncodeHigh(std::string_view text) {
   return out;
 }
 
+}  // namespace
+
+std::string PercentEncodeHigh(std::string_view text) {
+  return PercentEncodeIf(text, [](unsigned char c) { return c >= 128; });
+}
+
 std::string PercentEncodeControls(std::string_view text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (char ch : text) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c >= 32 && c != 127) {
-      out += ch;
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
+  return PercentEncodeIf(text,
+                         [](unsigned char c) { return c < 32 || c == 127; });
 }
 
 bool IsAscii(std::string_view text) {

@@ -95,3 +95,20 @@ std::string PathAfter(const std::string& text, const std::string& prefix) {
   return at == std::string::npos ? std::string()
                                  : text.substr(at + prefix.size());
 }
+
+std::string TipText(const std::string& path, const std::string& details,
+                    const char* line_end) {
+  std::string tip = path;
+  if (details.empty()) return tip;
+  if (!tip.empty()) tip += std::string(line_end) + line_end;
+  tip += "NOT READ:";
+  tip += line_end;
+  for (size_t from = 0; from < details.size();) {
+    size_t end = details.find('\n', from);
+    if (end == std::string::npos) end = details.size();
+    tip.append(details, from, end - from);
+    from = end + 1;
+    if (from < details.size()) tip += line_end;
+  }
+  return tip;
+}

@@ -360,12 +360,7 @@ void MainWindow::ShowDetails(const std::string& lines) {
 }
 
 void MainWindow::UpdateTip() {
-  std::string tip = tip_path_;
-  if (!details_.empty()) {
-    if (!tip.empty()) tip += "\n\n";
-    tip += "NOT READ:\n" + details_;
-    if (tip.back() == '\n') tip.pop_back();
-  }
+  const std::string tip = TipText(tip_path_, details_, "\n");
   label2_->copy_tooltip(tip.empty() ? nullptr : tip.c_str());
 }
 

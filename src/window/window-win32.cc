@@ -202,17 +202,7 @@ void MainWindow::ShowDetails(const std::string& lines) {
 }
 
 void MainWindow::UpdateTip() {
-  std::string tip = tip_path_;
-  if (!details_.empty()) {
-    if (!tip.empty()) tip += "\r\n\r\n";
-    tip += "NOT READ:\r\n";
-    // Lines end in CR LF in a tooltip.
-    for (char c : details_) {
-      if (c == '\n') tip += '\r';
-      tip += c;
-    }
-  }
-  tip_ = Widen(tip);
+  tip_ = Widen(TipText(tip_path_, details_, "\r\n"));
 }
 
 void MainWindow::EndProgram(int status) {
