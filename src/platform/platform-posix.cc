@@ -333,8 +333,9 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
   }
   if (!buffers_) buffers_.reset(new char[kHeadBatch * kHeadSize]);
   const size_t n = files.size();
-  answers_.Reset(batch_ ? n : 0);
-  if (batch_ && n > 0) {
+  const bool batched = batch_ && !batch_broken_;
+  answers_.Reset(batched ? n : 0);
+  if (batched && n > 0) {
     std::vector<const char*> batch_names;
     for (size_t i : files) batch_names.push_back(names[i].name.c_str());
     const BatchedReads::After after =
@@ -347,7 +348,8 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
       buffers_.reset(new char[kHeadBatch * kHeadSize]);
       answers_.Reset(0);
     } else if (after == BatchedReads::After::kBroken) {
-      batch_.reset();
+      // Never used again; torn down with the reader, once the walk is over.
+      batch_broken_ = true;
     }
   }
   char* const buffers = buffers_.get();

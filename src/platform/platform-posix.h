@@ -61,7 +61,7 @@ class BatchedReads {
   /// How the ring is after a batch.
   enum class After {
     kUsable,     ///< ready for the next batch
-    kBroken,     ///< refused: nothing of it is in flight; drop it
+    kBroken,     ///< refused: nothing of it is in flight; use it no more
     kAbandoned,  ///< refused while requests may still be in flight: let it
                  ///< and the batch's buffers go without freeing either
   };
@@ -95,7 +95,7 @@ class PosixFolderReader : public FolderReader {
   bool FileLength(const std::string& path, uint64_t* length);
 
   /// True when this reader reads through io_uring.
-  bool batched() const { return batch_ != nullptr; }
+  bool batched() const { return batch_ != nullptr && !batch_broken_; }
 
  private:
   bool plain_;
@@ -103,6 +103,7 @@ class PosixFolderReader : public FolderReader {
   std::string listed_folder_;  // its path, as FindEntries was given it
   std::unique_ptr<BatchedReads> batch_;  // null: plain calls
   bool tried_batch_ = false;             // io_uring asked for once
+  bool batch_broken_ = false;            // refused: plain calls from now on
   std::unique_ptr<char[]> buffers_;      // one batch's first blocks
   BatchAnswers answers_;
 };
