@@ -131,7 +131,14 @@ EOF_CASES
 cp "$work/good-page" "$page"
 
 # --- A low descriptor limit ---------------------------------------------------
-for which in dezivoz dezivoz-plain; do
+# (AddressSanitizer's own thread start cannot stand such a limit: a thread
+# it reports as not made runs all the same. Its build skips these cases.)
+limited=(dezivoz dezivoz-plain)
+if ldd "$program" 2>/dev/null | grep -q libasan; then
+  echo "e2e-failures: an AddressSanitizer build; the descriptor limit is not tried"
+  limited=()
+fi
+for which in "${limited[@]}"; do
   case="ulimit -n 10, $which"
   rm -f "$page"
   run "$which" prlimit --nofile=10 --
