@@ -87,7 +87,8 @@ std::string Reference(const std::string& file, bool ascii) {
     address = url;
   if (ascii && !IsAscii(address)) {
     std::string wide, exact;
-    if (SectionUrl(file, "[InternetShortcut.W]", &wide) &&
+    if (!IsValidUtf8(address) &&
+        SectionUrl(file, "[InternetShortcut.W]", &wide) &&
         DecodeUtf7(wide, &exact) && !exact.empty())
       address = exact;
     address = PercentEncodeHigh(address);

@@ -100,7 +100,52 @@ void AppendItem(std::string* html, std::string_view address,
   *html += "</A><BR>";
 }
 
+namespace {
+
+// The length of the key of a line that is KEY=VALUE (a key being a letter,
+// then letters, digits, '_', '.' or '-'), counting the '='; 0 for any other
+// line.
+size_t KeyLength(const std::string& line) {
+  auto letter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (line.empty() || !letter(line[0])) return 0;
+  size_t i = 1;
+  while (i < line.size() && (letter(line[i]) || digit(line[i]) ||
+                             line[i] == '_' || line[i] == '.' || line[i] == '-'))
+    ++i;
+  return i < line.size() && line[i] == '=' ? i + 1 : 0;
+}
+
+}  // namespace
+
+bool StartsWithScheme(std::string_view text) {
+  auto letter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  };
+  if (text.empty() || !letter(text[0])) return false;
+  // No scheme in use is longer than this.
+  constexpr size_t kLongestScheme = 32;
+  for (size_t i = 1; i < text.size() && i <= kLongestScheme; ++i) {
+    const char c = text[i];
+    if (c == ':') return true;
+    if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '.' &&
+        c != '-')
+      return false;
+  }
+  return false;
+}
+
 std::string LinkAddress(const std::string& strLinea, bool* has_http) {
+  // A KEY=VALUE line whose value is an address with its scheme gives that
+  // value whole: "http" inside it (ftp://httpmirror/, file:///C:/http/)
+  // cuts nothing.
+  const size_t key = KeyLength(strLinea);
+  if (key > 0 && StartsWithScheme(std::string_view(strLinea).substr(key))) {
+    if (has_http) *has_http = true;
+    return strLinea.substr(key);
+  }
   std::string t = Module1::Reemplazar(strLinea, "BASEURL=", "", 1, -1,
                                       Module1::kModoExacto);
   size_t q = Module1::FindText(t, "http", 0, true);

@@ -67,11 +67,17 @@ void AppendItem(std::string* html, std::string_view address,
 /// Appends `text` to `html` with & < > " replaced by &amp; &lt; &gt; &quot;.
 void AppendEscaped(std::string* html, std::string_view text);
 
-/// The link's address from a shortcut's second line: every "BASEURL="
-/// removed, then the text from the first "http" (any case) on, or all of it
-/// when there is none. `has_http`, when given, tells which.
+/// The link's address from a shortcut's second line. When the line is
+/// KEY=VALUE and VALUE starts with a URI scheme ("ftp:", "mailto:"), VALUE
+/// whole. Otherwise every "BASEURL=" removed, then the text from the first
+/// "http" (any case) on, or all of it when there is none. `has_http`, when
+/// given, tells whether the line gave an address (a VALUE, or an "http").
 std::string LinkAddress(const std::string& strLinea,
                         bool* has_http = nullptr);
+
+/// True when `text` starts with a URI scheme and its colon:
+/// [A-Za-z][A-Za-z0-9+.-]*":", the scheme at most 32 characters long.
+bool StartsWithScheme(std::string_view text);
 
 /// The link's label: the entry `p` below `strFavoritos`, without its leading
 /// separator.

@@ -54,12 +54,30 @@ TEST(LinkAddressTest, Cases) {
       {"BASEURL=http://a.example/x", "http://a.example/x"},
       {"URL=http://a.example/x", "http://a.example/x"},
       {"URL=HTTPS://A.EXAMPLE/", "HTTPS://A.EXAMPLE/"},
-      {"URL=file:///C:/docs/http-notes.txt", "http-notes.txt"},
-      {"URL=ftp://a.example/", "URL=ftp://a.example/"},
+      {"URL=HTTP://A.EXAMPLE/", "HTTP://A.EXAMPLE/"},
+      // A KEY=VALUE line whose value has a scheme gives the value whole,
+      // whatever "http" it holds.
+      {"URL=file:///C:/docs/http-notes.txt", "file:///C:/docs/http-notes.txt"},
+      {"URL=ftp://httpmirror.example/x", "ftp://httpmirror.example/x"},
+      {"URL=ftp://a.example/", "ftp://a.example/"},
+      {"URL=mailto:a@example.com?body=see%20http://x",
+       "mailto:a@example.com?body=see%20http://x"},
+      {"URL=view-source:https://a/", "view-source:https://a/"},
+      {"Url=news:comp.lang.c++", "news:comp.lang.c++"},
+      {"BASEURL=http://a/BASEURL=b", "http://a/BASEURL=b"},
+      // Anything else keeps the old rule: no scheme after the "=", a key
+      // that is no key, or no "=".
+      {"URL=//a/http://b/", "http://b/"},
+      {"URL=1http://a/", "http://a/"},
+      {"URL=ftp//a/", "URL=ftp//a/"},
+      {"my key=ftp://a/", "my key=ftp://a/"},
+      {"=ftp://a/", "=ftp://a/"},
+      {"ftp://a/", "ftp://a/"},
+      {"http://a/?x=ftp://b/", "http://a/?x=ftp://b/"},
       {"http://a/BASEURL=b", "http://a/b"},
       {"http://a/BASEURL=b/BASEURL=c", "http://a/b/c"},  // every one
       {"baseurl=http://a/", "http://a/"},
-      {"baseurl=ftp://a/", "baseurl=ftp://a/"},
+      {"baseurl=ftp://a/", "ftp://a/"},  // a key like any other
       {" http://a/ ", "http://a/ "},
       {"", ""},
   };
@@ -67,8 +85,9 @@ TEST(LinkAddressTest, Cases) {
 }
 
 TEST(LinkAddressTest, HttpFarIntoALongLine) {
+  // No scheme is that long: the old rule.
   std::string line = "URL=" + std::string(70000, 'x') + "http://far/";
-  EXPECT_EQ("http://far/", LinkAddress(line));
+  EXPECT_TRUE(LinkAddress(line) == "http://far/");
 }
 
 TEST(LinkLabelTest, Cases) {

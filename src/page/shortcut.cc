@@ -146,7 +146,7 @@ void SectionReader::EndLine() {
 
 bool AddressReader::NeedsWide(const std::string& address, int* known) const {
   if (!ascii_) return false;
-  if (*known < 0) *known = !IsAscii(address);
+  if (*known < 0) *known = !IsValidUtf8(address);
   return *known == 1;
 }
 
@@ -187,8 +187,11 @@ std::string AddressReader::Finish(bool read_ok) {
   std::string address = from_line ? line_address_ : url;
   cut_ = from_line ? second_.cut() : sections_.cut(SectionReader::kMain);
   if (ascii_ && !IsAscii(address)) {
+    // An address in UTF-8 is taken as it is; one in a code page gives way
+    // to the exact Unicode form, where the file has one.
     std::string exact;
-    if (DecodeUtf7(sections_.url(SectionReader::kWide), &exact) &&
+    if (!IsValidUtf8(address) &&
+        DecodeUtf7(sections_.url(SectionReader::kWide), &exact) &&
         !exact.empty())
       address.swap(exact);
     address = PercentEncodeHigh(address);
@@ -287,6 +290,36 @@ std::string PercentEncodeHigh(std::string_view text) {
 std::string PercentEncodeControls(std::string_view text) {
   return PercentEncodeIf(text,
                          [](unsigned char c) { return c < 32 || c == 127; });
+}
+
+size_t Utf8Length(std::string_view s) {
+  if (s.empty()) return 0;
+  const auto b = [&s](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char c = b(0);
+  if (c < 0x80) return 1;
+  size_t n;
+  unsigned lo = 0x80, hi = 0xBF;  // the second byte's range
+  if (c >= 0xC2 && c <= 0xDF) n = 2;
+  else if (c == 0xE0) n = 3, lo = 0xA0;
+  else if (c == 0xED) n = 3, hi = 0x9F;  // no surrogates
+  else if (c >= 0xE1 && c <= 0xEF) n = 3;
+  else if (c == 0xF0) n = 4, lo = 0x90;
+  else if (c == 0xF4) n = 4, hi = 0x8F;  // nothing past U+10FFFF
+  else if (c >= 0xF1 && c <= 0xF3) n = 4;
+  else return 0;
+  if (s.size() < n || b(1) < lo || b(1) > hi) return 0;
+  for (size_t i = 2; i < n; ++i)
+    if (b(i) < 0x80 || b(i) > 0xBF) return 0;
+  return n;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const size_t n = Utf8Length(text.substr(i));
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
 }
 
 bool IsAscii(std::string_view text) {

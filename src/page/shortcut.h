@@ -62,9 +62,10 @@ class SectionReader {
 /// First the second-line rule (LinkAddress on the file's second line, lines
 /// ending at CR). When that finds no "http", the [InternetShortcut] URL=
 /// value takes its place, if there is a non-empty one. With `ascii` set, an
-/// address holding a byte above 127 is replaced by the [InternetShortcut.W]
-/// URL= value when that decodes as UTF-7 (to UTF-8), and then every byte
-/// above 127, and every control byte, is written as %XX. Reading stops as
+/// address that is not valid UTF-8 (a code page's bytes) is replaced by the
+/// [InternetShortcut.W] URL= value when that decodes as UTF-7 (to UTF-8),
+/// and then every byte above 127, and every control byte, is written as
+/// %XX. Reading stops as
 /// soon as the address is settled: right after the second line for a file
 /// the rule serves; and after kReadLimit bytes whatever the file holds, so
 /// that time and memory stay bounded. An address longer than kMaxAddress,
@@ -114,5 +115,11 @@ std::string PercentEncodeControls(std::string_view text);
 
 /// True when every byte of `text` is below 128.
 bool IsAscii(std::string_view text);
+
+/// Length of the valid UTF-8 sequence at the start of `s` (no overlong
+/// form, no surrogate, nothing past U+10FFFF), or 0.
+size_t Utf8Length(std::string_view s);
+/// True when `text` is valid UTF-8 throughout.
+bool IsValidUtf8(std::string_view text);
 
 #endif  // DEZIVOZ_PAGE_SHORTCUT_H_

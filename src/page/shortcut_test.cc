@@ -38,8 +38,8 @@ TEST(AddressReaderTest, TheFormsWindowsWritesWithEveryLineEnd) {
        "mailto:someone@example.com"},
       {{"; saved by hand", "[InternetShortcut]", "URL=news:comp.lang.c++"},
        "news:comp.lang.c++"},
-      {{"[InternetShortcut.W]", "URL=ftp://wide/", "[InternetShortcut]",
-        "URL=ftp://main/"},
+      {{"; the Unicode twin first", "[InternetShortcut.W]", "URL=ftp://wide/",
+        "[InternetShortcut]", "URL=ftp://main/"},
        "ftp://main/"},
   };
   for (const Case& c : cases) {
@@ -54,10 +54,13 @@ TEST(AddressReaderTest, TheFormsWindowsWritesWithEveryLineEnd) {
 
 TEST(AddressReaderTest, SectionAndKeyRules) {
   const char* cases[][2] = {
-      // The second line's "http" comes first, as it always has.
+      // The second line comes first, as it always has.
       {"x\r\nURL=file:///C:/docs/http-notes.txt\r\n[InternetShortcut]\r\n"
        "URL=http://other/\r\n",
-       "http-notes.txt"},
+       "file:///C:/docs/http-notes.txt"},
+      {"x\r\nsee http://notes/\r\n[InternetShortcut]\r\n"
+       "URL=http://other/\r\n",
+       "http://notes/"},
       {"[InternetShortcut]\r\nURL=HTTP://CAPS/\r\n", "HTTP://CAPS/"},
       // A byte-order mark, blanks around the header and before the key,
       // the key in any case, the value trimmed.
@@ -124,6 +127,11 @@ TEST(AddressReaderTest, CodePageAddressesBecomeAsciiThroughTheUnicodeSection) {
       {"[InternetShortcut]\r\nURL=http://plain/\r\n"
        "[InternetShortcut.W]\r\nURL=http://+BEI-/\r\n",
        "http://plain/", "http://plain/"},
+      // An address already in UTF-8 is taken as it is: a scrambled Unicode
+      // section does not win over it.
+      {"[InternetShortcut]\r\nURL=http://a/?q=\xD1\x82\r\n"
+       "[InternetShortcut.W]\r\nURL=http://a/?q=+AMMAkQ-\r\n",
+       "http://a/?q=%D1%82", "http://a/?q=\xD1\x82"},
   };
   for (const Case& c : cases) {
     for (size_t block : {size_t{1}, size_t{5}, size_t{16384}}) {
@@ -218,8 +226,12 @@ TEST(AddressReaderTest, BoundedWhateverTheFileHolds) {
        kMaxAddress, true},
       {"the same on Windows", "x\r\nhttp://a/" + huge, false, kMaxAddress,
        true},
-      {"a long URL= value", "[InternetShortcut]\r\nURL=ftp://a/" + huge, true,
-       kMaxAddress, true},
+      {"a long URL= value on the second line",
+       "[InternetShortcut]\r\nURL=ftp://a/" + huge, true, kMaxAddress - 4,
+       true},
+      {"a long URL= value further down",
+       "; x\r\n[InternetShortcut]\r\nURL=ftp://a/" + huge, true, kMaxAddress,
+       true},
       // Written out as %00, the address is still no longer than the bound,
       // and no %XX is cut in two.
       {"control bytes", "x\r\nhttp://a/" + nuls, true, kMaxAddress - 2, true},
