@@ -41,6 +41,8 @@ A http://cafe.example/ 1400000000 café
 H3 Deep "er"
 A ftp://files.example/x 1300000000 x.y
 end
+H3 Empty
+end
 end
 A http://second.example/ 1100000000 news
 H3 zeta
@@ -94,9 +96,9 @@ if command -v chromium > /dev/null; then
     > "$work/dom" 2> "$work/chrome.log"
   [ $? = 0 ] || fail "chromium failed: $(tail -n 5 "$work/chrome.log")"
   [ "$(grep -o '<a href=' "$work/dom" | wc -l)" = 6 ] || fail "links in the DOM"
-  [ "$(grep -o '<h3>' "$work/dom" | wc -l)" = 3 ] || fail "folders in the DOM"
+  [ "$(grep -o '<h3' "$work/dom" | wc -l)" = 4 ] || fail "folders in the DOM"
   grep -q 'café</a>' "$work/dom" || fail "UTF-8 name"
-  grep -q '<h3>News &amp; &lt;Views&gt;</h3>' "$work/dom" || fail "escaped name"
+  grep -q '<h3[^>]*>News &amp; &lt;Views&gt;</h3>' "$work/dom" || fail "escaped name"
 else
   fail "chromium is not installed"
 fi

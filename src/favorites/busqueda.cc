@@ -91,6 +91,8 @@ bool Busqueda(FolderReader* reader, std::string path,
     return true;
   }
 
+  scan->listed = true;
+
   // Each entry is a subfolder or, when its name passes, a file whose first
   // block is read below with the others. Whether it is a folder comes from
   // the search where it tells, else it is asked (a link is followed; a
@@ -168,7 +170,8 @@ constexpr int kPauses = 12;
 
 void WalkTree(FileSystem* files, const std::string& strRaiz,
               LinkList* List1, int64_t* lngCantLinks,
-              std::vector<NotRead>* not_read) {
+              std::vector<NotRead>* not_read,
+              std::vector<std::string>* folders) {
   const char sep = files->Separator();
   const bool ascii = files->AsciiAddresses();
   const std::string strBuscando = "*.*";
@@ -235,6 +238,8 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
         }
         for (NotRead& item : scan.not_read)
           not_read->push_back(std::move(item));
+        if (folders && scan.listed && path != root)
+          folders->push_back(path.substr(0, path.size() - 1));
         // Taken from the back: the first subfolder is walked next.
         for (auto name = scan.subfolders.rbegin();
              name != scan.subfolders.rend(); ++name)

@@ -31,6 +31,7 @@ struct FolderScan {
   std::vector<FoundFile> files;         ///< accepted files, in listing order
   std::vector<NotRead> not_read;        ///< the folder or files that could
                                         ///< not be read, and why
+  bool listed = false;                  ///< the folder was entered and listed
 };
 
 /// Walks the one folder `path` with `reader`: its subfolders and accepted
@@ -50,9 +51,12 @@ bool Busqueda(FolderReader* reader, std::string path,
 /// then the list sorted by SortLinkList. What could not be read goes to
 /// `not_read`, by path. Where the process runs out of descriptors, fewer
 /// folders are walked at once; where a thread cannot be made, the walk
-/// runs on fewer. Throws std::bad_alloc when memory runs out.
+/// runs on fewer. Throws std::bad_alloc when memory runs out. `folders`,
+/// when given, gets the full path of every folder listed below the root
+/// (in no set order).
 void WalkTree(FileSystem* files, const std::string& strRaiz, LinkList* List1,
-              int64_t* lngCantLinks, std::vector<NotRead>* not_read);
+              int64_t* lngCantLinks, std::vector<NotRead>* not_read,
+              std::vector<std::string>* folders = nullptr);
 
 /// Sorts `links` once into the order of `files`: by its sort keys, ties by
 /// the paths' bytes, or by FoldedLess where it has none. A total order, so

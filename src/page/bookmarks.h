@@ -9,25 +9,81 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
 /// Entry i's path below the tree, its parts split by the separator.
 using LabelOf = std::function<std::string(size_t i)>;
-/// Entry i's address, and its file's modification time in seconds (-1 when
-/// unknown). Returns false when the entry is to be left out (its file could
-/// not be read).
-using DetailsOf =
-    std::function<bool(size_t i, std::string* address, int64_t* added)>;
 
-/// Writes a bookmark file of `count` entries through `put`: a folder
-/// (`<DT><H3>`) for each folder of the labels, placed where its first entry
-/// comes, holding its entries and folders in the list's order; each entry
-/// (`<DT><A HREF ADD_DATE>`) named by its file name without the extension.
-/// Names are written as UTF-8 (see AppendUtf8Escaped); addresses escaped as
-/// in the page. Returns false when `put` did.
-bool WriteBookmarks(size_t count, char sep, const LabelOf& label,
-                    const DetailsOf& details, const TextSink& put);
+/// What the file says of an entry beyond its name and place.
+struct BookmarkEntry {
+  std::string address;
+  int64_t added = -1;     ///< ADD_DATE, in seconds since 1970; -1: none
+  int64_t modified = -1;  ///< LAST_MODIFIED; -1: none
+  std::string icon_uri;   ///< ICON_URI: the site's icon's address
+  std::string icon;       ///< ICON: the icon itself, as a data: address
+};
+/// Entry i's details. Returns false when the entry is to be left out.
+using DetailsOf = std::function<bool(size_t i, BookmarkEntry* entry)>;
+
+/// What the file says of a folder beyond its name.
+struct BookmarkFolder {
+  int64_t added = -1, modified = -1;  ///< ADD_DATE, LAST_MODIFIED
+  bool toolbar = false;  ///< the browser's bookmarks toolbar
+};
+/// The details of the folder `path` (below the tree, its parts split by
+/// the separator).
+using FolderDetailsOf =
+    std::function<void(const std::string& path, BookmarkFolder* folder)>;
+
+/// A tree of bookmarks: `count` entries in the list's order, and the
+/// tree's folders.
+struct BookmarkTree {
+  size_t count = 0;
+  char sep = '/';
+  LabelOf label;
+  DetailsOf details;
+  /// Every folder of the tree (an empty one too), as its path below the
+  /// tree, in the order of `path + sep` among the labels.
+  std::vector<std::string> folders;
+  /// May be empty: folders then say nothing beyond their names.
+  FolderDetailsOf folder_details;
+};
+
+/// Writes a bookmark file of `tree` through `put`: a folder (`<DT><H3>`)
+/// for each folder, placed where its path comes among the labels, holding
+/// its entries and folders in the list's order (an empty folder as an empty
+/// list); each entry (`<DT><A HREF ...>`) named by its file name without
+/// the extension. Names are written as UTF-8 (see AppendUtf8Escaped);
+/// addresses escaped as in the page. Returns false when `put` did.
+bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put);
+
+/// The most bytes of a shortcut read for its other fields, and of an icon
+/// file taken into the bookmark file.
+constexpr size_t kFieldsRead = 64 * 1024;
+constexpr size_t kIconLimit = 64 * 1024;
+
+/// Completes `entry` (its address found) for the shortcut `path` in the tree
+/// `root`: ADD_DATE from the file's time, LAST_MODIFIED from its Modified=
+/// (else the file's time), ICON_URI from an http(s) IconFile=, ICON from an
+/// IconFile= that is an .ico or .png file inside the tree (at most
+/// kIconLimit bytes; nothing is ever fetched). Returns false, with `why`,
+/// when the entry has no usable address: none with a scheme, or only its
+/// icon's.
+bool ReadEntryDetails(FileSystem* files, const std::string& root,
+                      const std::string& path, BookmarkEntry* entry,
+                      std::string* why);
+
+/// The details of the folder `label` below the tree `root`: its times, and
+/// for a top-level folder whether it is the Favorites bar (named "Links" in
+/// any case, or so named by its desktop.ini).
+void ReadFolderDetails(FileSystem* files, const std::string& root,
+                       const std::string& label, BookmarkFolder* folder);
+
+/// `bytes` as a data: address of the icon they are (image/x-icon or
+/// image/png, by their first bytes); the empty text when they are neither.
+std::string IconDataAddress(std::string_view bytes);
 
 /// Appends `text` to `html` as valid UTF-8 (each byte of a broken or
 /// overlong sequence, a surrogate or a code point past U+10FFFF becomes

@@ -11,19 +11,25 @@ struct Entry {
   int64_t added;
 };
 
-std::string Write(const std::vector<Entry>& entries) {
+// The file's list of `entries` (and the tree's `folders`), after its head.
+std::string Write(const std::vector<Entry>& entries,
+                  const std::vector<std::string>& folders = {},
+                  const FolderDetailsOf& folder_details = {}) {
   std::string out;
-  bool ok = WriteBookmarks(
-      entries.size(), '/', [&](size_t i) { return entries[i].label; },
-      [&](size_t i, std::string* address, int64_t* added) {
-        *address = entries[i].address;
-        *added = entries[i].added;
-        return true;
-      },
-      [&out](const char* d, size_t n) {
-        out.append(d, n);
-        return true;
-      });
+  BookmarkTree tree;
+  tree.count = entries.size();
+  tree.label = [&](size_t i) { return entries[i].label; };
+  tree.details = [&](size_t i, BookmarkEntry* entry) {
+    entry->address = entries[i].address;
+    entry->added = entries[i].added;
+    return entries[i].address != "(none)";
+  };
+  tree.folders = folders;
+  tree.folder_details = folder_details;
+  bool ok = WriteBookmarks(tree, [&out](const char* d, size_t n) {
+    out.append(d, n);
+    return true;
+  });
   EXPECT_TRUE(ok);
   const std::string list = "<H1>Bookmarks</H1>\n";
   EXPECT_EQ(0u, out.find("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"));
@@ -57,6 +63,74 @@ TEST(BookmarksTest, FoldersWhereTheirFirstEntryComes) {
              {"Foo/deep/.url", "", -1},
              {"Foo/z.old.url", "http://z/", -1},
              {"last.url", "http://last/", -1}}));
+}
+
+TEST(BookmarksTest, EmptyFoldersTimesToolbarAndIcons) {
+  // Every folder of the tree is kept where its path comes, an empty one as
+  // an empty list; folders say their times, the Links folder is the
+  // toolbar; entries left out leave no trace.
+  const std::vector<Entry> entries = {{"a.url", "http://a/", 5},
+                                      {"Links/l.url", "http://l/", -1},
+                                      {"Links/gone.url", "(none)", -1},
+                                      {"z.url", "http://z/", -1}};
+  const std::vector<std::string> folders = {"Empty", "Links", "Links/Inner",
+                                            "x"};
+  EXPECT_EQ(
+      "<DL><p>\n"
+      "    <DT><A HREF=\"http://a/\" ADD_DATE=\"5\">a</A>\n"
+      "    <DT><H3 ADD_DATE=\"1\" LAST_MODIFIED=\"2\">Empty</H3>\n"
+      "    <DL><p>\n"
+      "    </DL><p>\n"
+      "    <DT><H3 ADD_DATE=\"1\" LAST_MODIFIED=\"2\" "
+      "PERSONAL_TOOLBAR_FOLDER=\"true\">Links</H3>\n"
+      "    <DL><p>\n"
+      "        <DT><H3 ADD_DATE=\"1\" LAST_MODIFIED=\"2\">Inner</H3>\n"
+      "        <DL><p>\n"
+      "        </DL><p>\n"
+      "        <DT><A HREF=\"http://l/\">l</A>\n"
+      "    </DL><p>\n"
+      "    <DT><H3 ADD_DATE=\"1\" LAST_MODIFIED=\"2\">x</H3>\n"
+      "    <DL><p>\n"
+      "    </DL><p>\n"
+      "    <DT><A HREF=\"http://z/\">z</A>\n"
+      "</DL><p>\n",
+      Write(entries, folders, [](const std::string& path, BookmarkFolder* f) {
+        f->added = 1;
+        f->modified = 2;
+        f->toolbar = path == "Links";
+      }));
+
+  BookmarkTree tree;
+  tree.count = 1;
+  tree.label = [](size_t) { return std::string("i.url"); };
+  tree.details = [](size_t, BookmarkEntry* entry) {
+    entry->address = "http://i/";
+    entry->modified = 9;
+    entry->icon_uri = "http://i/favicon.ico?a&b";
+    entry->icon = "data:image/png;base64,AA==";
+    return true;
+  };
+  std::string out;
+  WriteBookmarks(tree, [&out](const char* d, size_t n) {
+    out.append(d, n);
+    return true;
+  });
+  EXPECT_NE(std::string::npos,
+            out.find("<DT><A HREF=\"http://i/\" LAST_MODIFIED=\"9\" "
+                     "ICON_URI=\"http://i/favicon.ico?a&amp;b\" "
+                     "ICON=\"data:image/png;base64,AA==\">i</A>"))
+      << out;
+}
+
+TEST(BookmarksTest, IconsAsDataAddresses) {
+  EXPECT_EQ("data:image/x-icon;base64,AAABAA==",
+            IconDataAddress(std::string("\0\0\1\0", 4)));
+  EXPECT_EQ("data:image/png;base64,iVBORw0KGgo=",
+            IconDataAddress("\x89PNG\r\n\x1A\n"));
+  EXPECT_EQ("data:image/png;base64,iVBORw0KGgph",
+            IconDataAddress("\x89PNG\r\n\x1A\na"));
+  EXPECT_EQ("", IconDataAddress("GIF89a"));
+  EXPECT_EQ("", IconDataAddress(""));
 }
 
 TEST(BookmarksTest, NamesAndAddressesCannotMakeMarkup) {
@@ -104,13 +178,15 @@ TEST(BookmarksTest, DeepTreesAndFailedWrites) {
 
   int pieces = 0;
   std::vector<Entry> many(5000, {"f/a.url", "http://a/", 1});
+  BookmarkTree tree;
+  tree.count = many.size();
+  tree.label = [&](size_t i) { return many[i].label; };
+  tree.details = [&](size_t, BookmarkEntry* entry) {
+    entry->address = "http://a/";
+    return true;
+  };
   EXPECT_FALSE(WriteBookmarks(
-      many.size(), '/', [&](size_t i) { return many[i].label; },
-      [&](size_t, std::string* a, int64_t*) {
-        *a = "http://a/";
-        return true;
-      },
-      [&pieces](const char*, size_t) { return ++pieces < 2; }));
+      tree, [&pieces](const char*, size_t) { return ++pieces < 2; }));
   EXPECT_EQ(2, pieces);  // stopped at the first refused piece
 }
 

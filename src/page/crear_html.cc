@@ -7,6 +7,7 @@
 #include "page/reemplazar.h"
 #include "page/shortcut.h"
 
+#include <algorithm>
 #include <iterator>
 
 bool SecondLineReader::Feed(const char* data, size_t size) {
@@ -164,7 +165,8 @@ std::string_view LinkLabel(std::string_view p, std::string_view strFavoritos,
 bool CrearHtml(FileSystem* files, const LinkList& List1,
                const std::string& strFavoritos, const std::string& path,
                bool bookmarks, std::string* strHtml, std::string* strLinea,
-               std::vector<NotRead>* not_read, std::string* error) {
+               std::vector<NotRead>* not_read, std::string* error,
+               const std::vector<std::string>* folders) {
   const char sep = files->Separator();
   const bool ascii = files->AsciiAddresses();
   // What the page's own reads could not take, kept apart until the page is
@@ -216,21 +218,37 @@ bool CrearHtml(FileSystem* files, const LinkList& List1,
     *strHtml += PageEnd();
     return put(strHtml->data(), strHtml->size());
   };
+  // The bookmark file: the tree's folders, and what each file says of
+  // itself besides its address.
+  BookmarkTree tree;
+  tree.count = List1.size();
+  tree.sep = sep;
+  tree.label = [&](size_t i) {
+    return std::string(LinkLabel(List1[i], strFavoritos, sep));
+  };
+  tree.details = [&](size_t i, BookmarkEntry* entry) {
+    const std::string p = List1[i];
+    if (!take_address(i, p)) return false;
+    entry->address.swap(*strLinea);
+    std::string why;
+    if (ReadEntryDetails(files, strFavoritos, p, entry, &why)) return true;
+    missed.push_back({p, why});
+    return false;
+  };
+  if (folders) {
+    for (const std::string& folder : *folders)
+      tree.folders.emplace_back(LinkLabel(folder, strFavoritos, sep));
+    std::sort(tree.folders.begin(), tree.folders.end(),
+              [sep](const std::string& a, const std::string& b) {
+                return FoldedLess(a + sep, b + sep);
+              });
+  }
+  tree.folder_details = [&](const std::string& label, BookmarkFolder* folder) {
+    ReadFolderDetails(files, strFavoritos, label, folder);
+  };
   TextSource bookmark_file = [&](const TextSink& put) {
     missed.clear();
-    return WriteBookmarks(
-        List1.size(), sep,
-        [&](size_t i) {
-          return std::string(LinkLabel(List1[i], strFavoritos, sep));
-        },
-        [&](size_t i, std::string* address, int64_t* added) {
-          const std::string p = List1[i];
-          if (!take_address(i, p)) return false;
-          address->swap(*strLinea);
-          if (!files->ModifiedTime(p, added)) *added = -1;
-          return true;
-        },
-        put);
+    return WriteBookmarks(tree, put);
   };
   const bool written =
       !path.empty() && files->WriteFileAtomic(

@@ -91,10 +91,14 @@ std::string_view LinkLabel(std::string_view p, std::string_view strFavoritos,
 /// kMaxAddress is kept cut: each is added to `not_read`. `strHtml` and
 /// `strLinea` hold the piece and the line being made, and are emptied and
 /// given back after. Returns true when the file was written; false with
-/// the system's reason in `error` when it was not.
+/// the system's reason in `error` when it was not. `folders` (full paths),
+/// when given, are the tree's folders for the bookmark file, so that empty
+/// ones are kept; an entry with no usable address is left out of it and
+/// added to `not_read`.
 bool CrearHtml(FileSystem* files, const LinkList& List1,
                const std::string& strFavoritos, const std::string& path,
                bool bookmarks, std::string* strHtml, std::string* strLinea,
-               std::vector<NotRead>* not_read, std::string* error);
+               std::vector<NotRead>* not_read, std::string* error,
+               const std::vector<std::string>* folders = nullptr);
 
 #endif  // DEZIVOZ_PAGE_PAGE_H_

@@ -208,6 +208,116 @@ std::string AddressReader::Finish(bool read_ok) {
   return address;
 }
 
+// --- A shortcut's other fields ----------------------------------------------
+
+namespace {
+
+// Calls `line` with each line of `text` (ending at CR LF, CR or LF).
+template <typename Line>
+void EachLine(std::string_view text, Line line) {
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t end = text.find_first_of("\r\n", from);
+    if (end == std::string_view::npos) end = text.size();
+    line(text.substr(from, end - from));
+    from = end + 1;
+    if (end < text.size() && text[end] == '\r' && from < text.size() &&
+        text[from] == '\n')
+      ++from;
+  }
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && Blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && Blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool EqualsFolded(std::string_view a, std::string_view lower) {
+  if (a.size() != lower.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != lower[i]) return false;
+  return true;
+}
+
+// Calls `value(key, value)` for each KEY=VALUE line of the section
+// `header` (lower case, with its brackets) of `text`, both trimmed.
+template <typename Value>
+void EachValue(std::string_view text, std::string_view header, Value value) {
+  bool in = false;
+  EachLine(text, [&](std::string_view line) {
+    line = TrimBlanks(line);
+    if (!line.empty() && line.front() == '[') {
+      in = EqualsFolded(line, header);
+      return;
+    }
+    const size_t eq = line.find('=');
+    if (in && eq != std::string_view::npos)
+      value(TrimBlanks(line.substr(0, eq)), TrimBlanks(line.substr(eq + 1)));
+  });
+}
+
+}  // namespace
+
+ShortcutFields ReadShortcutFields(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  ShortcutFields fields;
+  bool icon = false, modified = false;
+  EachValue(text, "[internetshortcut]",
+            [&](std::string_view key, std::string_view value) {
+              if (!icon && EqualsFolded(key, "iconfile")) {
+                fields.icon_file = std::string(value);
+                icon = true;
+              } else if (!modified && EqualsFolded(key, "modified")) {
+                fields.modified = std::string(value);
+                modified = true;
+              }
+            });
+  return fields;
+}
+
+bool FiletimeSeconds(std::string_view hex, int64_t* seconds) {
+  if (hex.size() < 16) return false;
+  uint64_t filetime = 0;
+  for (int byte = 7; byte >= 0; --byte) {
+    int value = 0;
+    for (int half = 0; half < 2; ++half) {
+      const char c = hex[2 * byte + half];
+      const int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                               : -1;
+      if (digit < 0) return false;
+      value = value * 16 + digit;
+    }
+    filetime = filetime << 8 | static_cast<uint64_t>(value);
+  }
+  // 100 ns steps from 1601 to 1970.
+  constexpr uint64_t kTo1970 = 116444736000000000ull;
+  if (filetime < kTo1970) return false;
+  *seconds = static_cast<int64_t>((filetime - kTo1970) / 10000000);
+  return true;
+}
+
+bool NamesLinksFolder(std::string_view text) {
+  // UTF-16 (as Windows writes these files): its ASCII, the rest dropped.
+  std::string narrow;
+  if (text.substr(0, 2) == "\xFF\xFE") {
+    for (size_t i = 2; i + 1 < text.size(); i += 2)
+      if (text[i + 1] == 0 && text[i] != 0) narrow += text[i];
+    text = narrow;
+  }
+  bool links = false;
+  EachValue(text, "[.shellclassinfo]",
+            [&](std::string_view key, std::string_view value) {
+              if (!EqualsFolded(key, "localizedresourcename")) return;
+              const std::string_view id = "shell32.dll,-21810";
+              links = value.size() >= id.size() &&
+                      EqualsFolded(value.substr(value.size() - id.size()), id);
+            });
+  return links;
+}
+
 // --- Encodings ---------------------------------------------------------------
 
 bool DecodeUtf7(std::string_view text, std::string* utf8) {

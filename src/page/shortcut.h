@@ -7,6 +7,7 @@
 #define DEZIVOZ_PAGE_SHORTCUT_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -101,6 +102,26 @@ class AddressReader {
   std::string line_address_;
   int line_needs_wide_ = -1, main_needs_wide_ = -1;  // -1: not yet known
 };
+
+/// What a shortcut says of itself beyond its address, for a bookmark file:
+/// the IconFile= and Modified= values of its [InternetShortcut] section
+/// (found as the section's URL= is: keys in any case, blanks trimmed).
+struct ShortcutFields {
+  std::string icon_file;
+  std::string modified;
+};
+/// The fields of the shortcut `text`.
+ShortcutFields ReadShortcutFields(std::string_view text);
+
+/// The time a Modified= value gives, in seconds since 1970: its first 8
+/// bytes (16 hex digits) are a FILETIME, little-endian, in 100 ns since
+/// 1601. Returns false for anything else, or a time before 1970.
+bool FiletimeSeconds(std::string_view hex, int64_t* seconds);
+
+/// True when the desktop.ini `text` (UTF-16 with its byte-order mark, or
+/// 8-bit) names the folder the shell's Links folder: a LocalizedResourceName
+/// of shell32.dll's resource -21810.
+bool NamesLinksFolder(std::string_view text);
 
 /// Decodes `text` as UTF-7 (RFC 2152) into UTF-8. Returns false when it is
 /// not valid UTF-7: non-zero leftover bits, an unpaired surrogate, or a

@@ -259,6 +259,63 @@ TEST(AddressReaderTest, ControlBytesAreEncodedWhereAddressesAreAscii) {
             ReadAddress(file, false, &cut, &fed));
 }
 
+TEST(ShortcutFieldsTest, IconFileAndModifiedOfTheMainSection) {
+  const ShortcutFields f = ReadShortcutFields(
+      "\xEF\xBB\xBF[DEFAULT]\r\nIconFile=no\r\n[InternetShortcut]\r\n"
+      "URL=http://a/\r\n iconfile = http://a/favicon.ico \r\n"
+      "Modified=50250A047FE9C601B2\r\nIconFile=second\r\n[Other]\r\n"
+      "Modified=no\r\n");
+  EXPECT_EQ("http://a/favicon.ico", f.icon_file);
+  EXPECT_EQ("50250A047FE9C601B2", f.modified);
+  const ShortcutFields none = ReadShortcutFields("x\nURL=http://a/\n");
+  EXPECT_EQ("", none.icon_file);
+  EXPECT_EQ("", none.modified);
+}
+
+TEST(ShortcutFieldsTest, FiletimeOfModified) {
+  struct {
+    const char* hex;
+    bool ok;
+    int64_t seconds;
+  } cases[] = {
+      // 0x01C6E97F040A2550, little-endian: 2006-10-06 19:38:36 UTC.
+      {"50250A047FE9C601B2", true, 1160163516},
+      {"50250A047FE9C601", true, 1160163516},
+      {"0080 3ED5DE B19D01", false, 0},  // not hex
+      {"0000000000000000", false, 0},    // before 1970
+      {"00803ED5DEB19D", false, 0},      // too short
+      {"", false, 0},
+  };
+  for (const auto& c : cases) {
+    int64_t seconds = -1;
+    EXPECT_EQ(c.ok, FiletimeSeconds(c.hex, &seconds)) << c.hex;
+    if (c.ok) {
+      EXPECT_EQ(c.seconds, seconds) << c.hex;
+    }
+  }
+}
+
+TEST(ShortcutFieldsTest, TheLinksFolderByItsDesktopIni) {
+  const std::string links =
+      "[.ShellClassInfo]\r\nLocalizedResourceName="
+      "@%SystemRoot%\\system32\\shell32.dll,-21810\r\n";
+  std::string wide = "\xFF\xFE";
+  for (char c : links) {
+    wide += c;
+    wide += '\0';
+  }
+  EXPECT_TRUE(NamesLinksFolder(links));
+  EXPECT_TRUE(NamesLinksFolder(wide));
+  EXPECT_TRUE(NamesLinksFolder("[.shellclassinfo]\nlocalizedresourcename = "
+                               "@SHELL32.DLL,-21810\n"));
+  EXPECT_FALSE(NamesLinksFolder("[.ShellClassInfo]\r\n"
+                                "LocalizedResourceName=Vagrant\r\n"));
+  EXPECT_FALSE(NamesLinksFolder("[Other]\r\nLocalizedResourceName="
+                                "@shell32.dll,-21810\r\n"));
+  EXPECT_FALSE(NamesLinksFolder("[.ShellClassInfo]\r\nLocalizedResourceName="
+                                "@shell32.dll,-21798\r\n"));
+}
+
 TEST(PercentEncodeHighTest, OnlyBytesAbove127) {
   EXPECT_EQ("http://a/%20%D1%82%FF", PercentEncodeHigh("http://a/%20\xD1\x82\xFF"));
   EXPECT_EQ("", PercentEncodeHigh(""));

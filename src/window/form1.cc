@@ -154,7 +154,10 @@ void Form1::lblWWW_Click() {
 }
 
 void Form1::subBuscar() {
-  WalkTree(files_, strRaiz, &List1, &lngCantLinks, &not_read_);
+  folders_.clear();
+  WalkTree(files_, strRaiz, &List1, &lngCantLinks, &not_read_,
+           options_.format == RunOptions::Format::kNetscape ? &folders_
+                                                            : nullptr);
 }
 
 std::string Form1::PagePath() {
@@ -183,7 +186,7 @@ void Form1::subCrearHtml() {
   std::string error;
   if (CrearHtml(files_, List1, Module1::strFavoritos, path,
                 options_.format == RunOptions::Format::kNetscape, &strHtml,
-                &strLinea, &not_read_, &error)) {
+                &strLinea, &not_read_, &error, &folders_)) {
     std::sort(not_read_.begin(), not_read_.end(),
               [](const NotRead& a, const NotRead& b) {
                 return FoldedLess(a.path, b.path);

@@ -117,6 +117,8 @@ class Form1 {
   bool failed_ = false;
   bool another_copy_ = false;
   std::vector<NotRead> not_read_;
+  /// The tree's folders, for the bookmark file (empty ones are kept).
+  std::vector<std::string> folders_;
 };
 
 #endif  // DEZIVOZ_WINDOW_FORM1_H_

@@ -371,14 +371,69 @@ TEST_F(Form1OptionsTest, BookmarkFileFromTheTree) {
   const std::string file = fake.files["/tmp/b.html"];
   EXPECT_NE(std::string::npos,
             file.find("<DL><p>\n"
-                      "    <DT><A HREF=\"http://b/\" ADD_DATE=\"1700000000\">b"
-                      "</A>\n"
+                      "    <DT><A HREF=\"http://b/\" ADD_DATE=\"1700000000\" "
+                      "LAST_MODIFIED=\"1700000000\">b</A>\n"
                       "    <DT><H3>Sub</H3>\n"
                       "    <DL><p>\n"
                       "        <DT><A HREF=\"http://a/\">a</A>\n"
                       "    </DL><p>\n"
                       "</DL><p>\n"))
       << file;
+}
+
+TEST_F(Form1OptionsTest, BookmarkFileKeepsWhatABrowserWould) {
+  const std::string f = "/mnt/win/Fav";
+  // No address: said, and no link. An icon inside the tree is taken in,
+  // one outside is not; a remote one is named.
+  fake.AddFile(f + "/icon-only.url",
+               "[InternetShortcut]\r\nIconFile=http://x/favicon.ico\r\n");
+  fake.AddFile(f + "/binary.lnk", std::string("L\0\0\0\x01\x14\x02", 7));
+  fake.AddFile(f + "/icons/site.ico", std::string("\0\0\1\0\1", 5));
+  fake.AddFile("/mnt/win/outside.ico", std::string("\0\0\1\0\2", 5));
+  fake.AddFile(f + "/Links/in.url",
+               "[InternetShortcut]\r\nURL=http://in/\r\n"
+               "IconFile=C:\\Users\\ana\\Favorites\\icons\\site.ico\r\n"
+               "Modified=50250A047FE9C601B2\r\n");
+  fake.AddFile(f + "/out.url",
+               "[InternetShortcut]\r\nURL=http://out/\r\n"
+               "IconFile=..\\outside.ico\r\n");
+  fake.AddFile(f + "/remote.url",
+               "[InternetShortcut]\r\nURL=https://r/\r\n"
+               "IconFile=https://r/favicon.ico\r\n");
+  fake.AddFolder(f + "/Empty");
+  fake.AddFile(f + "/Ссылки/desktop.ini",
+               "[.ShellClassInfo]\r\nLocalizedResourceName="
+               "@%SystemRoot%\\system32\\shell32.dll,-21810\r\n");
+  fake.AddFile(f + "/Ссылки/s.url", "x\r\nURL=http://s/\r\n");
+  fake.modified[f + "/Empty"] = 1600000000;
+  Form1 form(&fake, &fake,
+             {f, "/tmp/b.html", RunOptions::Format::kNetscape});
+  form.Form_Initialize();
+  const std::string file = fake.files["/tmp/b.html"];
+  auto has = [&file](const std::string& text) {
+    EXPECT_NE(std::string::npos, file.find(text)) << text << "\n" << file;
+  };
+  has("<DT><H3 ADD_DATE=\"1600000000\" LAST_MODIFIED=\"1600000000\">Empty"
+      "</H3>\n    <DL><p>\n    </DL><p>\n");
+  has("<DT><H3 PERSONAL_TOOLBAR_FOLDER=\"true\">Links</H3>");
+  has("<DT><H3 PERSONAL_TOOLBAR_FOLDER=\"true\">Ссылки</H3>");
+  has("<DT><A HREF=\"http://in/\" LAST_MODIFIED=\"1160163516\" "
+      "ICON=\"data:image/x-icon;base64,AAABAAE=\">in</A>");
+  has("<DT><A HREF=\"http://out/\">out</A>");
+  has("<DT><A HREF=\"https://r/\" ICON_URI=\"https://r/favicon.ico\">"
+      "remote</A>");
+  EXPECT_EQ(std::string::npos, file.find("icon-only"));
+  EXPECT_EQ(std::string::npos, file.find("binary"));
+  EXPECT_EQ(std::string::npos, file.find("HREF=\"\""));
+  EXPECT_EQ((std::vector<std::string>{
+                "cannot read '/mnt/win/Fav/binary.lnk': it holds no address",
+                "cannot read '/mnt/win/Fav/icon-only.url': it holds no "
+                "address",
+                // Any file in the tree is listed; this one is no shortcut.
+                "cannot read '/mnt/win/Fav/icons/site.ico': it holds no "
+                "address"}),
+            Problems());
+  EXPECT_EQ(kExitPartial, form.exit_status());
 }
 
 }  // namespace
