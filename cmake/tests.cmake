@@ -76,6 +76,10 @@ else()
            COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-failures.sh
                    $<TARGET_FILE:dezivoz> $<TARGET_FILE:dezivoz-plain>
                    $<TARGET_FILE:seccomp-run> $<TARGET_FILE:fault-shim>)
+  add_test(NAME e2e-browser-import
+           COMMAND ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
+                   ${CMAKE_SOURCE_DIR}/test/e2e-browser-import.sh
+                   $<TARGET_FILE:dezivoz>)
   add_test(NAME e2e-real-shortcuts
            COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-real-shortcuts.sh
                    ${DEZIVOZ_REAL_SHORTCUTS} linux $<TARGET_FILE:dezivoz>)

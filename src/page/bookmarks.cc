@@ -295,6 +295,11 @@ bool ReadEntryDetails(FileSystem* files, const std::string& root,
   if (!files->ModifiedTime(path, &entry->added)) entry->added = -1;
   if (!FiletimeSeconds(fields.modified, &entry->modified))
     entry->modified = entry->added;
+  // A copied file is newer than the shortcut's own stamp; a bookmark is
+  // never added after its last change (browsers drop both times then).
+  if (entry->modified >= 0 &&
+      (entry->added < 0 || entry->added > entry->modified))
+    entry->added = entry->modified;
   if (StartsFolded(fields.icon_file, "http://") ||
       StartsFolded(fields.icon_file, "https://"))
     entry->icon_uri = fields.icon_file;

@@ -66,7 +66,7 @@ constexpr size_t kIconLimit = 64 * 1024;
 
 /// Completes `entry` (its address found) for the shortcut `path` in the tree
 /// `root`: ADD_DATE from the file's time, LAST_MODIFIED from its Modified=
-/// (else the file's time), ICON_URI from an http(s) IconFile=, ICON from an
+/// (else the file's time), ADD_DATE no later than LAST_MODIFIED, ICON_URI from an http(s) IconFile=, ICON from an
 /// IconFile= that is an .ico or .png file inside the tree (at most
 /// kIconLimit bytes; nothing is ever fetched). Returns false, with `why`,
 /// when the entry has no usable address: none with a scheme, or only its

@@ -417,7 +417,8 @@ TEST_F(Form1OptionsTest, BookmarkFileKeepsWhatABrowserWould) {
       "</H3>\n    <DL><p>\n    </DL><p>\n");
   has("<DT><H3 PERSONAL_TOOLBAR_FOLDER=\"true\">Links</H3>");
   has("<DT><H3 PERSONAL_TOOLBAR_FOLDER=\"true\">Ссылки</H3>");
-  has("<DT><A HREF=\"http://in/\" LAST_MODIFIED=\"1160163516\" "
+  has("<DT><A HREF=\"http://in/\" ADD_DATE=\"1160163516\" "
+      "LAST_MODIFIED=\"1160163516\" "
       "ICON=\"data:image/x-icon;base64,AAABAAE=\">in</A>");
   has("<DT><A HREF=\"http://out/\">out</A>");
   has("<DT><A HREF=\"https://r/\" ICON_URI=\"https://r/favicon.ico\">"

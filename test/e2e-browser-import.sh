@@ -1,0 +1,245 @@
+#!/bin/bash
+# End to end: the bookmark file of a fixture Favorites tree imported by a
+# real browser. Firefox ESR imports it at its profile's first start
+# (browser.places.importBookmarksHTML); its places.sqlite and
+# favicons.sqlite, read back, must hold exactly the expected tree: titles,
+# addresses, folder nesting, the toolbar, dates, the embedded icon.
+# Chromium's first-run import is tried the same way, in a mount namespace of
+# its own over its initial preferences, where the machine allows it.
+# Usage: e2e-browser-import.sh path/to/dezivoz
+set -u
+program=$(readlink -f "$1")
+. "$(dirname "$0")/lib.sh"
+make_work import
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill -- "-$p" 2>/dev/null; done
+  remove_work
+}
+trap cleanup EXIT
+
+# --- The tree ------------------------------------------------------------------
+fav=$work/Favorites
+mkdir -p "$fav/Links" "$fav/Ссылки" "$fav/Empty" "$fav/News & <Views>/Deep" \
+         "$fav/icons" "$work/run" "$work/home"
+url() {  # url FILE ADDRESS SECONDS [MORE LINES]
+  local file=$1 address=$2 seconds=$3
+  shift 3
+  { crlf '[InternetShortcut]' "URL=$address" "$@"; } > "$file"
+  touch -d "@$seconds" "$file"
+}
+url "$fav/Links/bar.url" 'http://bar.example/' 1500000001
+url "$fav/Ссылки/ru.url" 'http://ru.example/' 1500000002
+# Windows writes desktop.ini in UTF-16 with its byte-order mark.
+crlf '[.ShellClassInfo]' \
+  'LocalizedResourceName=@%SystemRoot%\system32\shell32.dll,-21810' |
+  iconv -f UTF-8 -t UTF-16 > "$fav/Ссылки/desktop.ini"
+url "$fav/stamped.url" 'http://stamped.example/' 1600000000 \
+  'Modified=50250A047FE9C601B2'
+convert -size 16x16 xc:'#3366cc' "$fav/icons/site.png"
+url "$fav/iconic.url" 'https://iconic.example/' 1500000003 \
+  'IconFile=C:\Users\ana\Favorites\icons\site.png'
+url "$fav/remote-icon.url" 'https://remote.example/' 1500000004 \
+  'IconFile=https://remote.example/favicon.ico'
+url "$fav/mirror.url" 'ftp://httpmirror.example/pub/' 1500000005
+url "$fav/doc.url" 'file:///C:/docs/http/page.html' 1500000006
+url "$fav/mail.url" 'mailto:ana@example.com?body=see%20http://x.example/' \
+  1500000007
+url "$fav/News & <Views>/Tom & \"Jerry\" <1>.url" 'http://tj.example/?a=1&b=2' \
+  1500000008
+url "$fav/News & <Views>/Deep/deep.url" 'http://deep.example/' 1500000009
+crlf '[InternetShortcut]' 'IconFile=http://only.example/favicon.ico' \
+  > "$fav/icon-only.url"
+printf 'L\0\0\0\1\24\2\0' > "$fav/binary.lnk"
+# Folders' times last, the deepest first.
+touch -d @1400000003 "$fav/News & <Views>/Deep"
+touch -d @1400000001 "$fav/Empty" "$fav/Links" "$fav/Ссылки" "$fav/icons" \
+  "$fav/News & <Views>"
+
+out=$work/bookmarks.html
+(cd "$work" && env -u DISPLAY XDG_RUNTIME_DIR="$work/run" timeout 60 \
+   "$program" --no-window --format=netscape -o "$out" "$fav" \
+   > "$work/stdout" 2> "$work/stderr")
+status=$?
+# The icon file, the icon-only shortcut and the binary .lnk have no address:
+# said, and the run is partial.
+[ "$status" = 3 ] || fail "exit status $status: $(cat "$work/stderr")"
+[ "$(cat "$work/stderr")" = "dezivoz: cannot read '$fav/binary.lnk': it holds no address
+dezivoz: cannot read '$fav/icon-only.url': it holds no address
+dezivoz: cannot read '$fav/icons/site.png': it holds no address" ] ||
+  fail "standard error: $(cat "$work/stderr")"
+grep -q 'HREF=""' "$out" && fail "an empty address"
+grep -q 'ICON_URI="https://remote.example/favicon.ico"' "$out" ||
+  fail "no ICON_URI for the remote icon"
+
+# The tree a browser must end with: "folder PATH ADDED" and "link PATH
+# ADDRESS ADDED MODIFIED", PATH from the browser's root folder (menu or
+# toolbar). (A browser moves a folder's own last change to its newest
+# entry's.) The icon file's folder holds no link: an empty folder.
+cat > "$work/want" <<'EOF_WANT'
+link menu/doc file:///C:/docs/http/page.html 1500000006 1500000006
+folder menu/Empty 1400000001
+link menu/iconic https://iconic.example/ 1500000003 1500000003
+link menu/mail mailto:ana@example.com?body=see%20http://x.example/ 1500000007 1500000007
+link menu/mirror ftp://httpmirror.example/pub/ 1500000005 1500000005
+folder menu/icons 1400000001
+folder menu/News & <Views> 1400000001
+folder menu/News & <Views>/Deep 1400000003
+link menu/News & <Views>/Deep/deep http://deep.example/ 1500000009 1500000009
+link menu/News & <Views>/Tom & "Jerry" <1> http://tj.example/?a=1&b=2 1500000008 1500000008
+link menu/remote-icon https://remote.example/ 1500000004 1500000004
+link menu/stamped http://stamped.example/ 1160163516 1160163516
+link toolbar/bar http://bar.example/ 1500000001 1500000001
+link toolbar/ru http://ru.example/ 1500000002 1500000002
+EOF_WANT
+
+# --- Firefox ---------------------------------------------------------------------
+case=firefox
+profile=$work/firefox
+mkdir -p "$profile"
+cat > "$profile/user.js" <<EOF_PREFS
+user_pref("browser.places.importBookmarksHTML", true);
+user_pref("browser.bookmarks.file", "$out");
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.startup.page", 0);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("app.update.disabledForTesting", true);
+user_pref("network.captive-portal-service.enabled", false);
+user_pref("network.connectivity-service.enabled", false);
+user_pref("browser.safebrowsing.update.enabled", false);
+user_pref("extensions.update.enabled", false);
+EOF_PREFS
+# Reads the profile's databases (copies: the browser holds them open) into
+# the tree's lines, the embedded icon's page last.
+read_places() {
+  python3 - "$profile" "$work/copy" <<'EOF_PY'
+import os, shutil, sqlite3, sys
+profile, copy = sys.argv[1], sys.argv[2]
+os.makedirs(copy, exist_ok=True)
+for name in ("places.sqlite", "favicons.sqlite"):
+    for ext in ("", "-wal"):
+        if os.path.exists(os.path.join(profile, name + ext)):
+            shutil.copy(os.path.join(profile, name + ext),
+                        os.path.join(copy, name + ext))
+db = sqlite3.connect(os.path.join(copy, "places.sqlite"))
+rows = db.execute(
+    "SELECT b.id, b.parent, b.type, b.title, p.url, b.dateAdded,"
+    " b.lastModified, b.guid FROM moz_bookmarks b"
+    " LEFT JOIN moz_places p ON b.fk = p.id").fetchall()
+by_id = {r[0]: r for r in rows}
+roots = {"menu________": "menu", "toolbar_____": "toolbar"}
+def path(r):
+    if r[7] in roots:
+        return roots[r[7]]
+    parent = by_id.get(r[1])
+    return None if parent is None or parent[7] == "root________" \
+        else (path(parent) and path(parent) + "/" + r[3])
+lines = []
+for r in rows:
+    p = path(r)
+    if p is None or r[7] in roots:
+        continue
+    if r[2] == 1:
+        lines.append("link %s %s %d %d" % (p, r[4], r[5] // 1000000, r[6] // 1000000))
+    elif r[2] == 2:
+        lines.append("folder %s %d" % (p, r[5] // 1000000))
+for line in sorted(lines, key=lambda l: l.split(" ", 1)[1].lower()):
+    print(line)
+icons = os.path.join(copy, "favicons.sqlite")
+if os.path.exists(icons):
+    for (page,) in sqlite3.connect(icons).execute(
+            "SELECT p.page_url FROM moz_icons i"
+            " JOIN moz_icons_to_pages ip ON ip.icon_id = i.id"
+            " JOIN moz_pages_w_icons p ON p.id = ip.page_id"
+            " WHERE length(i.data) > 0"):
+        print("icon " + page)
+EOF_PY
+}
+if command -v firefox-esr > /dev/null; then
+  (HOME=$work/home exec setsid firefox-esr --headless --no-remote \
+     --profile "$profile" about:blank > "$work/firefox.log" 2>&1) &
+  pids+=("$!")
+  # The import is done once every link is in, and the icon with it.
+  links=$(grep -c '^link' "$work/want")
+  for _ in $(seq 120); do
+    sleep 0.5
+    [ -f "$profile/places.sqlite" ] || continue
+    read_places > "$work/got" 2> /dev/null || continue
+    [ "$(grep -c '^link' "$work/got")" -ge "$links" ] &&
+      grep -q '^icon' "$work/got" && break
+  done
+  kill -- "-${pids[0]}" 2>/dev/null
+  grep -v '^icon' "$work/got" | LC_ALL=C sort > "$work/got-tree"
+  LC_ALL=C sort "$work/want" > "$work/want-tree"
+  diff "$work/want-tree" "$work/got-tree" > "$work/diff" ||
+    fail "Firefox's tree differs: $(cat "$work/diff")"
+  grep -qx 'icon https://iconic.example/' "$work/got" ||
+    fail "no embedded icon for its page: $(grep '^icon' "$work/got")"
+else
+  fail "firefox-esr is not installed"
+fi
+
+# --- Chromium ------------------------------------------------------------------
+# Its first run (with a window: run this under with-xvfb.sh) imports the file
+# its initial preferences name; those lie in /etc, so a mount namespace of
+# this test's own lays another file over them. Its headless mode imports
+# nothing.
+case=chromium
+prefs=/etc/chromium/master_preferences
+if [ -z "${DISPLAY:-}" ] || ! command -v chromium > /dev/null ||
+   [ ! -f "$prefs" ] || ! unshare -m true 2> /dev/null; then
+  echo "e2e-browser-import: no display, Chromium or mount namespace here;" \
+       "Chromium's import is not checked"
+else
+  printf '{"distribution": {"import_bookmarks_from_file": "%s",
+  "suppress_first_run_bubble": true, "skip_first_run_ui": true}}\n' "$out" \
+    > "$work/initial_preferences"
+  (HOME=$work/home exec setsid unshare -m sh -c '
+     mount --bind "$1" "$2" &&
+     exec chromium --no-sandbox --disable-gpu --disable-background-networking \
+       --disable-component-update --disable-sync --user-data-dir="$3" \
+       about:blank' \
+     sh "$work/initial_preferences" "$prefs" "$work/chromium" \
+     > "$work/chromium.log" 2>&1) &
+  pids+=("$!")
+  bookmarks=$work/chromium/Default/Bookmarks
+  for _ in $(seq 120); do
+    sleep 0.5
+    grep -q 'remote.example' "$bookmarks" 2> /dev/null && break
+  done
+  sleep 1  # the file is written whole, once
+  kill -- "-${pids[1]}" 2>/dev/null
+  python3 - "$bookmarks" > "$work/chromium-got" <<'EOF_PY' ||
+import json, sys
+data = json.load(open(sys.argv[1], encoding="utf-8"))
+def walk(node, path):
+    for child in node.get("children", []):
+        p = path + "/" + child["name"]
+        if child["type"] == "url":
+            print("link %s %s" % (p, child["url"]))
+        else:
+            print("folder %s %d" % (p, len(child.get("children", []))))
+            walk(child, p)
+walk(data["roots"]["bookmark_bar"], "bar")
+walk(data["roots"]["other"], "other")
+EOF_PY
+    fail "no bookmarks read back: $(tail -n 3 "$work/chromium.log")"
+  # The toolbar's links on the bookmarks bar itself; every other link in the
+  # imported tree. (Chromium's import leaves empty folders out, as it does
+  # for any browser's file.)
+  grep -qx 'link bar/bar http://bar.example/' "$work/chromium-got" &&
+    grep -qx 'link bar/ru http://ru.example/' "$work/chromium-got" ||
+    fail "the toolbar: $(cat "$work/chromium-got")"
+  python3 - "$work/want" "$work/chromium-got" > "$work/diff" <<'EOF_PY' ||
+import sys
+want = sorted(l.rsplit(" ", 3)[1] for l in open(sys.argv[1]) if l.startswith("link "))
+got = sorted(l.rstrip("\n").rsplit(" ", 1)[1] for l in open(sys.argv[2]) if l.startswith("link "))
+if want != got:
+    print("want %s, got %s" % (want, got))
+    sys.exit(1)
+EOF_PY
+    fail "Chromium's links differ: $(cat "$work/diff")"
+fi
+
+finish e2e-browser-import
