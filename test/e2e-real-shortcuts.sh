@@ -34,6 +34,22 @@ if [ "$mode" = linux ]; then
   bad=$(grep -ao '<A HREF="[^"]*"' "$page" | grep -vc '^<A HREF="[A-Za-z][A-Za-z0-9+.-]*:')
   [ "$bad" = 0 ] || fail "$bad links without a scheme"
   echo "linux: $items links, all with a scheme"
+  # The bookmark file: a link for every shortcut with an address, each with
+  # its scheme; a file without one is said, never written as a link.
+  HOME=$work/home XDG_RUNTIME_DIR=$work/run DISPLAY= "$work/prog/dezivoz" \
+    --format=netscape -o "$work/bookmarks.html" > /dev/null 2> "$work/err"
+  status=$?
+  said=$(grep -c "it holds no address$" "$work/err")
+  [ "$(grep -vc "it holds no address$" "$work/err")" = 0 ] ||
+    fail "standard error: $(cat "$work/err")"
+  [ "$status" = $((said > 0 ? 3 : 0)) ] || fail "bookmarks: exit status $status"
+  links=$(grep -c '<DT><A HREF=' "$work/bookmarks.html")
+  [ "$links" = $((want - said)) ] ||
+    fail "$links bookmarks for $want files, $said without an address"
+  bad=$(grep -ao '<DT><A HREF="[^"]*"' "$work/bookmarks.html" |
+        grep -vc 'HREF="[A-Za-z][A-Za-z0-9+.-]*:')
+  [ "$bad" = 0 ] || fail "$bad bookmarks without a scheme"
+  echo "linux: $links bookmarks, all with a scheme; $said files without an address"
   finish e2e-real-shortcuts-linux
 fi
 
