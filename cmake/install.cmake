@@ -19,6 +19,8 @@ add_custom_target(dezivoz_docs ALL
 install(TARGETS dezivoz RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES dist/linux/dezivoz.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES dist/linux/com.example.dezivoz.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES dist/linux/dezivoz.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_BINARY_DIR}/dezivoz.1.gz

@@ -1,6 +1,7 @@
 #!/bin/bash
 # End to end: an installed copy. Installs the build into a DESTDIR, checks
-# the files, the desktop entry (desktop-file-validate) and the manual page
+# the files, the desktop entry (desktop-file-validate, silent), the AppStream
+# metainfo (appstreamcli validate) and the manual page
 # (groff, no warnings), then runs the installed program as a user who cannot
 # write its folder: the page lands in that user's home folder, and the
 # Favorites tree is untouched.
@@ -21,7 +22,8 @@ share/doc/dezivoz/README.md
 share/doc/dezivoz/changelog.gz
 share/doc/dezivoz/copyright
 share/icons/hicolor/scalable/apps/dezivoz.svg
-share/man/man1/dezivoz.1.gz"
+share/man/man1/dezivoz.1.gz
+share/metainfo/com.example.dezivoz.metainfo.xml"
 got=$(cd "$dest/usr/local" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$got" = "$want" ] || fail "installed files: $got"
 
@@ -29,14 +31,26 @@ case=desktop
 desktop-file-validate "$share/applications/dezivoz.desktop" > "$work/validate" 2>&1 ||
   fail "$(cat "$work/validate")"
 grep -qx 'Icon=dezivoz' "$share/applications/dezivoz.desktop" || fail "no icon"
+# It opens a folder: "Open With" on a folder in the file manager.
+grep -qx 'Exec=dezivoz %f' "$share/applications/dezivoz.desktop" &&
+  grep -qx 'MimeType=inode/directory;' "$share/applications/dezivoz.desktop" ||
+  fail "the entry takes no folder"
+[ -s "$work/validate" ] && fail "desktop-file-validate: $(cat "$work/validate")"
+case=metainfo
+appstreamcli validate --no-net --pedantic \
+  "$share/metainfo/com.example.dezivoz.metainfo.xml" > "$work/appstream" 2>&1 ||
+  fail "$(cat "$work/appstream")"
 case=man
-zcat "$share/man/man1/dezivoz.1.gz" | groff -man -ww -z > "$work/groff" 2>&1
+zcat "$share/man/man1/dezivoz.1.gz
+share/metainfo/com.example.dezivoz.metainfo.xml" | groff -man -ww -z > "$work/groff" 2>&1
 [ $? = 0 ] && [ ! -s "$work/groff" ] || fail "groff: $(cat "$work/groff")"
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES 'EXIT STATUS' EXAMPLES; do
-  zcat "$share/man/man1/dezivoz.1.gz" | grep -qx "\.SH \"*$section\"*" ||
+  zcat "$share/man/man1/dezivoz.1.gz
+share/metainfo/com.example.dezivoz.metainfo.xml" | grep -qx "\.SH \"*$section\"*" ||
     fail "no section $section"
 done
-zcat "$share/man/man1/dezivoz.1.gz" | grep -q "\"$("$dest/usr/local/bin/dezivoz" -V)\"" ||
+zcat "$share/man/man1/dezivoz.1.gz
+share/metainfo/com.example.dezivoz.metainfo.xml" | grep -q "\"$("$dest/usr/local/bin/dezivoz" -V)\"" ||
   fail "the manual's version is not the program's"
 
 # The installed program, run by a user who cannot write its folder.

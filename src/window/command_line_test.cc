@@ -107,4 +107,24 @@ TEST(CommandLineTest, VersionFromTheOnePlaceItIsDefined) {
   EXPECT_EQ(0u, UsageText().find("Usage: dezivoz"));
 }
 
+TEST(UsageTest, OptionsInOneColumnWithTheFormatsAndDefault) {
+  const std::string usage = UsageText();
+  size_t column = 0, options = 0;
+  for (size_t from = 0; from < usage.size();) {
+    const size_t end = usage.find('\n', from);
+    const std::string line = usage.substr(from, end - from);
+    from = end + 1;
+    if (line.compare(0, 3, "  -") != 0 && line.compare(0, 8, "      --") != 0)
+      continue;
+    // The option, at least two blanks, then its words at the column.
+    const size_t words = line.find_first_not_of(' ', line.find("  ", 4));
+    if (column == 0) column = words;
+    EXPECT_EQ(column, words) << line;
+    ++options;
+  }
+  EXPECT_EQ(5u, options);
+  EXPECT_NE(std::string::npos, usage.find("--format=page|netscape"));
+  EXPECT_NE(std::string::npos, usage.find("(the default)"));
+}
+
 }  // namespace
