@@ -117,7 +117,8 @@ TEST(UsageTest, OptionsInOneColumnWithTheFormatsAndDefault) {
     if (line.compare(0, 3, "  -") != 0 && line.compare(0, 8, "      --") != 0)
       continue;
     // The option, at least two blanks, then its words at the column.
-    const size_t words = line.find_first_not_of(' ', line.find("  ", 4));
+    const size_t option = line.find_first_not_of(' ');
+    const size_t words = line.find_first_not_of(' ', line.find("  ", option));
     if (column == 0) column = words;
     EXPECT_EQ(column, words) << line;
     ++options;
