@@ -103,7 +103,7 @@ cmp -s "$page" "$work/want-page" || fail "old page not kept"
 # --- No Favorites folder -----------------------------------------------------
 rm -rf "$fav"
 run
-tail -n 1 "$work/out" | grep -qx 'ERROR - FAVORITES FOLDER NOT FOUND !!!' ||
+tail -n 1 "$work/out" | grep -qx "ERROR - FAVORITES FOLDER NOT FOUND !!! $fav" ||
   fail "no favorites: $(cat "$work/out")"
 [ "$status" = 1 ] || fail "no favorites: exit status $status"
 cmp -s "$page" "$work/want-page" || fail "old page not kept"

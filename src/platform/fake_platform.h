@@ -50,6 +50,14 @@ class FakePlatform : public FileSystem, public Shell {
   std::string SpecialFolder(long csidl) override {
     return csidl == 6 ? favorites : std::string();
   }
+  std::string SpecialFolderPlace(long csidl) override {
+    return csidl == 6 ? favorites_place : std::string();
+  }
+  bool ChooseFolder(std::string* folder) override {
+    events.push_back("chooser");
+    *folder = chosen_folder;
+    return !chosen_folder.empty();
+  }
   std::string PageFolder() override {
     return page_folder.empty() ? program_folder : page_folder;
   }
@@ -108,6 +116,8 @@ class FakePlatform : public FileSystem, public Shell {
 
   // Settings.
   std::string favorites;
+  std::string favorites_place;  // where the Favorites folder is looked for
+  std::string chosen_folder;    // what the chooser gives; empty: nothing
   std::string program_folder;
   std::string page_folder;  // empty: the program's folder
   bool previous_instance = false;

@@ -648,12 +648,17 @@ std::string PosixFileSystem::HomeFolder() {
   return home;
 }
 
-std::string PosixFileSystem::SpecialFolder(long csidl) {
+std::string PosixFileSystem::SpecialFolderPlace(long csidl) {
   if (csidl != 6) return std::string();
   std::string home = HomeFolder();
   if (home.empty()) return std::string();
   if (home.back() != '/') home += '/';
-  std::string path = home + "Favorites";
+  return home + "Favorites";
+}
+
+std::string PosixFileSystem::SpecialFolder(long csidl) {
+  const std::string path = SpecialFolderPlace(csidl);
+  if (path.empty()) return path;
   struct stat st;
   if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     return std::string();

@@ -129,6 +129,8 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<FolderReader> NewFolderReader() override;
   std::string ProgramFolder() override;
   std::string SpecialFolder(long csidl) override;
+  /// $HOME/Favorites, for the Favorites folder.
+  std::string SpecialFolderPlace(long csidl) override;
   /// The program's folder when the user can write it and it is no system
   /// folder, else the user's home folder (an installed copy, even run by
   /// root).

@@ -207,6 +207,10 @@ class FileSystem {
   /// folder), or the empty text when it cannot be had.
   virtual std::string SpecialFolder(long csidl) = 0;
 
+  /// Where the special folder `csidl` is looked for, to name it when it is
+  /// not there; the empty text where the shell alone knows (here).
+  virtual std::string SpecialFolderPlace(long /*csidl*/) { return {}; }
+
   /// The folder a page goes to when no other is asked for: the program's
   /// own. A platform where programs are installed into folders their users
   /// cannot write gives the user's home folder for such a copy.
@@ -298,6 +302,11 @@ class Shell {
   /// texts: a line on standard error where there is one. Here nobody is
   /// told.
   virtual void ReportProblem(const std::string& /*text*/) {}
+
+  /// Asks the user for a folder with the desktop's own chooser. Returns
+  /// true with its full path in `folder`; false when the user chose none or
+  /// there is no chooser (here).
+  virtual bool ChooseFolder(std::string* /*folder*/) { return false; }
 
   /// Shows, beside the status texts, the lines that say what could not be
   /// read (the window's tooltip); empty lines show nothing. Here nothing is

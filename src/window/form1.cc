@@ -36,20 +36,53 @@ void Form1::Form_Initialize() {
   shell_->VersionNumbers(&major, &minor);
   shell_->SetCaption(texts::kCaption + std::to_string(major) + "." +
                      std::to_string(minor));
+  RunJob(true);
+}
+
+void Form1::RunJob(bool first) {
   const bool found = TakeTree();
   shell_->SetCursor(MouseCursor::kHourglass);
   SetLabel2(texts::kSearching);
   shell_->DoEvents();
-  shell_->ShowWindow();
+  if (first) shell_->ShowWindow();
   if (!found) {
     // Without a Favorites folder there is nothing to walk: never fall back
-    // to the root of the disk.
-    SetLabel2(texts::kNoFavorites, true);
+    // to the root of the disk. The place looked in is named where known.
+    no_tree_ = true;
+    const std::string place =
+        options_.folder.empty()
+            ? files_->SpecialFolderPlace(Module1::CSIDL_FAVORITES)
+            : options_.folder;
+    SetLabel2(place.empty() ? std::string(texts::kNoFavorites)
+                            : texts::kNoFavorites + (" " + place),
+              true);
   } else if (PageOutsideTree()) {
     SearchAndWrite();
   }
   shell_->SetCursor(MouseCursor::kDefault);
   shell_->DoEvents();
+}
+
+void Form1::RunFolder(const std::string& folder) {
+  options_.folder = folder;
+  failed_ = no_tree_ = false;
+  page_shown_.clear();
+  not_read_.clear();
+  shell_->ShowDetails("");
+  shell_->SetLabel(Label::kLabel1, "");
+  RunJob(false);
+}
+
+void Form1::mnuElegir_Click() {
+  std::string folder;
+  if (shell_->ChooseFolder(&folder)) RunFolder(folder);
+}
+
+void Form1::Label2_Click() {
+  if (!page_shown_.empty())
+    shell_->ShellOpen(nullptr, page_shown_, nullptr, "");
+  else if (no_tree_)
+    mnuElegir_Click();
 }
 
 void Form1::SearchAndWrite() {
@@ -192,6 +225,7 @@ void Form1::subCrearHtml() {
                 return FoldedLess(a.path, b.path);
               });
     const std::string shown = path == "-" ? texts::kStandardOutput : path;
+    if (path != "-") page_shown_ = path;
     SetLabel2(texts::kCreatedAt + shown);
     ShowNotRead(texts::kCreatedAt + shown);
   } else {

@@ -56,6 +56,19 @@ class Form1 {
 
   // --- Menu and contact links (window/form1.cc) --------------------------
 
+  /// File > Choose Folder…: the desktop's folder chooser, then the walk
+  /// and the page for the folder chosen.
+  void mnuElegir_Click();
+  /// Runs the walk and the page for `folder` (chosen, or dropped on the
+  /// window), with the same texts as at start-up.
+  void RunFolder(const std::string& folder);
+  /// A click on Label2: opens the page it names, or, when no folder was
+  /// found, offers the chooser.
+  void Label2_Click();
+  /// True when a click on Label2 does something.
+  bool Label2Clickable() const {
+    return !page_shown_.empty() || no_tree_;
+  }
   void mnuAutor_Click();
   void mnuExit_Click();
   void Form_Unload();
@@ -107,6 +120,9 @@ class Form1 {
   /// The walk and the page; an exhausted memory ends them with the error
   /// shown.
   void SearchAndWrite();
+  /// Steps 3 to 12 of the start-up: the tree, the walk, the page, the
+  /// texts; `first` shows the window.
+  void RunJob(bool first);
   /// Says what could not be read: each on the command line, their number
   /// in Label2 before the page's place, the list in the window's details.
   void ShowNotRead(const std::string& label2);
@@ -116,6 +132,8 @@ class Form1 {
   RunOptions options_;
   bool failed_ = false;
   bool another_copy_ = false;
+  bool no_tree_ = false;     // the run ended with no folder to read
+  std::string page_shown_;   // the page Label2 names as created
   std::vector<NotRead> not_read_;
   /// The tree's folders, for the bookmark file (empty ones are kept).
   std::vector<std::string> folders_;

@@ -108,6 +108,40 @@ TEST_F(Form1Test, FavoritesNotFoundStopsWithoutWalking) {
   EXPECT_TRUE(form.failed());
 }
 
+TEST_F(Form1Test, AnotherFolderChosenOrDroppedRunsAgain) {
+  // No Favorites folder: the place looked in is named, and a click on the
+  // error offers the chooser; the folder chosen gives the page the command
+  // line's FOLDER would; a click on the page's place opens it.
+  fake.favorites.clear();
+  fake.favorites_place = "C:\\Users\\ana\\Favorites";
+  fake.AddFile("E:\\Old\\Fav\\a.url", "x\r\nhttp://a/");
+  form.Form_Initialize();
+  EXPECT_EQ(std::string(texts::kNoFavorites) + " C:\\Users\\ana\\Favorites",
+            fake.label2);
+  EXPECT_TRUE(form.Label2Clickable());
+  fake.events.clear();
+  form.Label2_Click();  // the chooser gives nothing: nothing happens
+  EXPECT_EQ(Events{"chooser"}, fake.events);
+  fake.chosen_folder = "E:\\Old\\Fav";
+  fake.events.clear();
+  form.Label2_Click();
+  EXPECT_EQ("chooser", fake.events[0]);
+  EXPECT_EQ("Found: 1 Link/s", fake.label1);
+  EXPECT_EQ("FILE CREATED AT: D:\\Prog\\mylinks.html", fake.label2);
+  EXPECT_EQ(PageStart() + "<b><li type=1><A HREF=\"http://a/\">a.url</A><BR>" +
+                PageEnd(),
+            Page());
+  EXPECT_EQ(kExitWritten, form.exit_status());
+  fake.events.clear();
+  form.Label2_Click();
+  EXPECT_EQ(Events{"shell: (null)|D:\\Prog\\mylinks.html|(null)|"},
+            fake.events);
+  // A folder that is not there says so, and keeps the chooser at hand.
+  form.RunFolder("E:\\Gone");
+  EXPECT_EQ(std::string(texts::kNoFavorites) + " E:\\Gone", fake.label2);
+  EXPECT_TRUE(form.Label2Clickable());
+}
+
 TEST_F(Form1Test, WriteFailureKeepsOldPage) {
   // The file cannot be made, or its last (here its only) piece cannot be
   // written.
@@ -301,9 +335,10 @@ TEST_F(Form1OptionsTest, RefusedRunsWalkAndWriteNothing) {
     RunOptions options;
     std::string label2, problem;
   } cases[] = {
-      {{"/mnt/none", "", {}}, texts::kNoFavorites,
+      {{"/mnt/none", "", {}}, texts::kNoFavorites + std::string(" /mnt/none"),
        "no folder to read at '/mnt/none'"},
-      {{"/tmp/notes.txt", "", {}}, texts::kNoFavorites,
+      {{"/tmp/notes.txt", "", {}},
+       texts::kNoFavorites + std::string(" /tmp/notes.txt"),
        "no folder to read at '/tmp/notes.txt'"},
       {{"/mnt/win/Fav", "/mnt/win/Fav/Sub/page.html", {}}, texts::kNotCreated,
        "will not write '/mnt/win/Fav/Sub/page.html' inside '/mnt/win/Fav': "

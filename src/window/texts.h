@@ -32,6 +32,9 @@ constexpr const char kCreating[] =
 constexpr const char kCreatedAt[] = "FILE CREATED AT: ";
 constexpr const char kNotCreated[] = "ERROR - FILE NOT CREATED !!!";
 constexpr const char kNoFavorites[] = "ERROR - FAVORITES FOLDER NOT FOUND !!!";
+// The File menu's item for another folder (the Linux window's).
+constexpr const char kChooseFolder[] = "Choose Folder\xE2\x80\xA6";
+constexpr const char kChooseTitle[] = "Choose a Favorites folder";
 constexpr const char kNoLinks[] = "NO LINKS FOUND - FILE NOT CREATED !!!";
 // Put before Label2's last text, after the number of folders and files that
 // could not be read.
