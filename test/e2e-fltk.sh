@@ -1,6 +1,8 @@
 #!/bin/bash
 # End to end on a display (run it under with-xvfb.sh): the Linux program's
-# window writes the same page as a headless run, keeps a second copy out,
+# window writes the same page as a headless run, keeps a second copy out (and,
+# under a window manager, has it bring the first window to the front), opens
+# the page and the e-mail address from its labels,
 # looks black with cyan texts, and ends by its menu and by its close box.
 # Usage: e2e-fltk.sh path/to/dezivoz path/to/xclose
 set -u
@@ -24,6 +26,11 @@ printf 'x\r\nURL=http://at.example/\r\n' > "$fav/me@home.url"
 cp "$program" "$work/headless/dezivoz"
 cp "$program" "$work/window/dezivoz"
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run
+# A stub desktop opener first on PATH records what the labels hand it.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >> "%s"\n' "$work/opened" > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH=$work/bin:$PATH
 
 # Starts the windowed program and waits for its window; sets pid and wid.
 start() {
@@ -96,10 +103,51 @@ xdotool key x
 wait_end "$pid" 5
 [ $? = 0 ] || fail "File > Exit did not end the program"
 
-# --- The close box ends the program --------------------------------------------
+# --- The labels open the page and the e-mail address -----------------------
+# Label2 (its page's place) and the e-mail label, clicked at their middles
+# (the control table at 96 dots per inch, below the 25-pixel menu bar).
 start
+for _ in $(seq 50); do [ -f "$work/window/mylinks.html" ] && break; sleep 0.1; done
+sleep 0.3
+case=clicks
+xdotool mousemove --window "$wid" 222 47 click 1
+xdotool mousemove --window "$wid" 71 76 click 1
+for _ in $(seq 50); do [ "$(wc -l < "$work/opened" 2>/dev/null)" = 2 ] && break; sleep 0.1; done
+[ "$(cat "$work/opened" 2>/dev/null)" = "$work/window/mylinks.html
+mailto:dezivoz@example.com" ] || fail "opened: $(cat "$work/opened" 2>/dev/null)"
+case=
+
+# --- The close box ends the program --------------------------------------------
 "$xclose" "$wid"
 wait_end "$pid" 5
 [ $? = 0 ] || fail "the close box did not end the program"
+
+# --- Under a window manager, a second start brings the window to the front --
+case=raise
+if command -v openbox > /dev/null && command -v xmessage > /dev/null; then
+  openbox > /dev/null 2>&1 &
+  pids+=("$!")
+  sleep 1
+  start
+  xmessage -name other 'another window' > /dev/null 2>&1 &
+  pids+=("$!")
+  other=$(timeout 10 xdotool search --sync --onlyvisible --classname '^other$' | head -n 1)
+  xdotool windowactivate --sync "$other" 2>/dev/null
+  active() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p'; }
+  [ "$(( $(active) ))" = "$other" ] || fail "the other window is not active"
+  sleep 0.5  # the window manager settles
+  "$work/window/dezivoz" > "$work/second-out" 2>&1 &
+  second=$!
+  pids+=("$second")
+  wait_end "$second" 5
+  [ $? = 4 ] || fail "the second copy did not end with status 4"
+  for _ in $(seq 20); do [ "$(( $(active) ))" = "$wid" ] && break; sleep 0.1; done
+  [ "$(( $(active) ))" = "$wid" ] ||
+    fail "the first window was not brought to the front: $(active), not $wid; $(xprop -root _NET_CLIENT_LIST); $(xprop -id "$wid" WM_CLASS _NET_WM_STATE)"
+  [ "$(ls -A "$work/window")" = "$(printf 'dezivoz\nmylinks.html')" ] ||
+    fail "the second copy wrote: $(ls -A "$work/window")"
+else
+  fail "openbox or xmessage is not installed"
+fi
 
 finish e2e-fltk

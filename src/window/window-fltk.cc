@@ -5,11 +5,16 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Image.H>
 #include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <fontconfig/fontconfig.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,12 +77,16 @@ void TextBox::draw() {
 
 namespace {
 
-// A label the user can click: pointing hand over it, and a callback.
+// A label the user can click: pointing hand over it, and a callback. With
+// a test, only while the test says so.
 class LinkBox : public TextBox {
  public:
-  LinkBox(int x, int y, int w, int h, const char* text)
-      : TextBox(x, y, w, h, text) {}
+  LinkBox(int x, int y, int w, int h, const char* text,
+          bool (*clickable)(void*) = nullptr, void* data = nullptr)
+      : TextBox(x, y, w, h, text), clickable_(clickable), data_(data) {}
   int handle(int event) override {
+    if (clickable_ && !clickable_(data_) && event != FL_LEAVE)
+      return TextBox::handle(event);
     switch (event) {
       case FL_ENTER:
         window()->cursor(FL_CURSOR_HAND);
@@ -93,6 +102,10 @@ class LinkBox : public TextBox {
     }
     return TextBox::handle(event);
   }
+
+ private:
+  bool (*clickable_)(void*);
+  void* data_;
 };
 
 // Sets the X properties that make `window` a dialog with a close box only,
@@ -114,6 +127,50 @@ void MarkAsDialog(Fl_Window* window) {
   Atom motif = XInternAtom(d, "_MOTIF_WM_HINTS", False);
   XChangeProperty(d, xid, motif, motif, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(hints), 5);
+}
+
+// The X server's time now: a property changed on a window of our own tells
+// it.
+Time ServerTime(Display* d) {
+  const Window root = DefaultRootWindow(d);
+  Window probe = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(d, probe, PropertyChangeMask);
+  Atom atom = XInternAtom(d, "_DEZIVOZ_TIME", False);
+  XChangeProperty(d, probe, atom, XA_STRING, 8, PropModeAppend, nullptr, 0);
+  XEvent e;
+  XWindowEvent(d, probe, PropertyChangeMask, &e);
+  XDestroyWindow(d, probe);
+  return e.xproperty.time;
+}
+
+// The folder a drop names: its first line, a file: address (its %XX
+// decoded) or a path; the empty text when that is no folder.
+std::string DroppedFolder(const char* text) {
+  if (!text) return std::string();
+  std::string line(text);
+  line = line.substr(0, line.find_first_of("\r\n"));
+  if (line.compare(0, 7, "file://") == 0) {
+    std::string path;
+    const size_t start = line.find('/', 7);
+    if (start == std::string::npos) return std::string();
+    for (size_t i = start; i < line.size(); ++i) {
+      if (line[i] == '%' && i + 2 < line.size() &&
+          isxdigit(static_cast<unsigned char>(line[i + 1])) &&
+          isxdigit(static_cast<unsigned char>(line[i + 2]))) {
+        path += static_cast<char>(std::stoi(line.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+      } else {
+        path += line[i];
+      }
+    }
+    line = path;
+  }
+  struct stat st;
+  if (line.empty() || line[0] != '/' || stat(line.c_str(), &st) != 0 ||
+      !S_ISDIR(st.st_mode))
+    return std::string();
+  while (line.size() > 1 && line.back() == '/') line.pop_back();
+  return line;
 }
 
 }  // namespace
@@ -176,6 +233,8 @@ MainWindow::MainWindow(int dpi)
   menu_ = new Fl_Menu_Bar(0, 0, w(), m);
   menu_->textfont(LabelFont(false));
   menu_->textsize((9 * dpi + 36) / 72);  // the system's 9 pt menu font
+  menu_->add((std::string("&File/&") + texts::kChooseFolder).c_str(), 0,
+             OnChoose, this);
   menu_->add("&File/&About", 0, OnAbout, this);
   menu_->add("&File/E&xit", 0, OnExit, this);
 
@@ -190,7 +249,14 @@ MainWindow::MainWindow(int dpi)
     box->labelfont(LabelFont(true));
     return box;
   };
-  label2_ = make(controls::kLabel2, new TextBox(0, 0, 1, 1));
+  // Label2 opens the page it names, or offers the chooser after "no
+  // folder": a link only then.
+  label2_ = make(controls::kLabel2,
+                 new LinkBox(0, 0, 1, 1, nullptr, [](void* w) {
+                   auto* window = static_cast<MainWindow*>(w);
+                   return window->form_ && window->form_->Label2Clickable();
+                 }, this));
+  label2_->callback(OnLabel2, this);
   label2_->labelfont(LabelFont(false));
   label2_->fit(TextBox::kPathLine);
   label1_ = make(controls::kLabel1, new TextBox(0, 0, 1, 1));
@@ -286,6 +352,12 @@ void MainWindow::SetCursorKind(Fl_Cursor c) {
 
 void MainWindow::RestoreCursor() { cursor(cursor_); }
 
+void MainWindow::OnChoose(Fl_Widget*, void* data) {
+  static_cast<MainWindow*>(data)->form_->mnuElegir_Click();
+}
+void MainWindow::OnLabel2(Fl_Widget*, void* data) {
+  static_cast<MainWindow*>(data)->form_->Label2_Click();
+}
 void MainWindow::OnAbout(Fl_Widget*, void* data) {
   static_cast<MainWindow*>(data)->form_->mnuAutor_Click();
 }
@@ -316,7 +388,105 @@ bool MainWindow::OpenDisplay() {
   return true;
 }
 
-bool MainWindow::PreviousInstance() { return AnotherInstanceRunning(); }
+bool MainWindow::PreviousInstance() {
+  if (!AnotherInstanceRunning()) return false;
+  RaiseOtherCopy();
+  return true;
+}
+
+bool MainWindow::RaiseOtherCopy() {
+  Display* d = fl_display;
+  if (!d) return false;
+  const Window root = DefaultRootWindow(d);
+  // The window manager's list of windows; without one, the root's children.
+  std::vector<Window> windows;
+  Atom list = XInternAtom(d, "_NET_CLIENT_LIST", False);
+  Atom type;
+  int format;
+  unsigned long count = 0, after;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, root, list, 0, 1 << 16, False, XA_WINDOW, &type,
+                         &format, &count, &after, &data) == Success &&
+      data && format == 32) {
+    const Window* w = reinterpret_cast<Window*>(data);
+    windows.assign(w, w + count);
+  }
+  if (data) XFree(data);
+  if (windows.empty()) {
+    Window root_return, parent, *children = nullptr;
+    unsigned int n = 0;
+    if (XQueryTree(d, root, &root_return, &parent, &children, &n) &&
+        children)
+      windows.assign(children, children + n);
+    if (children) XFree(children);
+  }
+  for (Window w : windows) {
+    XClassHint hint = {nullptr, nullptr};
+    if (!XGetClassHint(d, w, &hint)) continue;
+    const bool ours = (hint.res_class && strcmp(hint.res_class, "dezivoz") == 0) ||
+                      (hint.res_name && strcmp(hint.res_name, "dezivoz") == 0);
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    if (!ours) continue;
+    // As a pager asks it, with the server's time (a request without one
+    // may be taken for older than the user's last click, and refused).
+    XEvent e = {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2;
+    // Asked again, a few times, while the window manager has not made it
+    // the active window (it may still be settling an earlier change).
+    const Atom active = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      e.xclient.data.l[1] = static_cast<long>(ServerTime(d));
+      XSendEvent(d, root, False,
+                 SubstructureRedirectMask | SubstructureNotifyMask, &e);
+      XMapRaised(d, w);
+      XSync(d, False);
+      usleep(100000);
+      unsigned char* now = nullptr;
+      bool done = false;
+      if (XGetWindowProperty(d, root, active, 0, 1, False, XA_WINDOW, &type,
+                             &format, &count, &after, &now) == Success &&
+          now && count == 1)
+        done = *reinterpret_cast<Window*>(now) == w;
+      if (now) XFree(now);
+      if (done) break;
+    }
+    return true;
+  }
+  return false;
+}
+
+int MainWindow::handle(int event) {
+  switch (event) {
+    case FL_DND_ENTER:
+    case FL_DND_DRAG:
+    case FL_DND_RELEASE:
+      return 1;  // a drop is welcome; its text comes as a paste
+    case FL_PASTE: {
+      const std::string folder = DroppedFolder(Fl::event_text());
+      if (form_ && !folder.empty()) {
+        form_->RunFolder(folder);
+        return 1;
+      }
+      break;
+    }
+  }
+  return Fl_Double_Window::handle(event);
+}
+
+bool MainWindow::ChooseFolder(std::string* folder) {
+  if (chooser_) return chooser_(folder);
+  Fl_Native_File_Chooser chooser;
+  chooser.type(Fl_Native_File_Chooser::BROWSE_DIRECTORY);
+  chooser.title(texts::kChooseTitle);
+  if (chooser.show() != 0 || !chooser.filename()) return false;
+  *folder = chooser.filename();
+  return !folder->empty();
+}
 
 void MainWindow::VersionNumbers(int* major, int* minor) {
   *major = DEZIVOZ_VERSION_MAJOR;

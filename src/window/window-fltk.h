@@ -58,8 +58,20 @@ class MainWindow : public Fl_Double_Window, public Shell {
   /// Wires the menu, the close box and the contact labels to `form`. Call
   /// once, before the run.
   void set_form(Form1* form) { form_ = form; }
+  /// Replaces the desktop's folder chooser (for the tests).
+  using FolderChooser = bool (*)(std::string* folder);
+  void set_folder_chooser(FolderChooser chooser) { chooser_ = chooser; }
+
+  /// A folder dropped on the window (FLTK's paste event after a drop): its
+  /// walk and page. Anything else is left alone.
+  int handle(int event) override;
+
+  /// Brings the window of another copy (of class "dezivoz") to the front.
+  /// Returns true when there was one.
+  static bool RaiseOtherCopy();
 
   // The shell.
+  /// True when another copy runs; its window is then brought to the front.
   bool PreviousInstance() override;
   void VersionNumbers(int* major, int* minor) override;
   void SetCaption(const std::string& text) override;
@@ -77,6 +89,9 @@ class MainWindow : public Fl_Double_Window, public Shell {
                  const char* parameters, const char* folder) override;
   /// Writes "dezivoz: `text`" on standard error.
   void ReportProblem(const std::string& text) override;
+  /// The desktop's folder chooser (GTK's or the portal's where present),
+  /// or the one set by set_folder_chooser.
+  bool ChooseFolder(std::string* folder) override;
   /// Label2's tooltip shows `lines` after the page's path.
   void ShowDetails(const std::string& lines) override;
   /// Ends with `status`.
@@ -104,6 +119,8 @@ class MainWindow : public Fl_Double_Window, public Shell {
   void RestoreCursor();
 
  private:
+  static void OnChoose(Fl_Widget*, void* data);
+  static void OnLabel2(Fl_Widget*, void* data);
   static void OnAbout(Fl_Widget*, void* data);
   static void OnExit(Fl_Widget*, void* data);
   static void OnClose(Fl_Widget*, void* data);
@@ -114,6 +131,7 @@ class MainWindow : public Fl_Double_Window, public Shell {
   void UpdateTip();
 
   Form1* form_ = nullptr;
+  FolderChooser chooser_ = nullptr;
   std::string tip_path_, details_;
   int dpi_;
   int menu_height_;

@@ -218,6 +218,32 @@ TEST(FltkAboutTest, FiveCleanLinesAnOkButtonCentredOnTheWindow) {
   Fl::check();
 }
 
+// Runs the program's job for `folder` without a window, writing into
+// `files`' program folder.
+void HeadlessForm(FileSystem* files, const std::string& folder) {
+  class Quiet : public Shell {
+   public:
+    bool PreviousInstance() override { return false; }
+    void VersionNumbers(int* major, int* minor) override {
+      *major = 1;
+      *minor = 0;
+    }
+    void SetCaption(const std::string&) override {}
+    void SetLabel(Label, const std::string&) override {}
+    void SetCursor(MouseCursor) override {}
+    void ShowWindow() override {}
+    void DoEvents() override {}
+    void MessageBoxInfo(const std::string&, const std::string&) override {}
+    void ShellOpen(const char*, const std::string&, const char*,
+                   const char*) override {}
+    void EndProgram(int) override {}
+  } shell;
+  RunOptions options;
+  options.folder = folder;
+  Form1 form(files, &shell, options);
+  form.Form_Initialize();
+}
+
 TEST(FltkWindowTest, RunShowsTheDesignedWindowAndTexts) {
   ASSERT_TRUE(MainWindow::OpenDisplay()) << "needs a display";
   char tmpl[] = "/tmp/dezivoz-fltk-XXXXXX";
@@ -271,12 +297,56 @@ TEST(FltkWindowTest, RunShowsTheDesignedWindowAndTexts) {
   EXPECT_EQ(FL_BLACK, w->color());
   EXPECT_STREQ("dezivoz", w->xclass());
 
-  // The File menu with About and Exit.
-  EXPECT_NE(nullptr, w->menu()->find_item("&File/&About"));
+  // The File menu with Choose Folder…, About and Exit, in that order.
+  const Fl_Menu_Item* choose = w->menu()->find_item(
+      (std::string("&File/&") + texts::kChooseFolder).c_str());
+  ASSERT_NE(nullptr, choose);
+  EXPECT_EQ(choose->next(), w->menu()->find_item("&File/&About"));
   EXPECT_NE(nullptr, w->menu()->find_item("&File/E&xit"));
 
   std::ifstream page(root + "/mylinks.html");
   EXPECT_TRUE(page.good());
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+
+  // Another folder, chosen through the menu: the page the command line's
+  // FOLDER gives (its labels below that folder).
+  std::filesystem::create_directories(root + "/Old/Fav/Sub");
+  std::ofstream(root + "/Old/Fav/Sub/c.url") << "x\r\nURL=http://c/\r\n";
+  static std::string chosen;
+  chosen = root + "/Old/Fav";
+  w->set_folder_chooser([](std::string* folder) {
+    *folder = chosen;
+    return true;
+  });
+  choose->do_callback(w->menu(), choose->user_data());
+  EXPECT_STREQ("Found: 1 Link/s", w->label1()->label());
+  EXPECT_EQ("FILE CREATED AT: " + root + "/mylinks.html",
+            std::string(w->label2()->label()));
+  const std::string chosen_page = read(root + "/mylinks.html");
+  {
+    TestFileSystem other(root + "/cli");
+    std::filesystem::create_directories(root + "/cli");
+    HeadlessForm(&other, chosen);
+  }
+  EXPECT_EQ(read(root + "/cli/mylinks.html"), chosen_page);
+  EXPECT_NE(std::string::npos, chosen_page.find(">Sub/c.url</A>"));
+
+  // A folder dropped on the window: the same. A file dropped is left alone.
+  std::filesystem::create_directories(root + "/Dropped Here");
+  std::ofstream(root + "/Dropped Here/d.url") << "x\r\nURL=http://d/\r\n";
+  const std::string file_drop = "file://" + root + "/Dropped%20Here/d.url\r\n";
+  Fl::e_text = const_cast<char*>(file_drop.c_str());
+  Fl::e_length = static_cast<int>(file_drop.size());
+  EXPECT_EQ(0, w->handle(FL_PASTE));
+  const std::string drop = "file://" + root + "/Dropped%20Here\r\n";
+  Fl::e_text = const_cast<char*>(drop.c_str());
+  Fl::e_length = static_cast<int>(drop.size());
+  EXPECT_EQ(1, w->handle(FL_PASTE));
+  EXPECT_NE(std::string::npos,
+            read(root + "/mylinks.html").find("HREF=\"http://d/\">d.url</A>"));
   w->hide();
   Fl::check();
   // Only the folder this test made.
