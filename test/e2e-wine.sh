@@ -81,12 +81,25 @@ cmp "$work/prog/mylinks.html" "$work/want-page" || fail "page differs"
 [ "$(ls -A "$work/prog")" = "$(printf 'dezivoz.exe\nmylinks.html')" ] ||
   fail "stray files: $(ls -A "$work/prog")"
 
-# --- A second copy ends by itself, with status 4; the first runs on -----------
+# --- A second copy ends by itself, with status 4, bringing the first to the
+# front; the first runs on --------------------------------------------------
+"$wine" notepad > /dev/null 2>&1 &
+notepad=$!
+pids+=("$notepad")
+for _ in $(seq 40); do
+  [ "$(probe foreground "$caption" | tr -d '\r')" = 0 ] && break
+  sleep 0.5
+done
+[ "$(probe foreground "$caption" | tr -d '\r')" = 0 ] ||
+  fail "another window did not come to the front"
 (cd "$work/prog" && exec "$wine" dezivoz.exe) > /dev/null 2>&1 &
 second=$!
 pids+=("$second")
 wait_end "$second" 20
 [ $? = 4 ] || fail "the second copy did not end with status 4"
+[ "$(probe foreground "$caption" | tr -d '\r')" = 1 ] ||
+  fail "the first window is not in front after the second start"
+kill "$notepad" 2>/dev/null
 [ "$(probe count "$caption" | tr -d '\r')" = 1 ] || fail "a second window"
 kill -0 "$pid" 2>/dev/null || fail "the first copy ended"
 

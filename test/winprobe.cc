@@ -12,6 +12,8 @@
 //   winprobe exit CAPTION           choose File > Exit
 //   winprobe close CAPTION          press the close box (WM_CLOSE)
 //   winprobe count CAPTION          print how many windows have the caption
+//   winprobe foreground CAPTION     print 1 when that window is the
+//                                   foreground window, else 0
 //   winprobe park -                 move the pointer to the screen's corner
 
 #include <windows.h>
@@ -176,6 +178,7 @@ int main(int argc, char** argv) {
   else if (verb == "about") return About(hwnd);
   else if (verb == "exit") PostMessageA(hwnd, WM_COMMAND, IDM_EXIT, 0);
   else if (verb == "close") PostMessageA(hwnd, WM_CLOSE, 0, 0);
+  else if (verb == "foreground") printf("%d\n", GetForegroundWindow() == hwnd);
   else return 2;
   return 0;
 }

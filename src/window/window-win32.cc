@@ -171,7 +171,32 @@ int MainWindow::Run() {
   return 0;
 }
 
-bool MainWindow::PreviousInstance() { return AnotherInstanceRunning(); }
+bool MainWindow::PreviousInstance() {
+  if (!AnotherInstanceRunning()) return false;
+  // Nothing of this copy shows: the running copy's window comes to the
+  // front instead.
+  // The window of this class that is not this copy's own (made, not shown).
+  HWND other = nullptr;
+  while ((other = FindWindowExW(nullptr, other, kClassName, nullptr))) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(other, &process);
+    if (process != GetCurrentProcessId()) break;
+  }
+  if (other) {
+    if (IsIconic(other)) ::ShowWindow(other, SW_RESTORE);
+    // The system lets the foreground window's thread give the foreground
+    // away: this copy joins it for the moment of the call.
+    const DWORD self = GetCurrentThreadId();
+    const DWORD front =
+        GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
+    const bool joined = front && front != self &&
+                        AttachThreadInput(self, front, TRUE);
+    SetForegroundWindow(other);
+    BringWindowToTop(other);
+    if (joined) AttachThreadInput(self, front, FALSE);
+  }
+  return true;
+}
 
 void MainWindow::VersionNumbers(int* major, int* minor) {
   VersionFromResource(major, minor);

@@ -28,6 +28,7 @@ class MainWindow : public Shell {
   HWND hwnd() const { return hwnd_; }
 
   // The shell.
+  /// True when another copy runs; its window is then brought to the front.
   bool PreviousInstance() override;
   /// From the program's own version resource.
   void VersionNumbers(int* major, int* minor) override;
