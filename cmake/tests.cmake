@@ -23,11 +23,12 @@ add_executable(dezivoz_tests
   src/platform/platform_test.cc
   src/favorites/link_list_test.cc
   src/page/bookmarks_test.cc
+  src/page/html_test.cc
   src/window/form1_test.cc
   src/favorites/busqueda_test.cc
-  src/page/reemplazar_test.cc
+  src/shortcut/reemplazar_test.cc
   src/page/page_test.cc
-  src/page/shortcut_test.cc
+  src/shortcut/shortcut_test.cc
   src/window/text_layout_test.cc)
 if(WIN32)
   target_sources(dezivoz_tests PRIVATE src/platform/platform-win32_test.cc

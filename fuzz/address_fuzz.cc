@@ -9,8 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "page/page.h"
-#include "page/shortcut.h"
+#include "shortcut/shortcut.h"
 
 namespace {
 

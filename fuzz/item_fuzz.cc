@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "page/html.h"
 #include "page/page.h"
 
 namespace {

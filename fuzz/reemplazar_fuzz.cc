@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "page/reemplazar.h"
+#include "shortcut/reemplazar.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "page/page.h"
+#include "shortcut/shortcut.h"
 
 namespace {
 

@@ -18,29 +18,17 @@
 #include <thread>
 
 #include "favorites/link_list.h"
-#include "page/shortcut.h"
+#include "shortcut/shortcut.h"
+#include "text/text.h"
 
 std::string sacoChar(const std::string& strOrigen) {
   return strOrigen.substr(0, strOrigen.find('\0'));
 }
 
-namespace {
-
-bool EndsWithFolded(const std::string& s, const char* tail, size_t n) {
-  if (s.size() < n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    char c = s[s.size() - n + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != tail[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 bool NombreExcluido(const std::string& strArchivo) {
-  return EndsWithFolded(strArchivo, "index.dat", 9) ||
-         EndsWithFolded(strArchivo, "desktop.ini", 11) ||
+  return text::EndsWithFolded(strArchivo, "index.dat") ||
+         text::EndsWithFolded(strArchivo, "desktop.ini") ||
          strArchivo.find('.') == std::string::npos;
 }
 

@@ -1,11 +1,14 @@
 #include "page/bookmarks.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
-#include "page/page.h"
-#include "page/shortcut.h"
+#include "page/addresses.h"
+#include "page/html.h"
+#include "shortcut/shortcut.h"
+#include "text/text.h"
 
 namespace {
 
@@ -27,21 +30,6 @@ std::string_view EntryName(std::string_view file) {
 void Indent(std::string* out, size_t depth) { out->append(4 * depth, ' '); }
 
 }  // namespace
-
-void AppendUtf8Escaped(std::string* html, std::string_view text) {
-  size_t from = 0, i = 0;
-  while (i < text.size()) {
-    const size_t n = Utf8Length(text.substr(i));
-    if (n > 0) {
-      i += n;
-      continue;
-    }
-    AppendEscaped(html, text.substr(from, i - from));
-    *html += "\xEF\xBF\xBD";
-    from = ++i;
-  }
-  AppendEscaped(html, text.substr(from));
-}
 
 namespace {
 
@@ -201,16 +189,6 @@ bool ReadSmall(FileSystem* files, const std::string& path, size_t limit,
   return read && !longer;
 }
 
-bool StartsFolded(std::string_view text, std::string_view lower) {
-  if (text.size() < lower.size()) return false;
-  for (size_t i = 0; i < lower.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[i]) return false;
-  }
-  return true;
-}
-
 // The icon file `icon_file` of the shortcut `path`, as a data: address,
 // when it lies inside the tree `root`. A Windows path (C:\Users\...\x.ico)
 // is looked for as the longest end of it that is a file below the tree; a
@@ -300,8 +278,8 @@ bool ReadEntryDetails(FileSystem* files, const std::string& root,
   if (entry->modified >= 0 &&
       (entry->added < 0 || entry->added > entry->modified))
     entry->added = entry->modified;
-  if (StartsFolded(fields.icon_file, "http://") ||
-      StartsFolded(fields.icon_file, "https://"))
+  if (text::StartsWithFolded(fields.icon_file, "http://") ||
+      text::StartsWithFolded(fields.icon_file, "https://"))
     entry->icon_uri = fields.icon_file;
   else if (!fields.icon_file.empty())
     entry->icon = LocalIcon(files, root, path, fields.icon_file);
@@ -318,7 +296,52 @@ void ReadFolderDetails(FileSystem* files, const std::string& root,
   if (label.find(sep) != std::string::npos) return;
   std::string ini;
   folder->toolbar =
-      (label.size() == 5 && StartsFolded(label, "links")) ||
+      (label.size() == 5 && text::StartsWithFolded(label, "links")) ||
       (ReadSmall(files, path + sep + "desktop.ini", kFieldsRead, &ini) &&
        NamesLinksFolder(ini));
+}
+
+bool WriteBookmarkFile(FileSystem* files, const LinkList& List1,
+                       const std::string& root, const std::string& path,
+                       const std::vector<std::string>& folders,
+                       std::vector<NotRead>* not_read, std::string* error) {
+  const char sep = files->Separator();
+  LinkAddresses addresses(files, List1);
+  BookmarkTree tree;
+  tree.count = List1.size();
+  tree.sep = sep;
+  tree.label = [&](size_t i) {
+    return std::string(LinkLabel(List1[i], root, sep));
+  };
+  tree.details = [&](size_t i, BookmarkEntry* entry) {
+    const std::string p = List1[i];
+    if (!addresses.Take(i, p, &entry->address)) return false;
+    std::string why;
+    if (ReadEntryDetails(files, root, p, entry, &why)) return true;
+    addresses.missed().push_back({p, why});
+    return false;
+  };
+  for (const std::string& folder : folders)
+    tree.folders.emplace_back(LinkLabel(folder, root, sep));
+  std::sort(tree.folders.begin(), tree.folders.end(),
+            [sep](const std::string& a, const std::string& b) {
+              return FoldedLess(a + sep, b + sep);
+            });
+  tree.folder_details = [&](const std::string& label, BookmarkFolder* folder) {
+    ReadFolderDetails(files, root, label, folder);
+  };
+  const bool written =
+      !path.empty() &&
+      files->WriteFileAtomic(
+          path,
+          [&](const TextSink& put) {
+            addresses.missed().clear();
+            return WriteBookmarks(tree, put);
+          },
+          error);
+  if (written)
+    not_read->insert(not_read->end(),
+                     std::make_move_iterator(addresses.missed().begin()),
+                     std::make_move_iterator(addresses.missed().end()));
+  return written;
 }

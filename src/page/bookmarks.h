@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "favorites/link_list.h"
 #include "platform/platform.h"
 
 /// Entry i's path below the tree, its parts split by the separator.
@@ -85,9 +86,16 @@ void ReadFolderDetails(FileSystem* files, const std::string& root,
 /// image/png, by their first bytes); the empty text when they are neither.
 std::string IconDataAddress(std::string_view bytes);
 
-/// Appends `text` to `html` as valid UTF-8 (each byte of a broken or
-/// overlong sequence, a surrogate or a code point past U+10FFFF becomes
-/// U+FFFD) with & < > " escaped.
-void AppendUtf8Escaped(std::string* html, std::string_view text);
+
+/// Writes the bookmark file of the link list `List1` (each path below
+/// `root`, whose folders, full paths, are `folders`) to `path`, whole or not
+/// at all. An entry whose file cannot be read now, or that has no usable
+/// address, is left out and added to `not_read`, as is an address cut at
+/// kMaxAddress. Returns true when the file was written; false with the
+/// system's reason in `error` when it was not.
+bool WriteBookmarkFile(FileSystem* files, const LinkList& List1,
+                       const std::string& root, const std::string& path,
+                       const std::vector<std::string>& folders,
+                       std::vector<NotRead>* not_read, std::string* error);
 
 #endif  // DEZIVOZ_PAGE_BOOKMARKS_H_

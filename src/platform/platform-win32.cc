@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/text.h"
+
 // --- Text and paths ----------------------------------------------------------
 
 std::wstring Widen(std::string_view s) {
@@ -63,28 +65,14 @@ std::string Narrow(std::wstring_view w) {
   out.reserve(w.size());
   for (size_t i = 0; i < w.size(); ++i) {
     uint32_t cp = static_cast<uint16_t>(w[i]);
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < w.size()) {
+    if (text::IsHighSurrogate(cp) && i + 1 < w.size()) {
       const uint32_t low = static_cast<uint16_t>(w[i + 1]);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+      if (text::IsLowSurrogate(low)) {
+        cp = text::FromSurrogates(cp, low);
         ++i;
       }
     }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    text::AppendUtf8(&out, cp);
   }
   return out;
 }
@@ -169,10 +157,10 @@ void AppendInCodePage(std::string* out, std::wstring_view wide) {
   for (size_t i = 0; i < wide.size();) {
     size_t n = 1;
     uint32_t cp = static_cast<uint16_t>(wide[i]);
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < wide.size()) {
+    if (text::IsHighSurrogate(cp) && i + 1 < wide.size()) {
       const uint32_t low = static_cast<uint16_t>(wide[i + 1]);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+      if (text::IsLowSurrogate(low)) {
+        cp = text::FromSurrogates(cp, low);
         n = 2;
       }
     }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <thread>
 
+#include "text/text.h"
+
 bool FoldedLess(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
   const char* p = a.data();
@@ -21,10 +23,8 @@ bool FoldedLess(std::string_view a, std::string_view b) {
     }
     while (i < n && p[i] == q[i]) ++i;
     if (i == n) break;
-    unsigned char x = static_cast<unsigned char>(p[i]);
-    unsigned char y = static_cast<unsigned char>(q[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+    const unsigned char x = static_cast<unsigned char>(text::FoldAscii(p[i]));
+    const unsigned char y = static_cast<unsigned char>(text::FoldAscii(q[i]));
     if (x != y) return x < y;
     ++i;
   }

@@ -8,6 +8,7 @@
 
 #include "favorites/busqueda.h"
 #include "favorites/carpeta_especial.h"
+#include "page/bookmarks.h"
 #include "page/page.h"
 #include "window/texts.h"
 
@@ -217,9 +218,13 @@ void Form1::subCrearHtml() {
   }
   const std::string path = PagePath();
   std::string error;
-  if (CrearHtml(files_, List1, Module1::strFavoritos, path,
-                options_.format == RunOptions::Format::kNetscape, &strHtml,
-                &strLinea, &not_read_, &error, &folders_)) {
+  const bool written =
+      options_.format == RunOptions::Format::kNetscape
+          ? WriteBookmarkFile(files_, List1, Module1::strFavoritos, path,
+                              folders_, &not_read_, &error)
+          : CrearHtml(files_, List1, Module1::strFavoritos, path, &strHtml,
+                      &strLinea, &not_read_, &error);
+  if (written) {
     std::sort(not_read_.begin(), not_read_.end(),
               [](const NotRead& a, const NotRead& b) {
                 return FoldedLess(a.path, b.path);

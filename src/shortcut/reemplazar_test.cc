@@ -1,4 +1,4 @@
-#include "page/reemplazar.h"
+#include "shortcut/reemplazar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,22 +1,18 @@
-#include "page/reemplazar.h"
+#include "shortcut/reemplazar.h"
 
 #include <algorithm>
 
+#include "text/text.h"
+
 namespace Module1 {
-
-namespace {
-
-inline char Fold(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-}  // namespace
 
 size_t FindText(const std::string& text, const std::string& needle,
                 size_t from, bool fold) {
   if (!fold) return text.find(needle, from);
   if (from > text.size()) return std::string::npos;
-  auto eq = [](char a, char b) { return Fold(a) == Fold(b); };
+  auto eq = [](char a, char b) {
+    return text::FoldAscii(a) == text::FoldAscii(b);
+  };
   auto it = std::search(text.begin() + from, text.end(), needle.begin(),
                         needle.end(), eq);
   return it == text.end() && !needle.empty() ? std::string::npos

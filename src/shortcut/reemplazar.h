@@ -1,7 +1,7 @@
 // Text replacement.
 
-#ifndef DEZIVOZ_PAGE_REEMPLAZAR_H_
-#define DEZIVOZ_PAGE_REEMPLAZAR_H_
+#ifndef DEZIVOZ_SHORTCUT_REEMPLAZAR_H_
+#define DEZIVOZ_SHORTCUT_REEMPLAZAR_H_
 
 #include <string>
 
@@ -30,4 +30,4 @@ size_t FindText(const std::string& text, const std::string& needle,
 
 }  // namespace Module1
 
-#endif  // DEZIVOZ_PAGE_REEMPLAZAR_H_
+#endif  // DEZIVOZ_SHORTCUT_REEMPLAZAR_H_

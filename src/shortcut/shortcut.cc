@@ -1,7 +1,10 @@
-// Reading a shortcut's own address: the [InternetShortcut] section, its
+// The shortcut format: the second line, the address, the [InternetShortcut] section, its
 // Unicode twin, UTF-7 and the %XX form of bytes above 127.
 
-#include "page/shortcut.h"
+#include "shortcut/shortcut.h"
+
+#include "shortcut/reemplazar.h"
+#include "text/text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,10 +16,6 @@ constexpr const char* kHeaders[SectionReader::kSections] = {
 constexpr size_t kLongestHeader = 20;
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
-
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 void TrimRight(std::string* s) {
   size_t n = s->size();
@@ -33,25 +32,96 @@ int Base64Value(char c) {
   return -1;
 }
 
-void AppendUtf8(std::string* out, uint32_t cp) {
-  if (cp < 0x80) {
-    out->push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+}  // namespace
+
+// --- The second line ---------------------------------------------------------
+
+bool SecondLineReader::Feed(const char* data, size_t size) {
+  for (size_t i = 0; i < size; ++i) {
+    const char c = data[i];
+    if (after_cr_) {
+      after_cr_ = false;
+      if (c == '\n') continue;
+    }
+    if (line_number_ == 2) started_ = true;
+    if (c == '\r') {
+      after_cr_ = true;
+      if (++line_number_ > 2) return false;
+      continue;
+    }
+    if (line_number_ == 2) {
+      // Take the rest of the run up to the next CR in one piece, up to the
+      // limit.
+      size_t j = i;
+      while (j < size && data[j] != '\r') ++j;
+      const size_t room = limit_ - line_.size();
+      if (j - i > room) {
+        line_.append(data + i, room);
+        cut_ = true;
+        line_number_ = 3;
+        return false;
+      }
+      line_.append(data + i, j - i);
+      i = j - 1;
+    }
   }
+  return true;
+}
+
+bool SecondLineReader::Finish() { return line_number_ > 2 || started_; }
+
+namespace {
+
+// The length of the key of a line that is KEY=VALUE (a key being a letter,
+// then letters, digits, '_', '.' or '-'), counting the '='; 0 for any other
+// line.
+size_t KeyLength(const std::string& line) {
+  auto letter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (line.empty() || !letter(line[0])) return 0;
+  size_t i = 1;
+  while (i < line.size() && (letter(line[i]) || digit(line[i]) ||
+                             line[i] == '_' || line[i] == '.' || line[i] == '-'))
+    ++i;
+  return i < line.size() && line[i] == '=' ? i + 1 : 0;
 }
 
 }  // namespace
+
+bool StartsWithScheme(std::string_view text) {
+  auto letter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  };
+  if (text.empty() || !letter(text[0])) return false;
+  // No scheme in use is longer than this.
+  constexpr size_t kLongestScheme = 32;
+  for (size_t i = 1; i < text.size() && i <= kLongestScheme; ++i) {
+    const char c = text[i];
+    if (c == ':') return true;
+    if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '.' &&
+        c != '-')
+      return false;
+  }
+  return false;
+}
+
+std::string LinkAddress(const std::string& strLinea, bool* has_http) {
+  // A KEY=VALUE line whose value is an address with its scheme gives that
+  // value whole: "http" inside it (ftp://httpmirror/, file:///C:/http/)
+  // cuts nothing.
+  const size_t key = KeyLength(strLinea);
+  if (key > 0 && StartsWithScheme(std::string_view(strLinea).substr(key))) {
+    if (has_http) *has_http = true;
+    return strLinea.substr(key);
+  }
+  std::string t = Module1::Reemplazar(strLinea, "BASEURL=", "", 1, -1,
+                                      Module1::kModoExacto);
+  size_t q = Module1::FindText(t, "http", 0, true);
+  if (has_http) *has_http = q != std::string::npos;
+  return q == std::string::npos ? t : t.substr(q);
+}
 
 // --- SectionReader -----------------------------------------------------------
 
@@ -94,7 +164,7 @@ void SectionReader::Byte(char c) {
       }
       line_ = kSkip;
       for (int s = 0; s < kSections; ++s) {
-        if (state_[s] == kOpen && Lower(c) == 'u') {
+        if (state_[s] == kOpen && text::FoldAscii(c) == 'u') {
           value_of_ = static_cast<Section>(s);
           line_ = kKey;
           key_ = 1;
@@ -102,7 +172,7 @@ void SectionReader::Byte(char c) {
       }
       return;
     case kKey:
-      if (Lower(c) != "url="[key_]) {
+      if (text::FoldAscii(c) != "url="[key_]) {
         line_ = kSkip;
       } else if (++key_ == 4) {
         line_ = kValue;
@@ -117,7 +187,7 @@ void SectionReader::Byte(char c) {
       return;
     case kHeader:
       if (header_.size() < kLongestHeader + 1)
-        header_ += Lower(c);
+        header_ += text::FoldAscii(c);
       else if (!Blank(c))
         header_long_ = true;
       return;
@@ -233,13 +303,6 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
-bool EqualsFolded(std::string_view a, std::string_view lower) {
-  if (a.size() != lower.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != lower[i]) return false;
-  return true;
-}
-
 // Calls `value(key, value)` for each KEY=VALUE line of the section
 // `header` (lower case, with its brackets) of `text`, both trimmed.
 template <typename Value>
@@ -248,7 +311,7 @@ void EachValue(std::string_view text, std::string_view header, Value value) {
   EachLine(text, [&](std::string_view line) {
     line = TrimBlanks(line);
     if (!line.empty() && line.front() == '[') {
-      in = EqualsFolded(line, header);
+      in = text::EqualsFolded(line, header);
       return;
     }
     const size_t eq = line.find('=');
@@ -265,10 +328,10 @@ ShortcutFields ReadShortcutFields(std::string_view text) {
   bool icon = false, modified = false;
   EachValue(text, "[internetshortcut]",
             [&](std::string_view key, std::string_view value) {
-              if (!icon && EqualsFolded(key, "iconfile")) {
+              if (!icon && text::EqualsFolded(key, "iconfile")) {
                 fields.icon_file = std::string(value);
                 icon = true;
-              } else if (!modified && EqualsFolded(key, "modified")) {
+              } else if (!modified && text::EqualsFolded(key, "modified")) {
                 fields.modified = std::string(value);
                 modified = true;
               }
@@ -310,10 +373,10 @@ bool NamesLinksFolder(std::string_view text) {
   bool links = false;
   EachValue(text, "[.shellclassinfo]",
             [&](std::string_view key, std::string_view value) {
-              if (!EqualsFolded(key, "localizedresourcename")) return;
+              if (!text::EqualsFolded(key, "localizedresourcename")) return;
               const std::string_view id = "shell32.dll,-21810";
               links = value.size() >= id.size() &&
-                      EqualsFolded(value.substr(value.size() - id.size()), id);
+                      text::EqualsFolded(value.substr(value.size() - id.size()), id);
             });
   return links;
 }
@@ -324,16 +387,16 @@ bool DecodeUtf7(std::string_view text, std::string* utf8) {
   utf8->clear();
   uint32_t high = 0;  // a high surrogate waiting for its low half
   auto unit = [&](uint32_t u) {
-    if (u >= 0xD800 && u <= 0xDBFF) {
+    if (text::IsHighSurrogate(u)) {
       if (high) return false;
       high = u;
-    } else if (u >= 0xDC00 && u <= 0xDFFF) {
+    } else if (text::IsLowSurrogate(u)) {
       if (!high) return false;
-      AppendUtf8(utf8, 0x10000 + ((high - 0xD800) << 10) + (u - 0xDC00));
+      text::AppendUtf8(utf8, text::FromSurrogates(high, u));
       high = 0;
     } else {
       if (high) return false;
-      AppendUtf8(utf8, u);
+      text::AppendUtf8(utf8, u);
     }
     return true;
   };

@@ -1,17 +1,59 @@
-// The address of an Internet Shortcut file, for the files whose second line
-// does not give it: the URL= value of the [InternetShortcut] section, read
-// in one streaming pass; and, for pages whose addresses must be ASCII, the
-// exact Unicode form Windows keeps in [InternetShortcut.W].
+// The Internet Shortcut format: the second line and the address it gives,
+// the [InternetShortcut] section's URL= value for the files whose second
+// line does not give one, read in one streaming pass; the exact Unicode
+// form Windows keeps in [InternetShortcut.W] for pages whose addresses must
+// be ASCII; a shortcut's other fields; UTF-7, UTF-8 and the %XX form. Only
+// the standard library below it.
 
-#ifndef DEZIVOZ_PAGE_SHORTCUT_H_
-#define DEZIVOZ_PAGE_SHORTCUT_H_
+#ifndef DEZIVOZ_SHORTCUT_SHORTCUT_H_
+#define DEZIVOZ_SHORTCUT_SHORTCUT_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "page/page.h"
+
+/// The longest address a link keeps (Chromium's own limit): a longer one
+/// is cut there, and the cut is said.
+constexpr size_t kMaxAddress = 2 * 1024 * 1024;
+
+/// Collects the second line of a file fed to it block by block. A line ends
+/// at a CR; an LF right after that CR belongs to the line end; a lone LF is
+/// an ordinary character. A line longer than `limit` is cut there.
+class SecondLineReader {
+ public:
+  explicit SecondLineReader(size_t limit = kMaxAddress) : limit_(limit) {}
+  /// Takes the next block. Returns false once the second line is complete
+  /// (or cut) and no more bytes are wanted.
+  bool Feed(const char* data, size_t size);
+  /// Call at the end of the file. Returns true when the file had a second
+  /// line, which is then in `line()`.
+  bool Finish();
+  const std::string& line() const { return line_; }
+  /// True when the second line went on past the limit and was cut there.
+  bool cut() const { return cut_; }
+
+ private:
+  size_t limit_;
+  int line_number_ = 1;  // line being read: 1, 2, or 3 when done
+  bool after_cr_ = false;
+  bool started_ = false;  // any character of line 2 (or its end) seen
+  bool cut_ = false;
+  std::string line_;
+};
+
+/// The link's address from a shortcut's second line. When the line is
+/// KEY=VALUE and VALUE starts with a URI scheme ("ftp:", "mailto:"), VALUE
+/// whole. Otherwise every "BASEURL=" removed, then the text from the first
+/// "http" (any case) on, or all of it when there is none. `has_http`, when
+/// given, tells whether the line gave an address (a VALUE, or an "http").
+std::string LinkAddress(const std::string& strLinea,
+                        bool* has_http = nullptr);
+
+/// True when `text` starts with a URI scheme and its colon:
+/// [A-Za-z][A-Za-z0-9+.-]*":", the scheme at most 32 characters long.
+bool StartsWithScheme(std::string_view text);
 
 /// Finds the URL= values of the [InternetShortcut] and [InternetShortcut.W]
 /// sections of a file fed block by block. Lines end at CR LF, CR or LF; a
@@ -143,4 +185,4 @@ size_t Utf8Length(std::string_view s);
 /// True when `text` is valid UTF-8 throughout.
 bool IsValidUtf8(std::string_view text);
 
-#endif  // DEZIVOZ_PAGE_SHORTCUT_H_
+#endif  // DEZIVOZ_SHORTCUT_SHORTCUT_H_
