@@ -4,7 +4,7 @@
 set(DEZIVOZ_FUZZ_SECONDS 60 CACHE STRING "How long CTest runs each fuzz target")
 foreach(name second_line address reemplazar item)
   add_executable(${name}_fuzz fuzz/${name}_fuzz.cc)
-  target_link_libraries(${name}_fuzz PRIVATE dezivoz_logic)
+  target_link_libraries(${name}_fuzz PRIVATE dezivoz_page)
   target_link_options(${name}_fuzz PRIVATE -fsanitize=fuzzer)
   add_test(NAME fuzz-${name}
            COMMAND ${CMAKE_SOURCE_DIR}/fuzz/run.sh $<TARGET_FILE:${name}_fuzz>

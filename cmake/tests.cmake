@@ -39,7 +39,7 @@ else()
                  src/favorites/busqueda-posix_test.cc
                  src/window/command_line_test.cc src/window/headless_test.cc)
 endif()
-target_link_libraries(dezivoz_tests PRIVATE dezivoz_platform GTest::gtest_main)
+target_link_libraries(dezivoz_tests PRIVATE dezivoz_window GTest::gtest_main)
 # Where the build puts the tests' program, for the test of ProgramFolder.
 target_compile_definitions(dezivoz_tests PRIVATE
   DEZIVOZ_TEST_PROGRAM_FOLDER="$<TARGET_FILE_DIR:dezivoz_tests>")
@@ -88,7 +88,7 @@ else()
   if(DEZIVOZ_FLTK)
     add_executable(dezivoz_fltk_tests src/window/window-fltk_test.cc
                    src/window/icon_test.cc)
-    target_link_libraries(dezivoz_fltk_tests PRIVATE dezivoz_fltk
+    target_link_libraries(dezivoz_fltk_tests PRIVATE dezivoz_window_fltk
                           GTest::gtest_main)
     add_executable(xclose test/xclose.c)
     target_link_libraries(xclose PRIVATE X11::X11)

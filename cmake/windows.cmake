@@ -4,14 +4,14 @@
 # Every program of this build runs from any folder with no DLL beside it.
 add_link_options(-static -static-libgcc -static-libstdc++)
 
-add_library(dezivoz_platform STATIC
-  src/platform/platform-win32.cc src/window/window-win32.cc)
-target_link_libraries(dezivoz_platform PUBLIC dezivoz_logic
+target_sources(dezivoz_platform PRIVATE src/platform/platform-win32.cc)
+target_link_libraries(dezivoz_platform PUBLIC
                       shell32 ole32 user32 gdi32 comctl32 version)
-target_compile_definitions(dezivoz_logic PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
+target_compile_definitions(dezivoz_platform PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
+target_sources(dezivoz_window PRIVATE src/window/window-win32.cc)
 
 add_executable(dezivoz WIN32 src/window/main-win32.cc src/window/dezivoz.rc)
-target_link_libraries(dezivoz PRIVATE dezivoz_platform)
+target_link_libraries(dezivoz PRIVATE dezivoz_window)
 set_target_properties(dezivoz PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_link_options(dezivoz PRIVATE $<$<CONFIG:Release>:-s>)

@@ -1,19 +1,16 @@
-// The Favorites folder lookup and the shared Favorites path.
+// The Favorites folder lookup.
 
 #ifndef DEZIVOZ_FAVORITES_CARPETA_ESPECIAL_H_
 #define DEZIVOZ_FAVORITES_CARPETA_ESPECIAL_H_
 
 #include <string>
 
-class FileSystem;
+#include "platform/platform.h"
 
 namespace Module1 {
 
 /// The shell's number of the Favorites folder.
-constexpr long CSIDL_FAVORITES = 6;
-
-/// Full path of the Favorites folder; empty when the lookup failed.
-extern std::string strFavoritos;
+using ::CSIDL_FAVORITES;
 
 /// Full path of the special folder `lngCarpeta`, or the empty text when it
 /// cannot be had.

@@ -74,7 +74,7 @@ TEST_F(Win32Test, FoldersVersionAndInstance) {
   std::replace(folder.begin(), folder.end(), '/', '\\');
   EXPECT_EQ(folder, platform.ProgramFolder());
 
-  std::string favorites = platform.SpecialFolder(6);
+  std::string favorites = platform.SpecialFolder(CSIDL_FAVORITES);
   EXPECT_FALSE(favorites.empty());
   EXPECT_NE('\\', favorites.back());
   EXPECT_TRUE(platform.FileAttributes(favorites) & kAttributeDirectory);

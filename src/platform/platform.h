@@ -22,6 +22,9 @@
 #include <string_view>
 #include <vector>
 
+/// The shell's number of the Favorites folder (CSIDL_FAVORITES).
+constexpr long CSIDL_FAVORITES = 6;
+
 /// Attribute bit of a folder, as the folder search reports it.
 constexpr uint32_t kAttributeDirectory = 16;
 /// Attribute bits of a plain file.

@@ -103,18 +103,17 @@ void Form1::SearchAndWrite() {
 
 bool Form1::TakeTree() {
   if (options_.folder.empty()) {
-    Module1::strFavoritos =
+    strFavoritos =
         Module1::CarpetaEspecial(files_, Module1::CSIDL_FAVORITES);
   } else {
     const uint32_t attributes = files_->FileAttributes(options_.folder);
     const bool folder =
         attributes != kInvalidAttributes && IsFolder(attributes);
-    Module1::strFavoritos = folder ? options_.folder : std::string();
+    strFavoritos = folder ? options_.folder : std::string();
     if (!folder)
       shell_->ReportProblem("no folder to read at '" + options_.folder + "'");
   }
-  intLargoFav = static_cast<int64_t>(Module1::strFavoritos.size());
-  return !Module1::strFavoritos.empty();
+  return !strFavoritos.empty();
 }
 
 bool Form1::PageOutsideTree() {
@@ -122,11 +121,11 @@ bool Form1::PageOutsideTree() {
   const size_t sep = path.rfind(files_->Separator());
   if (sep == std::string::npos) return true;  // nowhere to write: told later
   if (!files_->InsideFolder(sep == 0 ? path.substr(0, 1) : path.substr(0, sep),
-                            Module1::strFavoritos))
+                            strFavoritos))
     return true;
   SetLabel2(texts::kNotCreated, true);
   shell_->ReportProblem(
-      "will not write '" + path + "' inside '" + Module1::strFavoritos +
+      "will not write '" + path + "' inside '" + strFavoritos +
       "': the folder being read is never written to" +
       (options_.output.empty() ? "; name another file with -o" : ""));
   return false;
@@ -135,7 +134,7 @@ bool Form1::PageOutsideTree() {
 void Form1::subBuscarFavoritos() {
   shell_->SetLabel(Label::kLabel1, texts::kWait);
   shell_->DoEvents();
-  strRaiz = Module1::strFavoritos;
+  strRaiz = strFavoritos;
   subReiniciar();
   shell_->SetCursor(MouseCursor::kDefault);
   shell_->SetLabel(
@@ -212,7 +211,7 @@ void Form1::subCrearHtml() {
     // Nothing to write is no success: said, and the old page left alone.
     SetLabel2(texts::kNoLinks, true);
     ShowNotRead(texts::kNoLinks);
-    shell_->ReportProblem("no links found below '" + Module1::strFavoritos +
+    shell_->ReportProblem("no links found below '" + strFavoritos +
                           "': no page was written");
     return;
   }
@@ -220,9 +219,9 @@ void Form1::subCrearHtml() {
   std::string error;
   const bool written =
       options_.format == RunOptions::Format::kNetscape
-          ? WriteBookmarkFile(files_, List1, Module1::strFavoritos, path,
+          ? WriteBookmarkFile(files_, List1, strFavoritos, path,
                               folders_, &not_read_, &error)
-          : CrearHtml(files_, List1, Module1::strFavoritos, path, &strHtml,
+          : CrearHtml(files_, List1, strFavoritos, path, &strHtml,
                       &strLinea, &not_read_, &error);
   if (written) {
     std::sort(not_read_.begin(), not_read_.end(),

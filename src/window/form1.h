@@ -95,7 +95,9 @@ class Form1 {
 
   std::string strLinea;
   std::string strHtml;
-  int64_t intLargoFav = 0;
+  /// Full path of the Favorites folder (or the folder asked for); empty
+  /// when there is none.
+  std::string strFavoritos;
   std::string strRaiz;
   int64_t lngCantLinks = 0;
   /// The link list: full paths of the accepted files, sorted after the walk,

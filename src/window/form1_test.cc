@@ -16,7 +16,6 @@ using Events = std::vector<std::string>;
 class Form1Test : public testing::Test {
  protected:
   Form1Test() : form(&fake, &fake) {
-    Module1::strFavoritos.clear();
     fake.favorites = "C:\\Fav";
     fake.program_folder = "D:\\Prog";
     fake.AddFolder("C:\\Fav");
@@ -216,7 +215,7 @@ TEST_F(Form1Test, FilesThatVanishOrChangeAfterTheWalk) {
   fake.AddFile("C:\\Fav\\changed.url", "x\r\nhttp://old/");
   fake.AddFile("C:\\Fav\\long.url", "[InternetShortcut]\r\nURL=http://old/");
   fake.AddFile("C:\\Fav\\long-gone.url", "[InternetShortcut]\r\nURL=http://g/");
-  Module1::strFavoritos = "C:\\Fav";
+  form.strFavoritos = "C:\\Fav";
   form.subBuscarFavoritos();
   fake.files.erase("C:\\Fav\\gone.url");
   fake.files.erase("C:\\Fav\\long-gone.url");
@@ -291,7 +290,6 @@ TEST_F(Form1Test, AboutBoxAndContactLinks) {
 class Form1OptionsTest : public testing::Test {
  protected:
   Form1OptionsTest() : fake('/') {
-    Module1::strFavoritos.clear();
     fake.favorites = "/home/u/Favorites";
     fake.program_folder = "/opt/prog";
     fake.AddFolder("/opt/prog");
