@@ -31,6 +31,9 @@ constexpr unsigned char kCyanRed = 0, kCyanGreen = 255, kCyanBlue = 255;
 
 /// `twips` in pixels at `dpi` dots per inch, rounded to the nearest.
 constexpr int Px(int twips, int dpi) { return (twips * dpi + 720) / 1440; }
+/// Pixels at `dpi` of `pixels` at 96 dots per inch (the system's own sizes:
+/// the menu bar, a dialog's margins and buttons), rounded.
+constexpr int ScaledPx(int pixels, int dpi) { return (pixels * dpi + 48) / 96; }
 /// The font size in pixels at `dpi`, rounded to the nearest.
 constexpr int FontPx(int dpi) { return (kFontHundredths * dpi + 3600) / 7200; }
 

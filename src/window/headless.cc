@@ -4,14 +4,6 @@
 #include <cstdlib>
 
 #include "platform/platform-posix.h"
-#include "version.h"
-
-bool HeadlessShell::PreviousInstance() { return AnotherInstanceRunning(); }
-
-void HeadlessShell::VersionNumbers(int* major, int* minor) {
-  *major = DEZIVOZ_VERSION_MAJOR;
-  *minor = DEZIVOZ_VERSION_MINOR;
-}
 
 void HeadlessShell::Print(std::string* shown, const std::string& text) {
   if (*shown == text) return;
@@ -33,20 +25,6 @@ void HeadlessShell::MessageBoxInfo(const std::string& text,
                                    const std::string& title) {
   fprintf(out_, "%s\n%s\n", title.c_str(), text.c_str());
   fflush(out_);
-}
-
-void HeadlessShell::ShellOpen(const char*, const std::string& file,
-                              const char*, const char*) {
-  OpenWithDesktop(file);
-}
-
-void HeadlessShell::ReportProblem(const std::string& text) {
-  ReportOnStandardError(text);
-}
-
-void HeadlessShell::EndProgram(int status) {
-  fflush(nullptr);
-  std::exit(status);
 }
 
 int RunHeadless(const RunOptions& options, bool plain) {

@@ -7,32 +7,22 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/platform.h"
 #include "window/form1.h"
+#include "window/shell-posix.h"
 
-class HeadlessShell : public Shell {
+class HeadlessShell : public PosixShell {
  public:
   /// `out` receives the texts.
   explicit HeadlessShell(FILE* out = stdout) : out_(out) {}
 
-  bool PreviousInstance() override;
-  void VersionNumbers(int* major, int* minor) override;
   void SetCaption(const std::string& text) override;
   void SetLabel(Label label, const std::string& text) override;
   void SetCursor(MouseCursor) override {}
   void ShowWindow() override {}
   void DoEvents() override {}
-  const char* LineEnd() const override { return "\n"; }
   /// Prints the title and the text.
   void MessageBoxInfo(const std::string& text,
                       const std::string& title) override;
-  /// Hands `file` to the desktop's opener.
-  void ShellOpen(const char* operation, const std::string& file,
-                 const char* parameters, const char* folder) override;
-  /// Writes "dezivoz: `text`" on standard error.
-  void ReportProblem(const std::string& text) override;
-  /// Ends with `status`.
-  void EndProgram(int status) override;
 
  private:
   void Print(std::string* shown, const std::string& text);

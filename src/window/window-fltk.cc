@@ -215,9 +215,9 @@ Fl_Font MainWindow::LabelFont(bool bold) {
 
 MainWindow::MainWindow(int dpi)
     : Fl_Double_Window(Px(controls::kClientWidth, dpi),
-                       Px(controls::kClientHeight, dpi) + (25 * dpi + 48) / 96),
+                       Px(controls::kClientHeight, dpi) + controls::ScaledPx(25, dpi)),
       dpi_(dpi),
-      menu_height_((25 * dpi + 48) / 96) {
+      menu_height_(controls::ScaledPx(25, dpi)) {
   color(FL_BLACK);
   xclass("dezivoz");
   // The program's icon for this window and its About box, at the sizes
@@ -310,12 +310,12 @@ void CloseBox(Fl_Widget* button, void*) { button->window()->hide(); }
 void MainWindow::ShowMessage(const std::string& text,
                              const std::string& title) {
   const int font = (9 * dpi_ + 36) / 72;
-  const int pad = (11 * dpi_ + 48) / 96;
-  const int icon = (32 * dpi_ + 48) / 96;
+  const int pad = controls::ScaledPx(11, dpi_);
+  const int icon = controls::ScaledPx(32, dpi_);
   fl_font(LabelFont(false), font);
   int tw = 0, th = 0;
   fl_measure(text.c_str(), tw, th, 0);
-  const int bw = (75 * dpi_ + 48) / 96, bh = (23 * dpi_ + 48) / 96;
+  const int bw = controls::ScaledPx(75, dpi_), bh = controls::ScaledPx(23, dpi_);
   const int ww = std::max(pad * 3 + icon + tw, bw + 2 * pad);
   const int wh = pad * 3 + std::max(icon, th) + bh;
 
@@ -389,7 +389,7 @@ bool MainWindow::OpenDisplay() {
 }
 
 bool MainWindow::PreviousInstance() {
-  if (!AnotherInstanceRunning()) return false;
+  if (!PosixShell::PreviousInstance()) return false;
   RaiseOtherCopy();
   return true;
 }
@@ -488,11 +488,6 @@ bool MainWindow::ChooseFolder(std::string* folder) {
   return !folder->empty();
 }
 
-void MainWindow::VersionNumbers(int* major, int* minor) {
-  *major = DEZIVOZ_VERSION_MAJOR;
-  *minor = DEZIVOZ_VERSION_MINOR;
-}
-
 void MainWindow::SetCaption(const std::string& text) {
   copy_label(text.c_str());
 }
@@ -515,15 +510,6 @@ void MainWindow::SetCursor(MouseCursor cursor) {
 
 void MainWindow::DoEvents() { Fl::check(); }
 
-void MainWindow::ShellOpen(const char*, const std::string& file, const char*,
-                           const char*) {
-  OpenWithDesktop(file);
-}
-
-void MainWindow::ReportProblem(const std::string& text) {
-  ReportOnStandardError(text);
-}
-
 void MainWindow::ShowDetails(const std::string& lines) {
   details_ = lines;
   UpdateTip();
@@ -536,6 +522,5 @@ void MainWindow::UpdateTip() {
 
 void MainWindow::EndProgram(int status) {
   hide();
-  fflush(nullptr);
-  std::exit(status);
+  PosixShell::EndProgram(status);
 }

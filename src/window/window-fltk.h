@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "window/shell-posix.h"
 
 class Fl_Menu_Bar;
 class Fl_Widget;
@@ -41,7 +42,7 @@ class TextBox : public Fl_Box {
   Fit fit_ = kWrap;
 };
 
-class MainWindow : public Fl_Double_Window, public Shell {
+class MainWindow : public Fl_Double_Window, public PosixShell {
  public:
   /// Opens the X display. Returns false when there is none to be had; the
   /// program then runs headless.
@@ -73,28 +74,22 @@ class MainWindow : public Fl_Double_Window, public Shell {
   // The shell.
   /// True when another copy runs; its window is then brought to the front.
   bool PreviousInstance() override;
-  void VersionNumbers(int* major, int* minor) override;
   void SetCaption(const std::string& text) override;
   /// Label2's tooltip holds a page path whole.
   void SetLabel(Label label, const std::string& text) override;
   void SetCursor(MouseCursor cursor) override;
   void ShowWindow() override { ShowAsDialog(); }
   void DoEvents() override;
-  const char* LineEnd() const override { return "\n"; }
   void MessageBoxInfo(const std::string& text,
                       const std::string& title) override {
     ShowMessage(text, title);
   }
-  void ShellOpen(const char* operation, const std::string& file,
-                 const char* parameters, const char* folder) override;
-  /// Writes "dezivoz: `text`" on standard error.
-  void ReportProblem(const std::string& text) override;
   /// The desktop's folder chooser (GTK's or the portal's where present),
   /// or the one set by set_folder_chooser.
   bool ChooseFolder(std::string* folder) override;
   /// Label2's tooltip shows `lines` after the page's path.
   void ShowDetails(const std::string& lines) override;
-  /// Ends with `status`.
+  /// Hides the window, then ends with `status`.
   void EndProgram(int status) override;
 
   int dpi() const { return dpi_; }
