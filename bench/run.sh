@@ -27,8 +27,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 cmake --preset linux > /dev/null
 cmake --build --preset linux --target dezivoz dezivoz-plain > /dev/null
-work=$(mktemp -d /tmp/dezivoz-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+. test/lib.sh
+make_work bench
 g++ -O2 -o "$work/gen" bench/gen.cc
 cc -O2 -o "$work/floor" bench/floor.c
 

@@ -15,8 +15,8 @@ runs=${2:-5}
 bash tools/setup.sh
 cmake --preset windows-x64 > /dev/null
 cmake --build --preset windows-x64 --target dezivoz > /dev/null
-work=$(mktemp -d /tmp/dezivoz-bench-wine-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+. test/lib.sh
+make_work bench-wine
 g++ -O2 -o "$work/gen" bench/gen.cc
 x86_64-w64-mingw32-gcc -municode -O2 -o "$work/floor.exe" bench/floor-win32.c
 mkdir -p "$work/prog" "$work/empty"
@@ -25,8 +25,7 @@ test/with-xvfb.sh bash -c '
   set -eu
   work=$1 n=$2 runs=$3
   . test/wine-env.sh
-  trap wine_cleanup EXIT
-  "$work/gen" "$favorites" "$n"
+  trap wine_cleanup EXIT  # the prefix of this inner shell  "$work/gen" "$favorites" "$n"
   fav_win=$("$wine" winepath -w "$favorites" 2> /dev/null)
   empty_win=$("$wine" winepath -w "$work/empty" 2> /dev/null)
   now() { date +%s%N; }

@@ -42,7 +42,8 @@ endif()
 target_link_libraries(dezivoz_tests PRIVATE dezivoz_window GTest::gtest_main)
 # Where the build puts the tests' program, for the test of ProgramFolder.
 target_compile_definitions(dezivoz_tests PRIVATE
-  DEZIVOZ_TEST_PROGRAM_FOLDER="$<TARGET_FILE_DIR:dezivoz_tests>")
+  DEZIVOZ_TEST_PROGRAM_FOLDER="$<TARGET_FILE_DIR:dezivoz_tests>"
+  DEZIVOZ_TEST_PAGE_HEAD="${CMAKE_SOURCE_DIR}/test/page-head.html")
 
 if(WIN32)
   include(cmake/windows-tests.cmake OPTIONAL)

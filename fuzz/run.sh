@@ -4,8 +4,8 @@
 set -u
 target=$(readlink -f "$1") seeds=$(readlink -f "$2") seconds=$3
 shift 3
-work=$(mktemp -d /tmp/dezivoz-fuzz-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../test/lib.sh"
+make_work fuzz
 cp -r "$seeds" "$work/corpus"
 cd "$work"
 "$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \

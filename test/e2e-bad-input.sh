@@ -8,14 +8,6 @@ set -u
 program=$(readlink -f "$1")
 . "$(dirname "$0")/lib.sh"
 make_work bad
-trap remove_work EXIT
-
-# Names, types, sizes, times, modes, link targets and contents. Contents are
-# read from each file's own folder, so that paths longer than PATH_MAX work.
-snapshot() {
-  (cd "$1" && find . -printf '%p|%y|%s|%T@|%m|%l\n' | LC_ALL=C sort &&
-     find . -type f -readable -execdir sha256sum {} +) | sha256sum
-}
 
 # new_case NAME: a fresh Favorites folder in $fav, the program in $prog.
 new_case() {

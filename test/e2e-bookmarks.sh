@@ -8,7 +8,6 @@ program=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 make_work bookmarks
-trap remove_work EXIT
 
 fav=$work/Fav
 mkdir -p "$fav/News & <Views>/Deep \"er\"" "$fav/News & <Views>/Empty" \

@@ -11,12 +11,6 @@ set -u
 program=$(readlink -f "$1")
 . "$(dirname "$0")/lib.sh"
 make_work import
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill -- "-$p" 2>/dev/null; done
-  remove_work
-}
-trap cleanup EXIT
 
 # --- The tree ------------------------------------------------------------------
 fav=$work/Favorites
@@ -159,7 +153,8 @@ EOF_PY
 if command -v firefox-esr > /dev/null; then
   (HOME=$work/home exec setsid firefox-esr --headless --no-remote \
      --profile "$profile" about:blank > "$work/firefox.log" 2>&1) &
-  pids+=("$!")
+  firefox=$!
+  track "-$firefox"  # its whole process group
   # The import is done once every link is in, and the icon with it.
   links=$(grep -c '^link' "$work/want")
   for _ in $(seq 120); do
@@ -169,7 +164,7 @@ if command -v firefox-esr > /dev/null; then
     [ "$(grep -c '^link' "$work/got")" -ge "$links" ] &&
       grep -q '^icon' "$work/got" && break
   done
-  kill -- "-${pids[0]}" 2>/dev/null
+  kill -- "-$firefox" 2>/dev/null
   grep -v '^icon' "$work/got" | LC_ALL=C sort > "$work/got-tree"
   LC_ALL=C sort "$work/want" > "$work/want-tree"
   diff "$work/want-tree" "$work/got-tree" > "$work/diff" ||
@@ -202,14 +197,15 @@ else
        about:blank' \
      sh "$work/initial_preferences" "$prefs" "$work/chromium" \
      > "$work/chromium.log" 2>&1) &
-  pids+=("$!")
+  chromium=$!
+  track "-$chromium"
   bookmarks=$work/chromium/Default/Bookmarks
   for _ in $(seq 120); do
     sleep 0.5
     grep -q 'remote.example' "$bookmarks" 2> /dev/null && break
   done
   sleep 1  # the file is written whole, once
-  kill -- "-${pids[1]}" 2>/dev/null
+  kill -- "-$chromium" 2>/dev/null
   python3 - "$bookmarks" > "$work/chromium-got" <<'EOF_PY' ||
 import json, sys
 data = json.load(open(sys.argv[1], encoding="utf-8"))

@@ -10,7 +10,6 @@ set -u
 program=$(readlink -f "$1")
 . "$(dirname "$0")/lib.sh"
 make_work cli
-trap remove_work EXIT
 
 fav=$work/home/Favorites
 mkdir -p "$fav/Sub" "$work/prog" "$work/run" "$work/out" "$work/other"
@@ -18,10 +17,6 @@ printf '[InternetShortcut]\r\nURL=http://a.example/\r\n' > "$fav/a.url"
 printf '[InternetShortcut]\r\nURL=http://b.example/?x=1&y=2\r\n' > "$fav/Sub/b & c.url"
 cp -a "$fav" "$work/other/Fav"
 cp "$program" "$work/prog/dezivoz"
-snapshot() {
-  (cd "$1" && find . -printf '%p %y %s %T@ %m\n' | LC_ALL=C sort &&
-     find . -type f -exec sha256sum {} + | LC_ALL=C sort)
-}
 before=$(snapshot "$fav")
 {
   page_start utf-8

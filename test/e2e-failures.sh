@@ -20,7 +20,6 @@ seccomp=$(readlink -f "$3")
 shim=$(readlink -f "$4")
 . "$(dirname "$0")/lib.sh"
 make_work fail
-trap remove_work EXIT
 # Sanitizer builds let the shim come before their runtime.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
 
@@ -35,10 +34,6 @@ cp "$program" "$work/prog/dezivoz"
 cp "$plain" "$work/prog/dezivoz-plain"
 page=$work/prog/mylinks.html
 
-snapshot() {
-  (cd "$1" && find . -printf '%p %y %s %T@ %m\n' | LC_ALL=C sort &&
-     find . -type f -exec sha256sum {} + | LC_ALL=C sort)
-}
 before=$(snapshot "$fav")
 
 # run PROGRAM [WRAPPER...]: the run, its status, texts and errors; the page

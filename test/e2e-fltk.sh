@@ -10,12 +10,6 @@ program=$(readlink -f "$1")
 xclose=$(readlink -f "$2")
 . "$(dirname "$0")/lib.sh"
 make_work fltk-e2e
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  remove_work
-}
-trap cleanup EXIT
 
 fav=$work/home/Favorites
 mkdir -p "$fav/Links" "$fav/v1.0" "$work/headless" "$work/window" "$work/run"
@@ -36,7 +30,7 @@ export PATH=$work/bin:$PATH
 start() {
   "$work/window/dezivoz" > /dev/null 2>&1 &
   pid=$!
-  pids+=("$pid")
+  track "$pid"
   wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Dezivoz v\.1\.0$' | head -n 1)
   [ -n "$wid" ] || fail "no window"
 }
@@ -52,7 +46,7 @@ cmp "$work/headless/mylinks.html" "$work/window/mylinks.html" ||
 # --- A second copy ends by itself, with no window, and says so --------------
 "$work/window/dezivoz" > "$work/second-out" 2>&1 &
 second=$!
-pids+=("$second")
+track "$second"
 wait_end "$second" 2
 [ $? = 4 ] || fail "second copy still running, or not status 4"
 grep -q 'another copy of the program is running' "$work/second-out" ||
@@ -126,11 +120,11 @@ wait_end "$pid" 5
 case=raise
 if command -v openbox > /dev/null && command -v xmessage > /dev/null; then
   openbox > /dev/null 2>&1 &
-  pids+=("$!")
+  track "$!"
   sleep 1
   start
   xmessage -name other 'another window' > /dev/null 2>&1 &
-  pids+=("$!")
+  track "$!"
   other=$(timeout 10 xdotool search --sync --onlyvisible --classname '^other$' | head -n 1)
   xdotool windowactivate --sync "$other" 2>/dev/null
   active() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p'; }
@@ -138,7 +132,7 @@ if command -v openbox > /dev/null && command -v xmessage > /dev/null; then
   sleep 0.5  # the window manager settles
   "$work/window/dezivoz" > "$work/second-out" 2>&1 &
   second=$!
-  pids+=("$second")
+  track "$second"
   wait_end "$second" 5
   [ $? = 4 ] || fail "the second copy did not end with status 4"
   for _ in $(seq 20); do [ "$(( $(active) ))" = "$wid" ] && break; sleep 0.1; done

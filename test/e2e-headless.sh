@@ -7,7 +7,6 @@ set -u
 program=$(readlink -f "$1")
 . "$(dirname "$0")/lib.sh"
 make_work e2e
-trap remove_work EXIT
 
 fav=$work/home/Favorites
 mkdir -p "$fav" "$work/prog" "$work/run"
@@ -18,11 +17,7 @@ make_fixture "$fav"
 ln -s "$fav" "$fav/loop/again"
 mkfifo "$fav/pipe.url"
 
-snapshot() {
-  (cd "$fav" && find . -printf '%p %y %s %T@ %m\n' | LC_ALL=C sort &&
-     find . -type f -exec sha256sum {} + | LC_ALL=C sort)
-}
-before=$(snapshot)
+before=$(snapshot "$fav")
 
 run() {
   (cd / && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" \
@@ -43,7 +38,7 @@ cmp -s "$work/out" "$work/want-out" || fail "texts: $(cat "$work/out")"
 
 fixture_page / 'café.URL' utf-8 > "$work/want-page"
 cmp "$page" "$work/want-page" || fail "page differs"
-[ "$(snapshot)" = "$before" ] || fail "the Favorites tree changed"
+[ "$(snapshot "$fav")" = "$before" ] || fail "the Favorites tree changed"
 [ "$(ls -A "$work/prog")" = "$(printf 'dezivoz\nmylinks.html')" ] ||
   fail "stray files: $(ls -A "$work/prog")"
 

@@ -10,7 +10,6 @@ set -u
 build=$(readlink -f "$1")
 . "$(dirname "$0")/lib.sh"
 make_work install
-trap remove_work EXIT
 
 dest=$work/dest
 DESTDIR=$dest cmake --install "$build" --prefix /usr/local > "$work/install.log" ||
@@ -41,16 +40,13 @@ appstreamcli validate --no-net --pedantic \
   "$share/metainfo/com.example.dezivoz.metainfo.xml" > "$work/appstream" 2>&1 ||
   fail "$(cat "$work/appstream")"
 case=man
-zcat "$share/man/man1/dezivoz.1.gz
-share/metainfo/com.example.dezivoz.metainfo.xml" | groff -man -ww -z > "$work/groff" 2>&1
+zcat "$share/man/man1/dezivoz.1.gz" | groff -man -ww -z > "$work/groff" 2>&1
 [ $? = 0 ] && [ ! -s "$work/groff" ] || fail "groff: $(cat "$work/groff")"
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES 'EXIT STATUS' EXAMPLES; do
-  zcat "$share/man/man1/dezivoz.1.gz
-share/metainfo/com.example.dezivoz.metainfo.xml" | grep -qx "\.SH \"*$section\"*" ||
+  zcat "$share/man/man1/dezivoz.1.gz" | grep -qx "\.SH \"*$section\"*" ||
     fail "no section $section"
 done
-zcat "$share/man/man1/dezivoz.1.gz
-share/metainfo/com.example.dezivoz.metainfo.xml" | grep -q "\"$("$dest/usr/local/bin/dezivoz" -V)\"" ||
+zcat "$share/man/man1/dezivoz.1.gz" | grep -q "\"$("$dest/usr/local/bin/dezivoz" -V)\"" ||
   fail "the manual's version is not the program's"
 
 # The installed program, run by a user who cannot write its folder.
@@ -66,11 +62,7 @@ else
   chmod a-w "$dest/usr/local/bin"  # as a system's folder is to its users
   as_user=()
 fi
-snapshot() {
-  (cd "$home/Favorites" && find . -printf '%p %y %s %T@ %m %u\n' |
-     LC_ALL=C sort && find . -type f -exec sha256sum {} + | LC_ALL=C sort)
-}
-before=$(snapshot)
+before=$(snapshot "$home/Favorites")
 (cd / && env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$home/run" \
    "${as_user[@]}" timeout 20 "$dest/usr/local/bin/dezivoz" > "$work/out" 2>&1)
 status=$?
@@ -79,6 +71,6 @@ status=$?
   fail "texts: $(cat "$work/out")"
 grep -q '>Sub/a.url</A>' "$home/mylinks.html" 2>/dev/null || fail "no page in the home folder"
 [ "$(ls -A "$dest/usr/local/bin")" = dezivoz ] || fail "written beside the program"
-[ "$(snapshot)" = "$before" ] || fail "the Favorites tree changed"
+[ "$(snapshot "$home/Favorites")" = "$before" ] || fail "the Favorites tree changed"
 chmod -R u+w "$dest"
 finish e2e-install

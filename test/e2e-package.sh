@@ -7,7 +7,6 @@ set -u
 build=$(readlink -f "$1")
 . "$(dirname "$0")/lib.sh"
 make_work package
-trap remove_work EXIT
 
 (cd "$build" && cpack -G DEB -B "$work" > "$work/cpack.log" 2>&1) ||
   fail "cpack: $(tail -n 20 "$work/cpack.log")"

@@ -11,7 +11,6 @@ source_dir=$1 mode=$2
 program=$(readlink -f "$3")
 . "$(dirname "$0")/lib.sh"
 make_work real
-trap remove_work EXIT
 
 # The files the walk must accept below $1: a length above zero, not ending
 # in desktop.ini or index.dat, a dot somewhere in the path.
@@ -54,17 +53,8 @@ if [ "$mode" = linux ]; then
 fi
 
 probe_exe=$(readlink -f "$4")
-mkdir -p "$work/locale"
-localedef -c -i ru_RU -f UTF-8 "$work/locale/ru_RU.UTF-8" > /dev/null 2>&1
-export LOCPATH=$work/locale LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+use_locale ru_RU.UTF-8
 . "$(dirname "$0")/wine-env.sh"
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  wine_cleanup
-  remove_work
-}
-trap cleanup EXIT
 mkdir -p "$favorites" "$work/prog"
 cp -r "$source_dir/Favorites/." "$favorites/"
 cp "$program" "$work/prog/dezivoz.exe"
@@ -72,12 +62,9 @@ want=$(accepted "$favorites")
 caption='Dezivoz v.1.0'
 (cd "$work/prog" && exec "$wine" dezivoz.exe) > /dev/null 2>&1 &
 pid=$!
+track "$pid"
 said=$(wait_window "$caption" "$probe_exe") || fail "no window: $said"
-for _ in $(seq 60); do
-  "$wine" "$probe_exe" texts "$caption" | tr -d '\r' > "$work/texts"
-  grep -q '^label2: FILE CREATED AT' "$work/texts" && break
-  sleep 0.5
-done
+wait_label2 "$caption" "$probe_exe" 'FILE CREATED AT'
 grep -qx "label1: Found: $want Link/s" "$work/texts" ||
   fail "count: $(grep label1 "$work/texts"), want $want"
 page=$work/prog/mylinks.html

@@ -13,23 +13,11 @@ locale_name=$3
 codepage=$4
 . "$(dirname "$0")/lib.sh"
 make_work wine-cp
-trap remove_work EXIT
 
 # The locale Wine takes its code page from, made in a folder of our own.
-mkdir -p "$work/locale"
-localedef -c -i "${locale_name%%.*}" -f UTF-8 "$work/locale/$locale_name" \
-  > /dev/null 2>&1
-[ -d "$work/locale/$locale_name" ] || { echo "localedef failed"; exit 1; }
-export LOCPATH=$work/locale LANG=$locale_name LC_ALL=$locale_name
+use_locale "$locale_name"
 
 . "$(dirname "$0")/wine-env.sh"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wine_cleanup
-  remove_work
-}
-trap cleanup EXIT
 
 # A label as the page must hold it: each character in the code page when it
 # has it exactly, "&#N;" otherwise. Worked on UTF-32 code points, so that it
@@ -87,13 +75,9 @@ probe() { "$wine" "$work/winprobe.exe" "$@"; }
 
 (cd "$prog" && exec "$wine" dezivoz.exe) > /dev/null 2>&1 &
 pid=$!
-pids+=("$pid")
+track "$pid"
 said=$(wait_window "$caption" "$work/winprobe.exe") || fail "no window with the caption '$caption': $said"
-for _ in $(seq 60); do
-  probe texts "$caption" | tr -d '\r' > "$work/texts"
-  grep -q '^label2: FILE CREATED AT' "$work/texts" && break
-  sleep 0.5
-done
+wait_label2 "$caption" "$work/winprobe.exe" 'FILE CREATED AT'
 grep -qx "label1: Found: $n Link/s" "$work/texts" ||
   fail "count: $(grep label1 "$work/texts")"
 page_win="$("$wine" winepath -w "$prog" 2>/dev/null)\\mylinks.html"

@@ -15,13 +15,6 @@ if [ -n "${WINE_DPI:-}" ]; then
 fi
 . "$(dirname "$0")/lib.sh"
 make_work wine-e2e
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wine_cleanup
-  remove_work
-}
-trap cleanup EXIT
 
 mkdir -p "$favorites" "$work/prog"
 make_fixture "$favorites"
@@ -35,24 +28,15 @@ start() {  # starts the program from its folder ($1, or prog), as a double-click
   probe park -  # no tooltip over the labels whose pixels are read
   (cd "${1:-$work/prog}" && exec "$wine" dezivoz.exe) > /dev/null 2>&1 &
   pid=$!
-  pids+=("$pid")
+  track "$pid"
   said=$(wait_window "$caption" "$work/winprobe.exe") || fail "no window: $said"
 }
 texts() { probe texts "$caption" | tr -d '\r'; }
-# Reads the window's texts into $work/texts until Label2 starts with $1
-# (for up to 30 s).
-wait_label2() {
-  for _ in $(seq 60); do
-    texts > "$work/texts"
-    grep -q "^label2: $1" "$work/texts" && return
-    sleep 0.5
-  done
-}
 
 # --- The run -------------------------------------------------------------------
 start
 page_win="$(winpath "$work/prog")\\mylinks.html"
-wait_label2 'FILE CREATED AT'
+wait_label2 "$caption" "$work/winprobe.exe" 'FILE CREATED AT'
 want() { grep -qxF "$1" "$work/texts" || fail "expected '$1' in: $(cat "$work/texts")"; }
 want "caption: $caption"
 want "label1: Found: $fixture_links Link/s"
@@ -85,7 +69,7 @@ cmp "$work/prog/mylinks.html" "$work/want-page" || fail "page differs"
 # front; the first runs on --------------------------------------------------
 "$wine" notepad > /dev/null 2>&1 &
 notepad=$!
-pids+=("$notepad")
+track "$notepad"
 for _ in $(seq 40); do
   [ "$(probe foreground "$caption" | tr -d '\r')" = 0 ] && break
   sleep 0.5
@@ -94,7 +78,7 @@ done
   fail "another window did not come to the front"
 (cd "$work/prog" && exec "$wine" dezivoz.exe) > /dev/null 2>&1 &
 second=$!
-pids+=("$second")
+track "$second"
 wait_end "$second" 20
 [ $? = 4 ] || fail "the second copy did not end with status 4"
 [ "$(probe foreground "$caption" | tr -d '\r')" = 1 ] ||
@@ -121,7 +105,7 @@ deep=$work/deep/$(printf 'folder-%02d/' $(seq 12))prog
 mkdir -p "$deep"
 cp "$program" "$deep/dezivoz.exe"
 start "$deep"
-wait_label2 'FILE CREATED AT'
+wait_label2 "$caption" "$work/winprobe.exe" 'FILE CREATED AT'
 want "label2: FILE CREATED AT: $(winpath "$deep")\\mylinks.html"
 labels_whole
 probe close "$caption"
@@ -135,7 +119,7 @@ crlf x http://no/ > "$favorites/desktop.ini"
 mkdir -p "$work/none"
 cp "$program" "$work/none/dezivoz.exe"
 start "$work/none"
-wait_label2 'NO LINKS'
+wait_label2 "$caption" "$work/winprobe.exe" 'NO LINKS'
 want 'label1: Found: 0 Link/s'
 want 'label2: NO LINKS FOUND - FILE NOT CREATED !!!'
 probe close "$caption"
@@ -153,9 +137,9 @@ probe park -
 (cd "$work/prog" && WINEDEBUG=+relay exec "$wine" dezivoz.exe) \
   > /dev/null 2> "$work/relay" &
 pid=$!
-pids+=("$pid")
+track "$pid"
 said=$(wait_window "$caption" "$work/winprobe.exe") || fail "no window in the traced run: $said"
-wait_label2 'FILE CREATED AT'
+wait_label2 "$caption" "$work/winprobe.exe" 'FILE CREATED AT'
 want "label2: FILE CREATED AT: $page_win"
 probe close "$caption"
 wait_end "$pid" 20 || fail "the traced run did not end"

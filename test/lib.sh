@@ -25,11 +25,12 @@ finish() {
 # ADDRESS LABEL per link (both as they stand in the page), then page_end.
 # The Linux page declares its character set, utf-8; the Windows page none.
 page_start() {
-  printf '%s' '<HTML><head>'
-  [ -z "${1:-}" ] || printf '<meta charset="%s">' "$1"
-  printf '%s' '<basefont size="2"family="Times New Roman"></head>'
-  printf '%s' '<BODY bgcolor= "black"text= "white"link= "aqua"vlink= "yellow">'
-  printf '%s' '<b><p align="center" > Page created with <a href="http://www.example.com" > Dezivoz</a> - your favorites on one page</p></b><hr><ol>'
+  local head
+  head=$(cat "$page_head_file")
+  if [ -n "${1:-}" ]; then
+    head=${head/<head>/<head><meta charset=\"$1\">}
+  fi
+  printf '%s' "$head"
 }
 page_item() { printf '<b><li type=1><A HREF="%s">%s</A><BR>' "$1" "$2"; }
 page_end() { printf '%s' '<br><hr></BODY></HTML>'; }
@@ -81,10 +82,50 @@ fixture_page() {
   page_end
 }
 
-# Makes the script's own work folder, /tmp/dezivoz-$1-XXXXXX, into $work.
+# What a tree holds, as one line to compare before and after: every name,
+# kind, size, time, mode and link target, and the contents of every file it
+# can read (from each file's own folder, so that paths past PATH_MAX work).
+snapshot() {
+  (cd "$1" && find . -printf '%p|%y|%s|%T@|%m|%u|%l\n' | LC_ALL=C sort &&
+     find . -type f -readable -execdir sha256sum {} + | LC_ALL=C sort) |
+    sha256sum
+}
+
+# The processes a script started, ended by their ids at its end (track
+# PID; track -PGID for a whole process group of the script's own).
+tracked=()
+track() { tracked+=("$1"); }
+end_tracked() {
+  local p
+  for p in "${tracked[@]}"; do kill -- "$p" 2>/dev/null; done
+  tracked=()
+}
+
+# Builds the locale $1 (ll_CC.UTF-8) into the work folder and uses it, the
+# system's own locales left alone.
+use_locale() {
+  mkdir -p "$work/locale"
+  localedef -c -i "${1%%.*}" -f UTF-8 "$work/locale/$1" > /dev/null 2>&1
+  [ -d "$work/locale/$1" ] || { echo "localedef $1 failed"; exit 1; }
+  export LOCPATH=$work/locale LANG=$1 LC_ALL=$1
+}
+
+# The design's page head, credit and list start, byte for byte, as the
+# unit tests also read it.
+page_head_file=$(dirname "${BASH_SOURCE[0]}")/page-head.html
+
+# Makes the script's own work folder, /tmp/dezivoz-$1-XXXXXX, into $work,
+# and sets the script's one trap: at its end the processes it tracked are
+# ended, its Wine prefix (if it made one) and its work folder removed.
 make_work() {
   work_prefix=/tmp/dezivoz-$1-
   work=$(mktemp -d "${work_prefix}XXXXXX") || exit 1
+  trap cleanup EXIT
+}
+cleanup() {
+  end_tracked
+  if declare -F wine_cleanup > /dev/null; then wine_cleanup; fi
+  remove_work
 }
 
 # Removes the work folder make_work made: nothing else, and only when $work

@@ -42,3 +42,15 @@ wait_window() {
   printf '%s\n' "$said" | tr -d '\r'
   return 1
 }
+
+# Reads the texts of the window captioned $1 (through the helper $2) into
+# $work/texts until its Label2 starts with $3, for up to 30 s.
+wait_label2() {
+  local _
+  for _ in $(seq 60); do
+    "$wine" "$2" texts "$1" | tr -d '\r' > "$work/texts"
+    grep -q "^label2: $3" "$work/texts" && return 0
+    sleep 0.5
+  done
+  return 1
+}

@@ -17,8 +17,9 @@ rm -rf "$out/_CPack_Packages"
 
 version=$(build/linux/dezivoz --version | cut -d' ' -f2)
 name=dezivoz-$version-windows
-stage=$(mktemp -d /tmp/dezivoz-zip-XXXXXX)
-trap 'rm -rf "$stage"' EXIT
+. test/lib.sh
+make_work zip
+stage=$work
 mkdir -p "$stage/$name/32-bit" "$stage/$name/64-bit"
 cp build/windows-x86/dezivoz.exe "$stage/$name/32-bit/"
 cp build/windows-x64/dezivoz.exe "$stage/$name/64-bit/"

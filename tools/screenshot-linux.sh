@@ -5,8 +5,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 program=$(readlink -f "${1:-build/linux/dezivoz}")
-work=$(mktemp -d /tmp/dezivoz-shot-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+. test/lib.sh
+make_work shot
 mkdir -p "$work/home/Favorites/Links" "$work/run"
 for n in one two three; do
   printf '[InternetShortcut]\r\nURL=https://%s.example/\r\n' "$n" \

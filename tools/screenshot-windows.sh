@@ -8,16 +8,16 @@ program=$(readlink -f "${1:-build/windows-x64/dezivoz.exe}")
 out=$PWD/docs/windows-window.png
 test/with-xvfb.sh bash -c '
   set -eu
+  . test/lib.sh
+  make_work shot
   . test/wine-env.sh
-  work=$(mktemp -d /tmp/dezivoz-shot-XXXXXX)
-  trap "kill \$pid 2>/dev/null; wine_cleanup; rm -rf $work" EXIT
   mkdir -p "$favorites/Links"
   for n in one two three; do
     printf "[InternetShortcut]\r\nURL=https://%s.example/\r\n" $n > "$favorites/Links/$n.url"
   done
   xdotool mousemove 0 0  # no tooltip in the picture
   cp "$1" "$work/dezivoz.exe"
-  (cd "$work" && exec "$wine" dezivoz.exe) & pid=$!
+  (cd "$work" && exec "$wine" dezivoz.exe) & track $!
   wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^Dezivoz v")
   sleep 2
   eval "$(xdotool getwindowgeometry --shell "$wid")"

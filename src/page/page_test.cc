@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 TEST(LinkLabelTest, Cases) {
@@ -33,13 +36,16 @@ TEST(PageTest, ItemEscapesMarkupInAddressAndLabel) {
 }
 
 TEST(PageTest, StartAndEndBlocks) {
-  EXPECT_EQ(std::string("<HTML><head><basefont size=\"2\"family=\"Times New "
-                        "Roman\"></head><BODY bgcolor= \"black\"text= "
-                        "\"white\"link= \"aqua\"vlink= \"yellow\"><b><p "
-                        "align=\"center\" > Page created with <a href=\"") +
-                texts::kMakerWeb + "\" > Dezivoz</a>" + texts::kPageNotice +
-                "</p></b><hr><ol>",
-            PageStart());
+  // The head, credit and list start, byte for byte, from the one file the
+  // end-to-end tests read too; the charset, where declared, first in the
+  // head.
+  std::ifstream golden(DEZIVOZ_TEST_PAGE_HEAD, std::ios::binary);
+  const std::string head(std::istreambuf_iterator<char>(golden), {});
+  ASSERT_FALSE(head.empty());
+  EXPECT_EQ(head, PageStart());
+  std::string declared = head;
+  declared.insert(declared.find("<head>") + 6, "<meta charset=\"utf-8\">");
+  EXPECT_EQ(declared, PageStart("utf-8"));
   EXPECT_EQ("<br><hr></BODY></HTML>", PageEnd());
 }
 
