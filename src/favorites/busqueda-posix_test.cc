@@ -99,6 +99,28 @@ TEST_F(PosixWalkTest, TreeDeeperThanPathMax) {
   EXPECT_TRUE(platform->FileLength(deepest, &length));
   EXPECT_EQ(got.size(), length);
   EXPECT_EQ(kAttributeNormal, platform->FileAttributes(deepest));
+  // Opening such a path a piece at a time leaks no descriptor.
+  auto open_descriptors = [] {
+    size_t n = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+      (void)e;
+      ++n;
+    }
+    return n;
+  };
+  // (The folder listed last stays open by design: one round first.)
+  auto round = [&] {
+    platform->FileAttributes(deepest);
+    platform->FileAttributes(path + "/" + seg + "/missing");
+    std::vector<FolderEntry> entries;
+    platform->FindEntries(path + "/*", &entries);
+    FolderId id;
+    platform->GetFolderId(path, &id);
+  };
+  round();
+  const size_t before = open_descriptors();
+  for (int i = 0; i < 10; ++i) round();
+  EXPECT_EQ(before, open_descriptors());
   EXPECT_EQ(kAttributeDirectory, platform->FileAttributes(path + "/" + seg));
   FolderId a, b;
   EXPECT_TRUE(platform->GetFolderId(path + "/", &a));

@@ -168,6 +168,39 @@ TEST_F(WalkTest, FoldersAreOneOnlyOnTheSameVolume) {
             Walk("C:\\F"));
 }
 
+TEST_F(WalkTest, EveryFileReadOnceWhateverTheBatches) {
+  // 33 files: a whole batch and one more; every file read once, nothing
+  // read past the list.
+  for (int i = 0; i < 33; ++i)
+    fake.AddFile("C:\\F\\" + std::to_string(i) + ".url", "x");
+  Walk("C:\\F");
+  EXPECT_EQ(33, count);
+  EXPECT_EQ(33, fake.head_reads);
+}
+
+// A platform whose sort keys are all equal: the paths' own bytes decide.
+class OneKeyPlatform : public FakePlatform {
+ public:
+  bool SortKey(std::string_view, std::string* key) const override {
+    *key = "same";
+    return true;
+  }
+};
+
+TEST(SortLinkListTest, EqualKeysTieByThePathsBytes) {
+  // Whatever order the walking threads added them in.
+  OneKeyPlatform fake;
+  for (const auto& order : std::vector<std::vector<std::string>>{
+           {"C:\\b", "C:\\a", "C:\\B", "C:\\c"},
+           {"C:\\c", "C:\\B", "C:\\a", "C:\\b"}}) {
+    LinkList list;
+    for (const std::string& path : order) list.push_back(path);
+    SortLinkList(&list, fake);
+    EXPECT_EQ((std::vector<std::string>{"C:\\B", "C:\\a", "C:\\b", "C:\\c"}),
+              Paths(list));
+  }
+}
+
 TEST_F(WalkTest, ManyEntries) {
   for (int i = 0; i < 40000; ++i)
     fake.files["C:\\F\\" + std::to_string(i) + ".url"] = "x";

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -464,6 +466,39 @@ TEST_F(PosixTest, ModifiedTimeFollowsLinks) {
   ASSERT_TRUE(platform->ModifiedTime(root + "/b.url", &seconds));
   EXPECT_EQ(1234567890, seconds);
   EXPECT_FALSE(platform->ModifiedTime(root + "/none.url", &seconds));
+}
+
+TEST_F(PosixTest, InsideTheTreeIsByDeviceAndInode) {
+  // Two fresh file systems number their folders alike: a folder on one is
+  // not inside the other's tree for sharing an inode number. Made in a
+  // mount namespace of a child's own, where the system allows one.
+  Mkdir("a");
+  Mkdir("b");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("none", (root + "/a").c_str(), "tmpfs", 0, nullptr) != 0 ||
+        mount("none", (root + "/b").c_str(), "tmpfs", 0, nullptr) != 0)
+      _exit(77);
+    mkdir((root + "/a/x").c_str(), 0755);
+    mkdir((root + "/b/x").c_str(), 0755);
+    struct stat ax, bx;
+    if (stat((root + "/a/x").c_str(), &ax) != 0 ||
+        stat((root + "/b/x").c_str(), &bx) != 0 || ax.st_ino != bx.st_ino)
+      _exit(78);  // not numbered alike after all: nothing to show
+    PosixFileSystem files;
+    const bool inside = files.InsideFolder(root + "/a/x", root + "/a");
+    const bool across = files.InsideFolder(root + "/b/x", root + "/a/x");
+    _exit(inside && !across ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77 || WEXITSTATUS(status) == 78)
+    GTEST_SKIP() << "no mount namespace, or no two alike file systems, here";
+  EXPECT_EQ(0, WEXITSTATUS(status));
 }
 
 TEST_F(PosixTest, PageFolderOfAWritableCopyIsItsOwn) {

@@ -170,6 +170,12 @@ TEST(AddressReaderTest, SectionAndKeyRules) {
       {"[InternetShortcut]\n [x\n[InternetShortcut]\nURL=ftp://no/\n", ""},
       {"[InternetShortcutX]\nURL=ftp://no/\n", ""},
       {"[InternetShortcut] x\nURL=ftp://no/\n", ""},
+      {"[InternetShortcut]   x\nURL=ftp://no/\n", ""},
+      // A blank inside a value is kept, on the second line and below.
+      {"[InternetShortcut]\r\nURL=file:///C:/My Documents/a.pdf\r\n",
+       "file:///C:/My Documents/a.pdf"},
+      {"; x\r\n[InternetShortcut]\r\nURL=file:///C:/My Documents/a.pdf\r\n",
+       "file:///C:/My Documents/a.pdf"},
       // A mark cut short is part of the first line.
       {"\xEF\xBB[InternetShortcut]\nURL=ftp://no/\n", ""},
       // The last line may end at the end of the file.
@@ -262,6 +268,8 @@ TEST(Utf7Test, Cases) {
       {"plain text", true, "plain text"},
       {"a+-b", true, "a+b"},
       {"+BEIENQRBBEI-", true, "\xD1\x82\xD0\xB5\xD1\x81\xD1\x82"},
+      // Exactly 8 base64 characters: 48 bits, three units, no leftover.
+      {"+BEIENQRB-", true, "\xD1\x82\xD0\xB5\xD1\x81"},
       {"+BEI.", true, "\xD1\x82."},        // ends at a non-base64 byte
       {"+BEI", true, "\xD1\x82"},          // ends at the end of the text
       {"+2D3eAA-", true, "\xF0\x9F\x98\x80"},  // a surrogate pair: U+1F600

@@ -1,5 +1,9 @@
 #include "window/command_line.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -90,6 +94,31 @@ TEST(CommandLineTest, AbsolutePaths) {
       {"x", here == "/" ? "/x" : here + "/x"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.out, AbsolutePath(c.in)) << c.in;
+}
+
+TEST(CommandLineTest, AbsolutePathsFromAWorkingFolderPastPathMax) {
+  // A working folder deeper than 4096 bytes, made a level at a time.
+  char tmpl[] = "/tmp/dezivoz-cwd-XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(tmpl));
+  const std::string root = tmpl;
+  const int back = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(back, 0);
+  ASSERT_EQ(0, chdir(root.c_str()));
+  const std::string level(200, 'd');
+  std::string deep = root;
+  for (int i = 0; i < 25; ++i) {
+    ASSERT_EQ(0, mkdir(level.c_str(), 0700));
+    ASSERT_EQ(0, chdir(level.c_str()));
+    deep += "/" + level;
+  }
+  ASSERT_GT(deep.size(), 4096u);
+  const std::string got = AbsolutePath("x.url");
+  ASSERT_EQ(0, fchdir(back));
+  close(back);
+  EXPECT_EQ(deep + "/x.url", got);
+  // Only the folder this test made.
+  ASSERT_EQ(0u, root.rfind("/tmp/dezivoz-cwd-", 0));
+  std::filesystem::remove_all(root);
 }
 
 TEST(CommandLineTest, VersionFromTheOnePlaceItIsDefined) {

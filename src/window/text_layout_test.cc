@@ -41,6 +41,32 @@ TEST(WrapTextTest, SpacesFirstThenSeparatorsThenAnyCharacter) {
     EXPECT_EQ(WrapText(c.text, c.width, OnePixelEach), c.want) << c.text;
 }
 
+// A font where every byte is one pixel wide: a character of several bytes
+// is wider than one of one.
+double OnePixelAByte(const std::string& s) { return static_cast<double>(s.size()); }
+
+TEST(WrapTextTest, CutsFallBetweenCharactersAndLinesFit) {
+  // Whatever the widths, no line holds part of a character, and none is
+  // wider than the label, its separator included.
+  const std::string texts[] = {
+      "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9/\xE2\x82\xAC\xE2\x82\xAC/x.url",
+      "aaaa/bbbb/cccc", "/home/ana/caf\xC3\xA9s/mylinks.html"};
+  for (const std::string& text : texts) {
+    for (int width = 3; width <= 12; ++width) {
+      std::string joined;
+      for (const std::string& line : WrapText(text, width, OnePixelAByte)) {
+        EXPECT_LE(OnePixelAByte(line), width) << text << " " << line;
+        // Starts and ends on a character's edge.
+        EXPECT_NE(0x80, static_cast<unsigned char>(line.front()) & 0xC0) << line;
+        const unsigned char last = static_cast<unsigned char>(line.back());
+        EXPECT_FALSE(last >= 0xC0) << line;
+        joined += line;
+      }
+      EXPECT_EQ(text, joined) << width;
+    }
+  }
+}
+
 TEST(FitPathTest, APathTooLongKeepsItsStartAndFileName) {
   const std::string prefix = "FILE CREATED AT: ";
   // Fits in two lines: left whole.
