@@ -40,6 +40,12 @@ else()
                  src/window/command_line_test.cc src/window/headless_test.cc)
 endif()
 target_link_libraries(dezivoz_tests PRIVATE dezivoz_window GTest::gtest_main)
+if(NOT WIN32 AND DEZIVOZ_IO_URING AND LIBURING_INCLUDE_DIR AND LIBURING_LIBRARY)
+  # How io_uring's requests are chained, without a ring.
+  target_sources(dezivoz_tests PRIVATE src/platform/platform-posix-uring_test.cc)
+  target_include_directories(dezivoz_tests SYSTEM PRIVATE ${LIBURING_INCLUDE_DIR})
+  target_link_libraries(dezivoz_tests PRIVATE ${LIBURING_LIBRARY})
+endif()
 # Where the build puts the tests' program, for the test of ProgramFolder.
 target_compile_definitions(dezivoz_tests PRIVATE
   DEZIVOZ_TEST_PROGRAM_FOLDER="$<TARGET_FILE_DIR:dezivoz_tests>"

@@ -57,7 +57,7 @@ if strace -o /dev/null true 2>/dev/null; then
   grep -q "rename.*mylinks.html" "$work/trace" || fail "no rename of the page"
   cmp -s "$page" "$work/want-page" || fail "traced page differs"
 else
-  echo "e2e-headless: strace cannot trace here; the flush order is not checked"
+  fail "strace cannot trace here: the flush order cannot be checked"
 fi
 
 # --- A second copy does nothing while the lock is held, and says so ---------

@@ -145,7 +145,8 @@ probe close "$caption"
 wait_end "$pid" 20 || fail "the traced run did not end"
 order=$(grep -oE 'Call KERNEL32\.(FlushFileBuffers|MoveFileExW)\(' "$work/relay" |
         sed -E 's/^Call KERNEL32\.//; s/\($//' | tr '\n' ' ')
-[ "$order" = "FlushFileBuffers MoveFileExW " ] ||
+# (Flushed once or more: the system may flush again on its own.)
+echo "$order" | grep -Eqx '(FlushFileBuffers )+MoveFileExW ' ||
   fail "the page is not flushed before it replaces the old one: $order"
 grep -q 'MoveFileExW(.*mylinks\.html' "$work/relay" || fail "no move onto the page"
 cmp "$work/prog/mylinks.html" "$work/want-page" || fail "traced page differs"

@@ -15,7 +15,31 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/platform-posix.h"
+#include "platform/platform-posix-uring.h"
+
+void PrepareHeadChain(io_uring_sqe* sqes[BatchAnswers::kSteps], int dir,
+                      const char* name, unsigned slot, char* buffer,
+                      char* probe) {
+  // The chain holds whatever happens: each request waits for the one
+  // before it (a read never runs before its open is done), a read after a
+  // failed open fails on the empty slot, and the close always runs. Both
+  // reads go on from the file's position: the second, of one byte, tells
+  // whether the first reached the file's end.
+  const uint64_t tag = static_cast<uint64_t>(slot) * BatchAnswers::kSteps;
+  io_uring_prep_openat_direct(sqes[BatchAnswers::kOpen], dir, name,
+                              O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, slot);
+  io_uring_prep_read(sqes[BatchAnswers::kRead], static_cast<int>(slot),
+                     buffer, kHeadSize, static_cast<uint64_t>(-1));
+  io_uring_prep_read(sqes[BatchAnswers::kProbe], static_cast<int>(slot),
+                     probe, 1, static_cast<uint64_t>(-1));
+  io_uring_prep_close_direct(sqes[BatchAnswers::kClose], slot);
+  for (int step = 0; step < BatchAnswers::kSteps; ++step) {
+    if (step != BatchAnswers::kClose) sqes[step]->flags |= IOSQE_IO_HARDLINK;
+    if (step == BatchAnswers::kRead || step == BatchAnswers::kProbe)
+      sqes[step]->flags |= IOSQE_FIXED_FILE;
+    io_uring_sqe_set_data64(sqes[step], tag + step);
+  }
+}
 
 namespace {
 
@@ -40,29 +64,10 @@ class UringReads : public BatchedReads {
         static_cast<unsigned>(std::min<size_t>(kSlots, names.size()));
     answers->Reset(n);
     for (unsigned k = 0; k < n; ++k) {
-      // The chain holds whatever happens: a read after a failed open fails
-      // on the empty slot, and the close always runs. Both reads go on
-      // from the file's position: the second, of one byte, tells whether
-      // the first reached the file's end.
-      const uint64_t tag = static_cast<uint64_t>(k) * BatchAnswers::kSteps;
-      io_uring_sqe* sqe = io_uring_get_sqe(&ring_);
-      io_uring_prep_openat_direct(sqe, dir, names[k],
-                                  O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, k);
-      sqe->flags |= IOSQE_IO_HARDLINK;
-      io_uring_sqe_set_data64(sqe, tag + BatchAnswers::kOpen);
-      sqe = io_uring_get_sqe(&ring_);
-      io_uring_prep_read(sqe, static_cast<int>(k), buffers + k * kHeadSize,
-                         kHeadSize, static_cast<uint64_t>(-1));
-      sqe->flags |= IOSQE_FIXED_FILE | IOSQE_IO_HARDLINK;
-      io_uring_sqe_set_data64(sqe, tag + BatchAnswers::kRead);
-      sqe = io_uring_get_sqe(&ring_);
-      io_uring_prep_read(sqe, static_cast<int>(k), &probe_[k], 1,
-                         static_cast<uint64_t>(-1));
-      sqe->flags |= IOSQE_FIXED_FILE | IOSQE_IO_HARDLINK;
-      io_uring_sqe_set_data64(sqe, tag + BatchAnswers::kProbe);
-      sqe = io_uring_get_sqe(&ring_);
-      io_uring_prep_close_direct(sqe, k);
-      io_uring_sqe_set_data64(sqe, tag + BatchAnswers::kClose);
+      io_uring_sqe* sqes[BatchAnswers::kSteps];
+      for (io_uring_sqe*& sqe : sqes) sqe = io_uring_get_sqe(&ring_);
+      PrepareHeadChain(sqes, dir, names[k], k, buffers + k * kHeadSize,
+                       &probe_[k]);
     }
 
     // Submitted until all are in, an interrupted call tried again.
