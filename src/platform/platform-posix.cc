@@ -261,25 +261,11 @@ bool PosixFolderReader::FindEntries(const std::string& pattern,
 }
 
 uint32_t PosixFolderReader::FileAttributes(const std::string& path) {
-  struct stat st;
-  if (!StatAt(AT_FDCWD, path.c_str(), path, &st)) return kInvalidAttributes;
-  return S_ISDIR(st.st_mode) ? kAttributeDirectory : kAttributeNormal;
-}
-
-bool PosixFolderReader::FileLength(const std::string& path, uint64_t* length) {
-  struct stat st;
-  if (!StatAt(AT_FDCWD, path.c_str(), path, &st)) return false;
-  *length = static_cast<uint64_t>(st.st_size);
-  return true;
+  return files_->FileAttributes(path);
 }
 
 bool PosixFolderReader::GetFolderId(const std::string& path, FolderId* id) {
-  struct stat st;
-  if (!StatAt(AT_FDCWD, path.c_str(), path, &st) || !S_ISDIR(st.st_mode))
-    return false;
-  id->volume = static_cast<uint64_t>(st.st_dev);
-  id->index = static_cast<uint64_t>(st.st_ino);
-  return true;
+  return files_->GetFolderId(path, id);
 }
 
 void PosixFolderReader::ReadHeads(const std::string& folder,
@@ -391,23 +377,33 @@ PosixFileSystem::~PosixFileSystem() {
 bool PosixFileSystem::FindEntries(const std::string& pattern,
                                   std::vector<FolderEntry>* entries) {
   ReadError error;
-  return disk_.FindEntries(pattern, entries, &error);
+  return PosixFolderReader(this, true).FindEntries(pattern, entries, &error);
 }
 
 uint32_t PosixFileSystem::FileAttributes(const std::string& path) {
-  return disk_.FileAttributes(path);
+  struct stat st;
+  if (!StatAt(AT_FDCWD, path.c_str(), path, &st)) return kInvalidAttributes;
+  return S_ISDIR(st.st_mode) ? kAttributeDirectory : kAttributeNormal;
 }
 
 bool PosixFileSystem::FileLength(const std::string& path, uint64_t* length) {
-  return disk_.FileLength(path, length);
+  struct stat st;
+  if (!StatAt(AT_FDCWD, path.c_str(), path, &st)) return false;
+  *length = static_cast<uint64_t>(st.st_size);
+  return true;
 }
 
 bool PosixFileSystem::GetFolderId(const std::string& path, FolderId* id) {
-  return disk_.GetFolderId(path, id);
+  struct stat st;
+  if (!StatAt(AT_FDCWD, path.c_str(), path, &st) || !S_ISDIR(st.st_mode))
+    return false;
+  id->volume = static_cast<uint64_t>(st.st_dev);
+  id->index = static_cast<uint64_t>(st.st_ino);
+  return true;
 }
 
 std::unique_ptr<FolderReader> PosixFileSystem::NewFolderReader() {
-  return std::make_unique<PosixFolderReader>(plain_);
+  return std::make_unique<PosixFolderReader>(this, plain_);
 }
 
 int PosixFileSystem::ReadFolder(const std::string& path, const char** name) {

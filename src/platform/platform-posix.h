@@ -76,10 +76,14 @@ class BatchedReads {
 /// entries' types and kept open until the next listing, so that the heads
 /// of its files are read from it, through io_uring when the system allows
 /// it, with plain calls otherwise.
+class PosixFileSystem;
+
 class PosixFolderReader : public FolderReader {
  public:
-  /// `plain`: read with plain calls only, never asking for io_uring.
-  explicit PosixFolderReader(bool plain = false) : plain_(plain) {}
+  /// A reader of `files`' disk (whose queries it asks); `plain`: read with
+  /// plain calls only, never asking for io_uring.
+  PosixFolderReader(PosixFileSystem* files, bool plain)
+      : files_(files), plain_(plain) {}
   ~PosixFolderReader() override;
 
   bool FindEntries(const std::string& pattern,
@@ -91,13 +95,12 @@ class PosixFolderReader : public FolderReader {
                  const std::vector<FolderEntry>& files,
                  std::vector<FileHead>* heads) override;
   void ReleaseHeld() override;
-  /// As FileSystem::FileLength.
-  bool FileLength(const std::string& path, uint64_t* length);
 
   /// True when this reader reads through io_uring.
   bool batched() const { return batch_ != nullptr && !batch_broken_; }
 
  private:
+  PosixFileSystem* files_;
   bool plain_;
   DIR* listed_ = nullptr;      // the folder listed last, kept open
   std::string listed_folder_;  // its path, as FindEntries was given it
@@ -151,8 +154,6 @@ class PosixFileSystem : public FileSystem {
   int ReadFolder(const std::string& path, const char** name);
 
   bool plain_;
-  // Its own queries go through a reader of its own.
-  PosixFolderReader disk_{true};
   // The folder of the file read last, kept open for the next read.
   int read_fd_ = -1;
   std::string read_folder_;

@@ -148,7 +148,7 @@ TEST_F(PosixTest, ReadHeadsBatchedAndPlainAgree) {
                                S::kGone, S::kRead,  S::kGone, S::kGone,
                                S::kEmpty, S::kEmpty, S::kGone};
   auto heads = [&](Listing how, bool plain) {
-    PosixFolderReader reader(plain);
+    PosixFolderReader reader(platform.get(), plain);
     std::vector<FileHead> got;
     reader.ReadHeads(root + "/f/", entries(how, &reader), &got);
     std::vector<std::string> shown;
