@@ -51,6 +51,10 @@ target_compile_definitions(dezivoz_tests PRIVATE
   DEZIVOZ_TEST_PROGRAM_FOLDER="$<TARGET_FILE_DIR:dezivoz_tests>"
   DEZIVOZ_TEST_PAGE_HEAD="${CMAKE_SOURCE_DIR}/test/page-head.html")
 
+# The includes run one way, with no circle.
+add_test(NAME include-arrows
+         COMMAND ${CMAKE_SOURCE_DIR}/test/check-includes.sh ${CMAKE_SOURCE_DIR})
+
 if(WIN32)
   include(cmake/windows-tests.cmake OPTIONAL)
 else()
