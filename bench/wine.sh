@@ -25,7 +25,8 @@ test/with-xvfb.sh bash -c '
   set -eu
   work=$1 n=$2 runs=$3
   . test/wine-env.sh
-  trap wine_cleanup EXIT  # the prefix of this inner shell  "$work/gen" "$favorites" "$n"
+  trap wine_cleanup EXIT  # the prefix of this inner shell
+  "$work/gen" "$favorites" "$n"
   fav_win=$("$wine" winepath -w "$favorites" 2> /dev/null)
   empty_win=$("$wine" winepath -w "$work/empty" 2> /dev/null)
   now() { date +%s%N; }
