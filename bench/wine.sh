@@ -6,7 +6,8 @@
 # Windows: only the ratio means anything. Each time is from the start of the
 # process to its end (the floor) or to the page's arrival (the program,
 # whose window then stays), less the start-up of a Wine process that does
-# nothing (the floor on an empty folder).
+# nothing (the floor on an empty folder), with a window of Wine kept open
+# throughout so that no start waits for Wine's desktop.
 # Usage: bench/wine.sh [N] [RUNS]     (defaults: 100000 and 5)
 set -eu
 cd "$(dirname "$0")/.."
@@ -42,6 +43,12 @@ test/with-xvfb.sh bash -c '
     kill "$pid"; wait "$pid" 2> /dev/null || true
   }
   timed() { local t; t=$(now); "$@"; echo $(($(now) - t)); }
+  # A window of Wine kept open throughout: otherwise the desktop process
+  # Wine starts for the first window, and ends after the last, makes any
+  # windowed start wait up to ten seconds, at random.
+  "$wine" notepad > /dev/null 2>&1 &
+  keeper=$!
+  sleep 3
   floor "$fav_win"; program > /dev/null  # warm the cache
   s=() f=() p=()
   for ((i = 0; i < runs; i++)); do
@@ -49,6 +56,7 @@ test/with-xvfb.sh bash -c '
     f+=($(timed floor "$fav_win"))
     p+=($(program))
   done
+  kill "$keeper"
   sm=$(printf "%s\n" "${s[@]}" | median)
   fm=$(printf "%s\n" "${f[@]}" | median)
   pm=$(printf "%s\n" "${p[@]}" | median)

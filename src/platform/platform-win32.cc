@@ -212,14 +212,20 @@ bool Search(const std::string& pattern, std::vector<FolderEntry>* entries,
     }
     return false;
   };
+  // The basic information (no short names to make) in large batches: the
+  // walk needs no more.
   WIN32_FIND_DATAW data;
-  HANDLE search = FindFirstFileW(LongPath(pattern).c_str(), &data);
+  HANDLE search = FindFirstFileExW(LongPath(pattern).c_str(), FindExInfoBasic,
+                                   &data, FindExSearchNameMatch, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH);
   if (search == INVALID_HANDLE_VALUE) return fail(GetLastError());
   do {
     entries->push_back(
         {Narrow(std::wstring_view(data.cFileName,
                                   wcsnlen(data.cFileName, MAX_PATH))),
-         KindOf(data.dwFileAttributes)});
+         KindOf(data.dwFileAttributes),
+         (static_cast<uint64_t>(data.nFileSizeHigh) << 32) |
+             data.nFileSizeLow});
   } while (FindNextFileW(search, &data));
   // A listing that ends in anything but its end is no listing.
   const DWORD e = GetLastError();
@@ -405,12 +411,12 @@ class Win32FolderReader : public FolderReader {
     if (!buffers_) buffers_.reset(new char[kHeadBatch * kHeadSize]);
     for (size_t i = 0; i < files.size() && i < kHeadBatch; ++i)
       ReadHead(folder + files[i].name, files[i].kind == EntryKind::kFile,
-               buffers_.get() + i * kHeadSize, &(*heads)[i]);
+               files[i].size, buffers_.get() + i * kHeadSize, &(*heads)[i]);
   }
 
  private:
-  void ReadHead(const std::string& path, bool plain_file, char* buffer,
-                FileHead* head) {
+  void ReadHead(const std::string& path, bool plain_file, uint64_t listed,
+                char* buffer, FileHead* head) {
     // A plain file is opened by its name as it stands ("\\?\"), so that no
     // name can stand for a device ("con.url") and no read need be checked;
     // anything else is checked to be a file on disk before it is read.
@@ -439,8 +445,10 @@ class Win32FolderReader : public FolderReader {
       CloseHandle(h);
       return;
     }
+    // Read until the block is full or the file ends; a file that gave the
+    // length its listing showed has ended (no further read to learn it).
     DWORD got = 0, failure = 0;
-    while (got < kHeadSize) {
+    while (got < kHeadSize && (got == 0 || got < listed)) {
       DWORD n = 0;
       if (!::ReadFile(h, buffer + got, static_cast<DWORD>(kHeadSize - got), &n,
                       nullptr)) {

@@ -50,6 +50,11 @@ enum class EntryKind {
 struct FolderEntry {
   std::string name;
   EntryKind kind = EntryKind::kAsk;
+  /// The file's length as the search saw it, where the search tells it
+  /// (Windows); kUnknownSize elsewhere. A reader that has read this many
+  /// bytes need not ask again whether the file ends there.
+  static constexpr uint64_t kUnknownSize = ~uint64_t{0};
+  uint64_t size = kUnknownSize;
 };
 
 /// Identity of a folder on its volume (device and inode, or volume serial
