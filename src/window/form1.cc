@@ -242,11 +242,18 @@ void Form1::subCrearHtml() {
 
 void Form1::ShowNotRead(const std::string& label2) {
   if (not_read_.empty()) return;
+  // Every one on the command line; the window's details hold the first
+  // ones, and say how many more there are.
+  constexpr size_t kDetailLines = 40;
   std::string details;
-  for (const NotRead& item : not_read_) {
+  for (size_t i = 0; i < not_read_.size(); ++i) {
+    const NotRead& item = not_read_[i];
     shell_->ReportProblem("cannot read '" + item.path + "': " + item.reason);
-    details += item.path + ": " + item.reason + "\n";
+    if (i < kDetailLines) details += item.path + ": " + item.reason + "\n";
   }
+  if (not_read_.size() > kDetailLines)
+    details += "... and " + std::to_string(not_read_.size() - kDetailLines) +
+               " more\n";
   SetLabel2(std::to_string(not_read_.size()) + texts::kNotRead + label2,
             failed_);
   shell_->ShowDetails(details);

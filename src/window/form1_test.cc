@@ -236,6 +236,23 @@ TEST_F(Form1Test, FilesThatVanishOrChangeAfterTheWalk) {
   EXPECT_EQ(0u, fake.files.count("C:\\Fav\\gone.url"));  // not re-created
 }
 
+TEST_F(Form1Test, ManyNotReadAreAllSaidTheWindowShowsTheFirst) {
+  for (int i = 0; i < 45; ++i) {
+    const std::string path = "C:\\Fav\\x" + std::to_string(100 + i) + ".url";
+    fake.AddFile(path, "x\r\nhttp://x/");
+    fake.unreadable.insert(path);
+  }
+  fake.AddFile("C:\\Fav\\ok.url", "x\r\nhttp://ok/");
+  form.Form_Initialize();
+  size_t said = 0;
+  for (const std::string& e : fake.events) said += e.compare(0, 21, "problem: cannot read ") == 0;
+  EXPECT_EQ(45u, said);
+  EXPECT_EQ("45 NOT READ !!! FILE CREATED AT: D:\\Prog\\mylinks.html",
+            fake.label2);
+  EXPECT_EQ(41u, std::count(fake.details.begin(), fake.details.end(), '\n'));
+  EXPECT_NE(std::string::npos, fake.details.find("... and 5 more\n"));
+}
+
 TEST_F(Form1Test, FoldersThatCannotBeListedAreSaid) {
   fake.AddFile("C:\\Fav\\locked\\a.url", "x\r\nhttp://a/");
   fake.AddFile("C:\\Fav\\locked\\deeper\\b.url", "x\r\nhttp://b/");
