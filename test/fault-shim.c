@@ -46,10 +46,10 @@ static int ErrorNumber(const char* name) {
 
 static void Parse(void) {
   if (__atomic_exchange_n(&parsed, 1, __ATOMIC_SEQ_CST)) return;
-  const char* spec = getenv("DEZIVOZ_FAULTS");
-  if (!spec) return;
+  const char* faults = getenv("DEZIVOZ_FAULTS");
+  if (!faults) return;
   char buffer[512];
-  strncpy(buffer, spec, sizeof buffer - 1);
+  strncpy(buffer, faults, sizeof buffer - 1);
   buffer[sizeof buffer - 1] = '\0';
   char* save = NULL;
   for (char* rule = strtok_r(buffer, ",", &save); rule;

@@ -110,8 +110,8 @@ use_locale() {
   export LOCPATH=$work/locale LANG=$1 LC_ALL=$1
 }
 
-# The design's page head, credit and list start, byte for byte, as the
-# unit tests also read it.
+# The page's head, credit and list start, byte for byte, as the unit tests
+# also read it.
 page_head_file=$(dirname "${BASH_SOURCE[0]}")/page-head.html
 
 # Makes the script's own work folder, /tmp/dezivoz-$1-XXXXXX, into $work,

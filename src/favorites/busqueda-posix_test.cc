@@ -108,7 +108,7 @@ TEST_F(PosixWalkTest, TreeDeeperThanPathMax) {
     }
     return n;
   };
-  // (The folder listed last stays open by design: one round first.)
+  // (The folder listed last stays open on purpose: one round first.)
   auto round = [&] {
     platform->FileAttributes(deepest);
     platform->FileAttributes(path + "/" + seg + "/missing");

@@ -270,6 +270,10 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
   // The platform's order is a total one, so the order in which the threads
   // added the files cannot show: the list is the one-thread walk's.
   SortLinkList(List1, *files);
+  SortNotRead(not_read);
+}
+
+void SortNotRead(std::vector<NotRead>* not_read) {
   std::sort(not_read->begin(), not_read->end(),
             [](const NotRead& a, const NotRead& b) {
               return FoldedLess(a.path, b.path);

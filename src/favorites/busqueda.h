@@ -58,6 +58,9 @@ void WalkTree(FileSystem* files, const std::string& strRaiz, LinkList* List1,
               int64_t* lngCantLinks, std::vector<NotRead>* not_read,
               std::vector<std::string>* folders = nullptr);
 
+/// Puts `not_read` in the order it is said in: by path, A-Z folded.
+void SortNotRead(std::vector<NotRead>* not_read);
+
 /// Sorts `links` once into the order of `files`: by its sort keys, ties by
 /// the paths' bytes, or by FoldedLess where it has none. A total order, so
 /// the walk's threads cannot show in it.

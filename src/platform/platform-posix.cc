@@ -662,11 +662,11 @@ std::string PosixFileSystem::SpecialFolder(long csidl) {
 }
 
 bool SystemFolder(const std::string& folder) {
-  for (const char* system : {"/usr", "/bin", "/sbin", "/lib", "/opt", "/snap"}) {
+  for (const char* system : {"/usr", "/bin", "/sbin", "/lib", "/lib32",
+                             "/lib64", "/libx32", "/opt", "/snap"}) {
     const size_t n = strlen(system);
     if (folder.compare(0, n, system) == 0 &&
-        (folder.size() == n || folder[n] == '/' ||
-         (n == 4 && folder.compare(0, 4, "/lib") == 0)))
+        (folder.size() == n || folder[n] == '/'))
       return true;
   }
   return false;
@@ -774,8 +774,8 @@ void OpenWithDesktop(const std::string& file) {
   // The desktop's opener, started without a shell. An intermediate child
   // exits at once and is reaped here, so the opener never lingers as a
   // zombie and the window never waits for it.
-  // The design's "mailto: " with its blank is what Windows's shell takes;
-  // browsers refuse it.
+  // "mailto: " with its blank is what Windows's shell takes; browsers
+  // refuse it.
   std::string address = file;
   if (address.compare(0, 7, "mailto:") == 0) {
     const size_t at = address.find_first_not_of(' ', 7);

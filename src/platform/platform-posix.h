@@ -160,7 +160,8 @@ class PosixFileSystem : public FileSystem {
 };
 
 /// True when `folder` is one of the system's program folders (below /usr,
-/// /bin, /sbin, /lib, /opt, /snap), which a page never goes into.
+/// /bin, /sbin, /lib and its kin, /opt, /snap), which a page never goes
+/// into.
 bool SystemFolder(const std::string& folder);
 
 /// Path of the per-user lock file that keeps a second copy out, in a folder

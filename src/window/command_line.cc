@@ -178,7 +178,7 @@ int AnswerCommandLine(const CommandLine& line) {
       return 0;
     case CommandLine::Action::kError:
       fputs(line.error.c_str(), stderr);
-      return 2;
+      return kExitUsage;
     case CommandLine::Action::kRun:
       break;
   }

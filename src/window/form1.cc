@@ -3,7 +3,6 @@
 
 #include "window/form1.h"
 
-#include <algorithm>
 #include <new>
 
 #include "favorites/busqueda.h"
@@ -224,10 +223,6 @@ void Form1::subCrearHtml() {
           : CrearHtml(files_, List1, strFavoritos, path, &strHtml,
                       &strLinea, &not_read_, &error);
   if (written) {
-    std::sort(not_read_.begin(), not_read_.end(),
-              [](const NotRead& a, const NotRead& b) {
-                return FoldedLess(a.path, b.path);
-              });
     const std::string shown = path == "-" ? texts::kStandardOutput : path;
     if (path != "-") page_shown_ = path;
     SetLabel2(texts::kCreatedAt + shown);
@@ -242,6 +237,8 @@ void Form1::subCrearHtml() {
 
 void Form1::ShowNotRead(const std::string& label2) {
   if (not_read_.empty()) return;
+  // The walk's and the page's own, in one order.
+  SortNotRead(&not_read_);
   // Every one on the command line; the window's details hold the first
   // ones, and say how many more there are.
   constexpr size_t kDetailLines = 40;

@@ -108,8 +108,6 @@ class Form1 {
   bool failed() const { return failed_; }
   /// The run's exit status.
   ExitStatus exit_status() const;
-  /// What the run could not read, by path, with the system's reasons.
-  const std::vector<NotRead>& not_read() const { return not_read_; }
 
  private:
   void SetLabel2(const std::string& text, bool error = false);
