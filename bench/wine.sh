@@ -19,6 +19,7 @@ cmake --build --preset windows-x64 --target dezivoz > /dev/null
 . test/lib.sh
 make_work bench-wine
 g++ -O2 -o "$work/gen" bench/gen.cc
+gcc -O2 -o "$work/page-wait" bench/page-wait.c
 x86_64-w64-mingw32-gcc -municode -O2 -o "$work/floor.exe" bench/floor-win32.c
 mkdir -p "$work/prog" "$work/empty"
 cp build/windows-x64/dezivoz.exe "$work/prog/"
@@ -35,12 +36,8 @@ test/with-xvfb.sh bash -c '
   floor() { "$wine" "$work/floor.exe" "$1" > /dev/null 2>&1; }
   program() {  # prints the time until the page is there; then ends it
     rm -f "$work/prog/mylinks.html"
-    local t; t=$(now)
-    (cd "$work/prog" && exec "$wine" dezivoz.exe) > /dev/null 2>&1 &
-    local pid=$!
-    while [ ! -e "$work/prog/mylinks.html" ]; do sleep 0.005; done
-    echo $(($(now) - t))
-    kill "$pid"; wait "$pid" 2> /dev/null || true
+    (cd "$work/prog" && "$work/page-wait" "$work/prog/mylinks.html" \
+       "$wine" dezivoz.exe 2> /dev/null)
   }
   timed() { local t; t=$(now); "$@"; echo $(($(now) - t)); }
   # A window of Wine kept open throughout: otherwise the desktop process
