@@ -44,14 +44,16 @@ std::string Shown(const std::string& folder) {
 
 bool Busqueda(FolderReader* reader, std::string path,
               const std::string& strBuscando, char separator, bool ascii,
-              std::vector<FolderId>* walk_path, FolderScan* scan) {
+              std::vector<FolderId>* walk_path, FolderScan* scan,
+              const FolderId* listed_id) {
   if (path.empty() || path.back() != separator) path += separator;
 
   // A folder already on the walk's own path (reached again through a link)
   // is not entered a second time.
   FolderId id;
   bool entered = false;
-  if (reader->GetFolderId(path, &id)) {
+  if (listed_id) id = *listed_id;
+  if (listed_id || reader->GetFolderId(path, &id)) {
     if (std::find(walk_path->begin(), walk_path->end(), id) !=
         walk_path->end())
       return true;
@@ -94,10 +96,18 @@ bool Busqueda(FolderReader* reader, std::string path,
     const bool folder = entry.kind == EntryKind::kAsk
                             ? IsFolder(reader->FileAttributes(strArchivo))
                             : entry.kind == EntryKind::kFolder;
-    if (folder)
-      scan->subfolders.push_back(std::move(entry.name));
-    else if (!NombreExcluido(strArchivo))
+    if (folder) {
+      // A plain folder the listing gave an index for lies on this folder's
+      // volume: its identity needs no query of its own. A link is asked.
+      Subfolder sub;
+      sub.name = std::move(entry.name);
+      sub.id_known =
+          entered && entry.kind == EntryKind::kFolder && entry.index != 0;
+      if (sub.id_known) sub.id = {id.volume, entry.index};
+      scan->subfolders.push_back(std::move(sub));
+    } else if (!NombreExcluido(strArchivo)) {
       candidates.push_back(std::move(entry));
+    }
   }
   // A file is counted when it has bytes: a file that vanished or is empty
   // is not; one that has bytes but cannot be read is not either, and is
@@ -144,6 +154,8 @@ namespace {
 struct Pending {
   std::string path;
   std::vector<FolderId> walk_path;
+  FolderId id;  // its identity, when its parent's listing told it
+  bool id_known = false;
   int retries = 0;  // times it was given back for want of descriptors
 };
 
@@ -201,8 +213,10 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
         std::this_thread::sleep_for(
             std::chrono::milliseconds(1 << (2 * std::min(folder.retries, 5))));
       FolderScan scan;
-      const bool whole = Busqueda(reader, folder.path, strBuscando, sep, ascii,
-                                  &folder.walk_path, &scan);
+      const bool whole =
+          Busqueda(reader, folder.path, strBuscando, sep, ascii,
+                   &folder.walk_path, &scan,
+                   folder.id_known ? &folder.id : nullptr);
       if (!whole) reader->ReleaseHeld();
       const std::string& path = folder.path;
       lock.lock();
@@ -229,9 +243,10 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
         if (folders && scan.listed && path != root)
           folders->push_back(path.substr(0, path.size() - 1));
         // Taken from the back: the first subfolder is walked next.
-        for (auto name = scan.subfolders.rbegin();
-             name != scan.subfolders.rend(); ++name)
-          to_walk.push_back(Pending{path + *name + sep, folder.walk_path});
+        for (auto sub = scan.subfolders.rbegin();
+             sub != scan.subfolders.rend(); ++sub)
+          to_walk.push_back(Pending{path + sub->name + sep, folder.walk_path,
+                                    sub->id, sub->id_known});
       }
       changed.notify_all();
     }

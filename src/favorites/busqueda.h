@@ -25,25 +25,34 @@ struct FoundFile {
   bool address_known = false;  ///< false: the page reads the file again
 };
 
+/// A folder found in a folder, and its identity where the listing told it.
+struct Subfolder {
+  std::string name;
+  FolderId id;
+  bool id_known = false;
+};
+
 /// What the walk found in one folder.
 struct FolderScan {
-  std::vector<std::string> subfolders;  ///< names, in listing order
-  std::vector<FoundFile> files;         ///< accepted files, in listing order
-  std::vector<NotRead> not_read;        ///< the folder or files that could
-                                        ///< not be read, and why
-  bool listed = false;                  ///< the folder was entered and listed
+  std::vector<Subfolder> subfolders;  ///< in listing order
+  std::vector<FoundFile> files;       ///< accepted files, in listing order
+  std::vector<NotRead> not_read;      ///< the folder or files that could
+                                      ///< not be read, and why
+  bool listed = false;                ///< the folder was entered and listed
 };
 
 /// Walks the one folder `path` with `reader`: its subfolders and accepted
 /// files into `scan`. `walk_path` holds the folders above it on the walk's
 /// path; a folder already there is not entered again, and this folder is
-/// added for the folders below it. `ascii` asks for ASCII addresses.
-/// Returns false when the folder must be walked again with fewer
-/// descriptors open (`scan` and `walk_path` are then to be thrown away);
-/// true when `scan` is the folder's whole answer.
+/// added for the folders below it. `id`, when given, is the folder's
+/// identity as its parent's listing told it; otherwise the folder is asked.
+/// `ascii` asks for ASCII addresses. Returns false when the folder must be
+/// walked again with fewer descriptors open (`scan` and `walk_path` are then
+/// to be thrown away); true when `scan` is the folder's whole answer.
 bool Busqueda(FolderReader* reader, std::string path,
               const std::string& strBuscando, char separator, bool ascii,
-              std::vector<FolderId>* walk_path, FolderScan* scan);
+              std::vector<FolderId>* walk_path, FolderScan* scan,
+              const FolderId* id = nullptr);
 
 /// Walks the tree below `strRaiz` on the file system's walking threads, a
 /// folder at a time by Busqueda: each accepted file counted in

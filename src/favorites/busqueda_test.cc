@@ -156,6 +156,32 @@ TEST_F(WalkTest, LinkLoopsAreNotFollowedTwice) {
             Walk("C:\\F"));
 }
 
+TEST(WalkIdsTest, LoopsAreCaughtWhetherListedOrAsked) {
+  // A folder's identity comes from its parent's listing where the search
+  // gives it, else from a query of its own: links back to the root and to
+  // a folder above are caught either way. With the listing's indexes only
+  // the root and the links are asked.
+  for (const bool listed : {false, true}) {
+    FakePlatform fake;
+    fake.lists_folder_ids = listed;
+    fake.AddFile("C:\\F\\a\\b\\c\\x.url", "x");
+    fake.AddFolderLink("C:\\F\\a\\b\\c\\top", "C:\\F");
+    fake.AddFolderLink("C:\\F\\a\\b\\up", "C:\\F\\a");
+    fake.AddFolder("C:\\Other");
+    fake.AddFile("C:\\Other\\o.url", "x");
+    fake.AddFolderLink("C:\\F\\a\\out", "C:\\Other");
+    LinkList list;
+    int64_t count = 0;
+    std::vector<NotRead> not_read;
+    WalkTree(&fake, "C:\\F", &list, &count, &not_read);
+    EXPECT_EQ((std::vector<std::string>{"C:\\F\\a\\b\\c\\x.url",
+                                        "C:\\F\\a\\out\\o.url"}),
+              Paths(list))
+        << listed;
+    EXPECT_EQ(listed ? 4 : 7, fake.folder_id_calls) << listed;
+  }
+}
+
 TEST_F(WalkTest, FoldersAreOneOnlyOnTheSameVolume) {
   // D:\ lies on another volume, with the same index as C:\F: a different
   // folder, entered.

@@ -75,7 +75,10 @@ bool FakePlatform::FindEntries(const std::string& pattern,
     const std::string path =
         asked + (asked.back() == sep_ ? "" : std::string(1, sep_)) + name;
     if (no_attributes.count(path) || links.count(child)) kind = EntryKind::kAsk;
-    entries->push_back({std::move(name), kind});
+    FolderId id;
+    if (lists_folder_ids && kind == EntryKind::kFolder) IdOf(child, &id);
+    entries->push_back(
+        {std::move(name), kind, FolderEntry::kUnknownSize, id.index});
   };
   for (const std::string& f : folders) add_children(f, EntryKind::kFolder);
   for (const auto& f : files) add_children(f.first, EntryKind::kFile);
@@ -107,7 +110,12 @@ bool FakePlatform::FileLength(const std::string& path, uint64_t* length) {
 }
 
 bool FakePlatform::GetFolderId(const std::string& path, FolderId* id) {
-  auto it = folders.find(Resolve(path));
+  ++folder_id_calls;
+  return IdOf(Resolve(path), id);
+}
+
+bool FakePlatform::IdOf(const std::string& folder, FolderId* id) const {
+  auto it = folders.find(folder);
   if (it == folders.end()) return false;
   auto given = folder_ids.find(*it);
   if (given != folder_ids.end()) {

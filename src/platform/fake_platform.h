@@ -101,6 +101,8 @@ class FakePlatform : public FileSystem, public Shell {
   std::map<std::string, std::string> links;  // folder link -> target
   std::map<std::string, FolderId> folder_ids;  // folder -> its identity,
                                                // else one volume for all
+  bool lists_folder_ids = false;               // the search gives the
+                                               // folders' indexes
   std::set<std::string> unreadable;          // ReadFile and ReadHeads fail
                                              // ("Permission denied")
   std::map<std::string, int64_t> modified;   // path -> seconds
@@ -132,13 +134,15 @@ class FakePlatform : public FileSystem, public Shell {
   std::vector<std::string> events;
   std::string caption, label1, label2, details;
   int find_calls = 0, attribute_calls = 0, length_calls = 0, read_calls = 0,
-      head_reads = 0;
+      head_reads = 0, folder_id_calls = 0;
 
  private:
   /// `path` without a trailing separator (roots excepted), with folder
   /// links replaced by their targets.
   std::string Resolve(std::string path) const;
   std::string Parent(const std::string& path) const;
+  /// The identity of the folder `folder` (resolved); false when none.
+  bool IdOf(const std::string& folder, FolderId* id) const;
   char sep_;
   std::mutex mutex_;  // the walking threads' readers take turns
 };

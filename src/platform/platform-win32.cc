@@ -200,6 +200,12 @@ bool Missing(DWORD error) {
          error == ERROR_NO_MORE_FILES;
 }
 
+// A folder's listing is read in batches of this many bytes.
+constexpr DWORD kListingBatch = 64 * 1024;
+
+// Lists the folder that `pattern` ("*" or "*.*" after the folder) names
+// from one handle, in large batches: each entry's kind and length, and a
+// folder's file index, which spares the walk a query of its own.
 bool Search(const std::string& pattern, std::vector<FolderEntry>* entries,
             ReadError* error) {
   entries->clear();
@@ -212,27 +218,54 @@ bool Search(const std::string& pattern, std::vector<FolderEntry>* entries,
     }
     return false;
   };
-  // The basic information (no short names to make) in large batches: the
-  // walk needs no more.
-  WIN32_FIND_DATAW data;
-  HANDLE search = FindFirstFileExW(LongPath(pattern).c_str(), FindExInfoBasic,
-                                   &data, FindExSearchNameMatch, nullptr,
-                                   FIND_FIRST_EX_LARGE_FETCH);
-  if (search == INVALID_HANDLE_VALUE) return fail(GetLastError());
-  do {
-    entries->push_back(
-        {Narrow(std::wstring_view(data.cFileName,
-                                  wcsnlen(data.cFileName, MAX_PATH))),
-         KindOf(data.dwFileAttributes),
-         (static_cast<uint64_t>(data.nFileSizeHigh) << 32) |
-             data.nFileSizeLow});
-  } while (FindNextFileW(search, &data));
-  // A listing that ends in anything but its end is no listing.
-  const DWORD e = GetLastError();
-  FindClose(search);
-  if (e != ERROR_NO_MORE_FILES) {
+  const size_t cut = pattern.rfind('\\');
+  const std::string folder =
+      cut == std::string::npos ? std::string(".") : pattern.substr(0, cut + 1);
+  // Backup semantics open a folder (and follow a link to one); the folder
+  // is only listed, never changed.
+  HANDLE h = CreateFileW(LongPath(folder).c_str(), FILE_LIST_DIRECTORY,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) return fail(GetLastError());
+  std::unique_ptr<char[]> batch(new char[kListingBatch]);
+  DWORD e = 0;
+  bool begun = false;  // a batch came
+  for (;; begun = true) {
+    if (!GetFileInformationByHandleEx(h, FileIdBothDirectoryInfo, batch.get(),
+                                      kListingBatch)) {
+      e = GetLastError();
+      // A file where the folder was: no folder to list.
+      if (!begun && (e == ERROR_INVALID_PARAMETER ||
+                     e == ERROR_INVALID_FUNCTION))
+        e = ERROR_DIRECTORY;
+      break;
+    }
+    const char* at = batch.get();
+    for (;;) {
+      const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
+      FolderEntry entry;
+      entry.name = Narrow(std::wstring_view(
+          info->FileName, info->FileNameLength / sizeof(wchar_t)));
+      entry.kind = KindOf(info->FileAttributes);
+      entry.size = static_cast<uint64_t>(info->EndOfFile.QuadPart);
+      // No index (0) or one too wide for the field (all ones) tells
+      // nothing.
+      const uint64_t index = static_cast<uint64_t>(info->FileId.QuadPart);
+      if (entry.kind == EntryKind::kFolder && index != ~uint64_t{0})
+        entry.index = index;
+      entries->push_back(std::move(entry));
+      if (info->NextEntryOffset == 0) break;
+      at += info->NextEntryOffset;
+    }
+  }
+  CloseHandle(h);
+  // A listing that ends in anything but its end is no listing; one that
+  // ends so before it began found no folder, or nothing in it, as a search
+  // that cannot start.
+  if (e != ERROR_NO_MORE_FILES || !begun) {
     entries->clear();
-    return fail(Missing(e) ? ERROR_READ_FAULT : e);
+    return fail(begun && Missing(e) ? ERROR_READ_FAULT : e);
   }
   return true;
 }

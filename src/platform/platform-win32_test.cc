@@ -24,6 +24,11 @@ TEST_F(Win32Test, FindEntriesAndAttributes) {
     EXPECT_EQ(folder ? EntryKind::kFolder : EntryKind::kFile, e.kind) << e.name;
   }
   EXPECT_FALSE(platform.FindEntries(root + "\\missing\\*", &entries));
+  // A file where a folder is looked for: nothing there, nothing to say.
+  ReadError error;
+  EXPECT_FALSE(platform.NewFolderReader()->FindEntries(
+      root + "\\f\\a.url\\*.*", &entries, &error));
+  EXPECT_EQ(ReadError::Kind::kNone, error.kind) << error.reason;
 
   const std::string f = root + "\\f\\";
   EXPECT_TRUE(platform.FileAttributes(f + "sub.url") & kAttributeDirectory);
@@ -39,6 +44,14 @@ TEST_F(Win32Test, FindEntriesAndAttributes) {
   EXPECT_TRUE(a == b);
   ASSERT_TRUE(platform.GetFolderId(root + "\\f", &b));
   EXPECT_FALSE(a == b);
+  // The listing's index of a folder is the one its own query gives; a file
+  // has none.
+  ASSERT_TRUE(platform.FindEntries(root + "\\f\\*.*", &entries));
+  for (const FolderEntry& e : entries) {
+    if (e.name == "sub.url" || e.name == "a.url") {
+      EXPECT_EQ(e.name == "sub.url" ? a.index : 0u, e.index) << e.name;
+    }
+  }
 }
 
 TEST_F(Win32Test, ReadFileNeverCreatesAFile) {

@@ -55,6 +55,10 @@ struct FolderEntry {
   /// bytes need not ask again whether the file ends there.
   static constexpr uint64_t kUnknownSize = ~uint64_t{0};
   uint64_t size = kUnknownSize;
+  /// A kFolder entry's file index, where the search tells it (Windows); 0
+  /// where it does not. With the volume of the folder listed, it is the
+  /// entry's FolderId, so that no query of its own is needed.
+  uint64_t index = 0;
 };
 
 /// Identity of a folder on its volume (device and inode, or volume serial
