@@ -5,9 +5,10 @@
 # a synthetic Favorites tree in a fresh Wine prefix, warm cache. Wine is not
 # Windows: only the ratio means anything. Each time is from the start of the
 # process to its end (the floor) or to the page's arrival (the program,
-# whose window then stays), less the start-up of a Wine process that does
-# nothing (the floor on an empty folder), with a window of Wine kept open
-# throughout so that no start waits for Wine's desktop.
+# whose window then stays; bench/page-wait.c waits for it through inotify,
+# taking no processor from the program), less the start-up of a Wine process
+# that does nothing (the floor on an empty folder), with a window of Wine
+# kept open throughout so that no start waits for Wine's desktop.
 # Usage: bench/wine.sh [N] [RUNS]     (defaults: 100000 and 5)
 set -eu
 cd "$(dirname "$0")/.."
