@@ -45,25 +45,26 @@ std::string Shown(const std::string& folder) {
 bool Busqueda(FolderReader* reader, std::string path,
               const std::string& strBuscando, char separator, bool ascii,
               std::vector<FolderId>* walk_path, FolderScan* scan,
-              const FolderId* listed_id) {
+              std::optional<FolderId> id) {
   if (path.empty() || path.back() != separator) path += separator;
 
   // A folder already on the walk's own path (reached again through a link)
-  // is not entered a second time.
-  FolderId id;
-  bool entered = false;
-  if (listed_id) id = *listed_id;
-  if (listed_id || reader->GetFolderId(path, &id)) {
-    if (std::find(walk_path->begin(), walk_path->end(), id) !=
+  // is not entered a second time. A folder whose identity cannot be had is
+  // entered.
+  if (!id) {
+    FolderId asked;
+    if (reader->GetFolderId(path, &asked)) id = asked;
+  }
+  if (id) {
+    if (std::find(walk_path->begin(), walk_path->end(), *id) !=
         walk_path->end())
       return true;
-    walk_path->push_back(id);
-    entered = true;
+    walk_path->push_back(*id);
   }
   // Out of descriptors: the folder is to be walked again, as if never
   // begun. Its reason is kept last, for a walk that gives up.
   auto again = [&](const std::string& what, const std::string& reason) {
-    if (entered) walk_path->pop_back();
+    if (id) walk_path->pop_back();
     scan->not_read.push_back({what, reason});
     return false;
   };
@@ -99,11 +100,9 @@ bool Busqueda(FolderReader* reader, std::string path,
     if (folder) {
       // A plain folder the listing gave an index for lies on this folder's
       // volume: its identity needs no query of its own. A link is asked.
-      Subfolder sub;
-      sub.name = std::move(entry.name);
-      sub.id_known =
-          entered && entry.kind == EntryKind::kFolder && entry.index != 0;
-      if (sub.id_known) sub.id = {id.volume, entry.index};
+      Subfolder sub{std::move(entry.name), std::nullopt};
+      if (id && entry.kind == EntryKind::kFolder && entry.index != 0)
+        sub.id = FolderId{id->volume, entry.index};
       scan->subfolders.push_back(std::move(sub));
     } else if (!NombreExcluido(strArchivo)) {
       candidates.push_back(std::move(entry));
@@ -154,8 +153,8 @@ namespace {
 struct Pending {
   std::string path;
   std::vector<FolderId> walk_path;
-  FolderId id;  // its identity, when its parent's listing told it
-  bool id_known = false;
+  std::optional<FolderId> id;  // its identity, when its parent's listing
+                               // told it
   int retries = 0;  // times it was given back for want of descriptors
 };
 
@@ -215,8 +214,7 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
       FolderScan scan;
       const bool whole =
           Busqueda(reader, folder.path, strBuscando, sep, ascii,
-                   &folder.walk_path, &scan,
-                   folder.id_known ? &folder.id : nullptr);
+                   &folder.walk_path, &scan, folder.id);
       if (!whole) reader->ReleaseHeld();
       const std::string& path = folder.path;
       lock.lock();
@@ -246,7 +244,7 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
         for (auto sub = scan.subfolders.rbegin();
              sub != scan.subfolders.rend(); ++sub)
           to_walk.push_back(Pending{path + sub->name + sep, folder.walk_path,
-                                    sub->id, sub->id_known});
+                                    sub->id});
       }
       changed.notify_all();
     }

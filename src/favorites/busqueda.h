@@ -4,6 +4,7 @@
 #define DEZIVOZ_FAVORITES_BUSQUEDA_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,7 @@ struct FoundFile {
 /// A folder found in a folder, and its identity where the listing told it.
 struct Subfolder {
   std::string name;
-  FolderId id;
-  bool id_known = false;
+  std::optional<FolderId> id;
 };
 
 /// What the walk found in one folder.
@@ -52,7 +52,7 @@ struct FolderScan {
 bool Busqueda(FolderReader* reader, std::string path,
               const std::string& strBuscando, char separator, bool ascii,
               std::vector<FolderId>* walk_path, FolderScan* scan,
-              const FolderId* id = nullptr);
+              std::optional<FolderId> id = std::nullopt);
 
 /// Walks the tree below `strRaiz` on the file system's walking threads, a
 /// folder at a time by Busqueda: each accepted file counted in

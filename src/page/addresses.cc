@@ -1,5 +1,7 @@
 #include "page/addresses.h"
 
+#include <iterator>
+
 #include "shortcut/shortcut.h"
 
 std::string_view LinkLabel(std::string_view p, std::string_view strFavoritos,
@@ -31,4 +33,10 @@ bool LinkAddresses::Take(size_t i, const std::string& p,
                               std::to_string(kMaxAddress) +
                               " bytes: cut there"});
   return true;
+}
+
+void LinkAddresses::HandOver(std::vector<NotRead>* not_read) {
+  not_read->insert(not_read->end(), std::make_move_iterator(missed_.begin()),
+                   std::make_move_iterator(missed_.end()));
+  missed_.clear();
 }

@@ -31,6 +31,9 @@ class LinkAddresses {
   /// What the reads could not take, kept apart until the file is written:
   /// a file that is given up says nothing of its entries.
   std::vector<NotRead>& missed() { return missed_; }
+  /// Moves what the reads could not take to the end of `not_read`, once
+  /// the file is written.
+  void HandOver(std::vector<NotRead>* not_read);
 
  private:
   FileSystem* files_;

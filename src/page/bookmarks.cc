@@ -1,7 +1,6 @@
 #include "page/bookmarks.h"
 
 #include <algorithm>
-#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -296,7 +295,7 @@ void ReadFolderDetails(FileSystem* files, const std::string& root,
   if (label.find(sep) != std::string::npos) return;
   std::string ini;
   folder->toolbar =
-      (label.size() == 5 && text::StartsWithFolded(label, "links")) ||
+      text::EqualsFolded(label, "links") ||
       (ReadSmall(files, path + sep + "desktop.ini", kFieldsRead, &ini) &&
        NamesLinksFolder(ini));
 }
@@ -339,9 +338,6 @@ bool WriteBookmarkFile(FileSystem* files, const LinkList& List1,
             return WriteBookmarks(tree, put);
           },
           error);
-  if (written)
-    not_read->insert(not_read->end(),
-                     std::make_move_iterator(addresses.missed().begin()),
-                     std::make_move_iterator(addresses.missed().end()));
+  if (written) addresses.HandOver(not_read);
   return written;
 }

@@ -3,8 +3,6 @@
 
 #include "page/page.h"
 
-#include <iterator>
-
 #include "page/addresses.h"
 #include "page/html.h"
 
@@ -75,10 +73,7 @@ bool CrearHtml(FileSystem* files, const LinkList& List1,
     return put(strHtml->data(), strHtml->size());
   };
   const bool written = !path.empty() && files->WriteFileAtomic(path, page, error);
-  if (written)
-    not_read->insert(not_read->end(),
-                     std::make_move_iterator(addresses.missed().begin()),
-                     std::make_move_iterator(addresses.missed().end()));
+  if (written) addresses.HandOver(not_read);
   // The window then idles for as long as the user keeps it: give the
   // memory back.
   std::string().swap(*strHtml);

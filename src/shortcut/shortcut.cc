@@ -16,6 +16,10 @@ constexpr const char* kHeaders[SectionReader::kSections] = {
 constexpr size_t kLongestHeader = 20;
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
+bool Letter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool Digit(char c) { return c >= '0' && c <= '9'; }
 
 void TrimRight(std::string* s) {
   size_t n = s->size();
@@ -76,13 +80,9 @@ namespace {
 // then letters, digits, '_', '.' or '-'), counting the '='; 0 for any other
 // line.
 size_t KeyLength(const std::string& line) {
-  auto letter = [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  };
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (line.empty() || !letter(line[0])) return 0;
+  if (line.empty() || !Letter(line[0])) return 0;
   size_t i = 1;
-  while (i < line.size() && (letter(line[i]) || digit(line[i]) ||
+  while (i < line.size() && (Letter(line[i]) || Digit(line[i]) ||
                              line[i] == '_' || line[i] == '.' || line[i] == '-'))
     ++i;
   return i < line.size() && line[i] == '=' ? i + 1 : 0;
@@ -91,17 +91,13 @@ size_t KeyLength(const std::string& line) {
 }  // namespace
 
 bool StartsWithScheme(std::string_view text) {
-  auto letter = [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  };
-  if (text.empty() || !letter(text[0])) return false;
+  if (text.empty() || !Letter(text[0])) return false;
   // No scheme in use is longer than this.
   constexpr size_t kLongestScheme = 32;
   for (size_t i = 1; i < text.size() && i <= kLongestScheme; ++i) {
     const char c = text[i];
     if (c == ':') return true;
-    if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '.' &&
-        c != '-')
+    if (!Letter(c) && !Digit(c) && c != '+' && c != '.' && c != '-')
       return false;
   }
   return false;
@@ -374,9 +370,7 @@ bool NamesLinksFolder(std::string_view text) {
   EachValue(text, "[.shellclassinfo]",
             [&](std::string_view key, std::string_view value) {
               if (!text::EqualsFolded(key, "localizedresourcename")) return;
-              const std::string_view id = "shell32.dll,-21810";
-              links = value.size() >= id.size() &&
-                      text::EqualsFolded(value.substr(value.size() - id.size()), id);
+              links = text::EndsWithFolded(value, "shell32.dll,-21810");
             });
   return links;
 }
