@@ -12,7 +12,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <new>
+#include <queue>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -44,41 +48,28 @@ std::string Shown(const std::string& folder) {
 
 bool Busqueda(FolderReader* reader, std::string path,
               const std::string& strBuscando, char separator, bool ascii,
-              std::vector<FolderId>* walk_path, FolderScan* scan,
-              std::optional<FolderId> id) {
+              std::optional<FolderId> id, FolderScan* scan) {
   if (path.empty() || path.back() != separator) path += separator;
-
-  // A folder already on the walk's own path (reached again through a link)
-  // is not entered a second time. A folder whose identity cannot be had is
-  // entered.
-  if (!id) {
-    FolderId asked;
-    if (reader->GetFolderId(path, &asked)) id = asked;
-  }
-  if (id) {
-    if (std::find(walk_path->begin(), walk_path->end(), *id) !=
-        walk_path->end())
-      return true;
-    walk_path->push_back(*id);
-  }
-  // Out of descriptors: the folder is to be walked again, as if never
-  // begun. Its reason is kept last, for a walk that gives up.
-  auto again = [&](const std::string& what, const std::string& reason) {
-    if (id) walk_path->pop_back();
-    scan->not_read.push_back({what, reason});
-    return false;
-  };
 
   // One search lists the folder: "*.*" matches every entry, as "*" does.
   std::vector<FolderEntry> entries;
   ReadError error;
   if (!reader->FindEntries(path + strBuscando, &entries, &error)) {
-    if (error.kind == ReadError::Kind::kRetry)
-      return again(Shown(path), error.reason);
-    // A folder that is there but cannot be listed is said; one that is not
-    // there (or is no folder) has nothing to say.
-    if (error.kind == ReadError::Kind::kFailed)
-      scan->not_read.push_back({Shown(path), error.reason});
+    switch (error.kind) {
+      case ReadError::Kind::kRetry:
+        // Out of descriptors: walked again, as if never begun.
+        scan->retry_reason = error.reason;
+        return false;
+      case ReadError::Kind::kNoMemory:
+        throw std::bad_alloc();
+      case ReadError::Kind::kFailed:
+        // A folder that is there but cannot be listed is said; one that is
+        // not there (or is no folder) has nothing to say.
+        scan->not_read.push_back({Shown(path), error.reason});
+        break;
+      case ReadError::Kind::kNone:
+        break;
+    }
     return true;
   }
 
@@ -125,7 +116,10 @@ bool Busqueda(FolderReader* reader, std::string path,
         case FileHead::State::kEmpty:
           continue;
         case FileHead::State::kRetry:
-          return again(path + batch[i].name, head.error);
+          scan->retry_reason = head.error;
+          return false;
+        case FileHead::State::kNoMemory:
+          throw std::bad_alloc();
         case FileHead::State::kUnreadable:
           scan->not_read.push_back({path + batch[i].name, head.error});
           continue;
@@ -148,14 +142,115 @@ bool Busqueda(FolderReader* reader, std::string path,
 
 namespace {
 
-// A folder waiting to be walked, with the folders above it on the walk's
-// path.
+constexpr size_t kNoNode = ~size_t{0};
+
+// A folder waiting to be walked.
 struct Pending {
-  std::string path;
-  std::vector<FolderId> walk_path;
-  std::optional<FolderId> id;  // its identity, when its parent's listing
-                               // told it
+  std::string path;            // ends with the separator
+  std::string name;            // its name in the folder it was found in
+  size_t parent = kNoNode;     // the node of that folder; none: the root
+  std::optional<FolderId> id;  // its identity, once known
+  size_t node = kNoNode;       // its node, once it has one
   int retries = 0;  // times it was given back for want of descriptors
+};
+
+// The folders met, as a graph: each folder a node, walked once under the
+// path by which the walk first reached it; each way into a folder an edge.
+// A folder with two ways in (two links, or a link and its own place) is
+// given, after the walk, the path that comes first in the page's order,
+// so that which thread came first never shows.
+class FolderGraph {
+ public:
+  /// Gives `folder` its node. Returns false when its identity is a
+  /// folder's that has one already: only the way in is kept.
+  bool Enter(Pending* folder) {
+    if (folder->id) {
+      const auto key = std::make_pair(folder->id->volume, folder->id->index);
+      const auto claim = claimed_.emplace(key, walked_.size());
+      if (!claim.second) {
+        edges_.push_back({folder->parent, claim.first->second, folder->name});
+        return false;
+      }
+    }
+    folder->node = walked_.size();
+    walked_.push_back(folder->path);
+    if (folder->parent != kNoNode)
+      edges_.push_back({folder->parent, folder->node, folder->name});
+    return true;
+  }
+
+  /// The identity of every folder walked.
+  std::vector<FolderId> Identities() const {
+    std::vector<FolderId> ids;
+    ids.reserve(claimed_.size());
+    for (const auto& c : claimed_) ids.push_back({c.first.first, c.first.second});
+    return ids;
+  }
+
+  /// For each folder reached by more than one way, the path it was walked
+  /// under and the one that comes first by `less` (both ending with `sep`),
+  /// where they differ. Empty where every folder has one way in.
+  template <typename Less>
+  std::map<std::string, std::string> Moved(char sep, Less less) const {
+    std::map<std::string, std::string> moved;
+    if (walked_.empty() || edges_.size() + 1 == walked_.size()) return moved;
+    std::vector<std::vector<size_t>> out(walked_.size());
+    for (size_t e = 0; e < edges_.size(); ++e)
+      out[edges_[e].parent].push_back(e);
+    // The least path first: a path comes after every path it extends, so
+    // the first time a folder comes out it comes with its first path.
+    struct Way {
+      std::string path;
+      size_t node;
+    };
+    auto later = [&less](const Way& a, const Way& b) {
+      return less(b.path, a.path);
+    };
+    std::priority_queue<Way, std::vector<Way>, decltype(later)> ways(later);
+    ways.push({walked_[0], 0});
+    std::vector<bool> done(walked_.size());
+    while (!ways.empty()) {
+      const Way way = ways.top();
+      ways.pop();
+      if (done[way.node]) continue;
+      done[way.node] = true;
+      if (way.path != walked_[way.node]) moved[walked_[way.node]] = way.path;
+      for (size_t e : out[way.node])
+        if (!done[edges_[e].child])
+          ways.push({way.path + edges_[e].name + sep, edges_[e].child});
+    }
+    return moved;
+  }
+
+ private:
+  struct Edge {
+    size_t parent, child;
+    std::string name;
+  };
+  std::vector<std::string> walked_;  // node -> the path it was walked under
+  std::vector<Edge> edges_;
+  std::map<std::pair<uint64_t, uint64_t>, size_t> claimed_;  // identity ->
+                                                             // node
+};
+
+// Puts each path of the walk's results under its folder's first path.
+class Relabel {
+ public:
+  Relabel(const std::map<std::string, std::string>& moved, char sep)
+      : moved_(moved), sep_(sep) {}
+  /// `path` (a folder's without its separator, or a file's) moved.
+  std::string operator()(const std::string& path) const {
+    auto as_folder = moved_.find(path + sep_);
+    if (as_folder != moved_.end())
+      return as_folder->second.substr(0, as_folder->second.size() - 1);
+    const size_t cut = path.rfind(sep_) + 1;
+    auto folder = moved_.find(path.substr(0, cut));
+    return folder == moved_.end() ? path : folder->second + path.substr(cut);
+  }
+
+ private:
+  const std::map<std::string, std::string>& moved_;
+  char sep_;
 };
 
 // How often a folder is walked again for want of descriptors when it is
@@ -170,7 +265,8 @@ constexpr int kPauses = 12;
 void WalkTree(FileSystem* files, const std::string& strRaiz,
               LinkList* List1, int64_t* lngCantLinks,
               std::vector<NotRead>* not_read,
-              std::vector<std::string>* folders) {
+              std::vector<std::string>* folders,
+              std::vector<FolderId>* folder_ids) {
   const char sep = files->Separator();
   const bool ascii = files->AsciiAddresses();
   const std::string strBuscando = "*.*";
@@ -184,6 +280,7 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
   std::vector<Pending> to_walk(1);
   to_walk[0].path = root;
   List1->set_root(root);
+  FolderGraph graph;
   int walking = 0;
   // How many folders may be walked at once: fewer each time the process
   // runs out of descriptors.
@@ -191,7 +288,8 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
   int pauses = 0;  // taken by a folder walked alone for want of descriptors
   std::exception_ptr failure;  // what ended a walking thread
 
-  // Each walking thread takes a folder, walks it with its own reader, then
+  // Each walking thread takes a folder, learns its identity (a folder met
+  // before is only noted as a way in), walks it with its own reader, then
   // adds its files to the list and its subfolders to the folders to walk.
   auto walk = [&](FolderReader* reader) {
     std::unique_lock<std::mutex> lock(mutex);
@@ -211,10 +309,25 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
       if (pause)
         std::this_thread::sleep_for(
             std::chrono::milliseconds(1 << (2 * std::min(folder.retries, 5))));
+      // A folder whose identity cannot be had is entered.
+      if (folder.node == kNoNode && !folder.id) {
+        FolderId asked;
+        if (reader->GetFolderId(folder.path, &asked)) folder.id = asked;
+      }
+      bool enter = true;
+      if (folder.node == kNoNode) {
+        lock.lock();
+        enter = graph.Enter(&folder);
+        if (!enter) {
+          --walking;
+          changed.notify_all();
+          continue;
+        }
+        lock.unlock();
+      }
       FolderScan scan;
-      const bool whole =
-          Busqueda(reader, folder.path, strBuscando, sep, ascii,
-                   &folder.walk_path, &scan, folder.id);
+      const bool whole = Busqueda(reader, folder.path, strBuscando, sep, ascii,
+                                  folder.id, &scan);
       if (!whole) reader->ReleaseHeld();
       const std::string& path = folder.path;
       lock.lock();
@@ -228,8 +341,10 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
         continue;
       }
       if (!whole) {
-        // Even alone it cannot have what it needs: the folder is not read.
-        not_read->push_back(std::move(scan.not_read.back()));
+        // Even alone it cannot have what it needs: the folder is not read,
+        // nor anything below it.
+        not_read->push_back(
+            {Shown(path), scan.retry_reason + "; nothing below it was read"});
       } else {
         for (const FoundFile& found : scan.files) {
           ++*lngCantLinks;
@@ -238,13 +353,12 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
         }
         for (NotRead& item : scan.not_read)
           not_read->push_back(std::move(item));
-        if (folders && scan.listed && path != root)
-          folders->push_back(path.substr(0, path.size() - 1));
+        if (folders && scan.listed && path != root) folders->push_back(Shown(path));
         // Taken from the back: the first subfolder is walked next.
         for (auto sub = scan.subfolders.rbegin();
              sub != scan.subfolders.rend(); ++sub)
-          to_walk.push_back(Pending{path + sub->name + sep, folder.walk_path,
-                                    sub->id});
+          to_walk.push_back(Pending{path + sub->name + sep, sub->name,
+                                    folder.node, sub->id});
       }
       changed.notify_all();
     }
@@ -280,10 +394,38 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
   for (std::thread& t : helpers) t.join();
   if (failure) std::rethrow_exception(failure);
 
+  // A folder with several ways in takes the first of them in the page's
+  // order, whatever way a thread walked it by.
+  const std::map<std::string, std::string> moved =
+      graph.Moved(sep, PageOrder(*files));
+  if (!moved.empty()) {
+    const Relabel relabel(moved, sep);
+    LinkList relabeled;
+    relabeled.set_root(root);
+    for (size_t i = 0; i < List1->size(); ++i)
+      relabeled.push_back(relabel((*List1)[i]), List1->address(i),
+                          List1->address_known(i));
+    *List1 = std::move(relabeled);
+    for (NotRead& item : *not_read) item.path = relabel(item.path);
+    if (folders)
+      for (std::string& folder : *folders) folder = relabel(folder);
+  }
+  if (folder_ids) *folder_ids = graph.Identities();
+
   // The platform's order is a total one, so the order in which the threads
   // added the files cannot show: the list is the one-thread walk's.
   SortLinkList(List1, *files);
   SortNotRead(not_read);
+}
+
+std::function<bool(std::string_view, std::string_view)> PageOrder(
+    const FileSystem& files) {
+  return [&files](std::string_view a, std::string_view b) {
+    std::string ka, kb;
+    if (!files.SortKey(a, &ka) || !files.SortKey(b, &kb))
+      return FoldedLess(a, b);
+    return ka != kb ? ka < kb : a < b;
+  };
 }
 
 void SortNotRead(std::vector<NotRead>* not_read) {

@@ -4,8 +4,10 @@
 #define DEZIVOZ_FAVORITES_BUSQUEDA_H_
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "favorites/link_list.h"
@@ -39,33 +41,42 @@ struct FolderScan {
   std::vector<NotRead> not_read;      ///< the folder or files that could
                                       ///< not be read, and why
   bool listed = false;                ///< the folder was entered and listed
+  std::string retry_reason;           ///< why it is to be walked again
 };
 
 /// Walks the one folder `path` with `reader`: its subfolders and accepted
-/// files into `scan`. `walk_path` holds the folders above it on the walk's
-/// path; a folder already there is not entered again, and this folder is
-/// added for the folders below it. `id`, when given, is the folder's
-/// identity as its parent's listing told it; otherwise the folder is asked.
-/// `ascii` asks for ASCII addresses. Returns false when the folder must be
-/// walked again with fewer descriptors open (`scan` and `walk_path` are then
-/// to be thrown away); true when `scan` is the folder's whole answer.
+/// files into `scan`. `id`, when known, is the folder's identity: with it,
+/// a subfolder the listing gives an index for gets its identity without a
+/// query. `ascii` asks for ASCII addresses. Returns false when the folder
+/// must be walked again with fewer descriptors open (`scan` is then to be
+/// thrown away, but for its `retry_reason`); true when `scan` is the
+/// folder's whole answer. Throws std::bad_alloc when the system has no
+/// memory for a listing or a read.
 bool Busqueda(FolderReader* reader, std::string path,
               const std::string& strBuscando, char separator, bool ascii,
-              std::vector<FolderId>* walk_path, FolderScan* scan,
-              std::optional<FolderId> id = std::nullopt);
+              std::optional<FolderId> id, FolderScan* scan);
 
 /// Walks the tree below `strRaiz` on the file system's walking threads, a
 /// folder at a time by Busqueda: each accepted file counted in
 /// `lngCantLinks` and added to `List1` with what its first block told,
-/// then the list sorted by SortLinkList. What could not be read goes to
-/// `not_read`, by path. Where the process runs out of descriptors, fewer
-/// folders are walked at once; where a thread cannot be made, the walk
-/// runs on fewer. Throws std::bad_alloc when memory runs out. `folders`,
-/// when given, gets the full path of every folder listed below the root
-/// (in no set order).
+/// then the list sorted by SortLinkList. Each folder (by its identity) is
+/// walked once, whatever links lead to it, and listed under the path that
+/// comes first in the page's order. What could not be read goes to
+/// `not_read`, by path; a folder given up is named as the folder. Where
+/// the process runs out of descriptors, fewer folders are walked at once;
+/// where a thread cannot be made, the walk runs on fewer. Throws
+/// std::bad_alloc when memory runs out. `folders`, when given, gets the
+/// full path of every folder listed below the root (in no set order);
+/// `folder_ids` the identity of every folder walked.
 void WalkTree(FileSystem* files, const std::string& strRaiz, LinkList* List1,
               int64_t* lngCantLinks, std::vector<NotRead>* not_read,
-              std::vector<std::string>* folders = nullptr);
+              std::vector<std::string>* folders = nullptr,
+              std::vector<FolderId>* folder_ids = nullptr);
+
+/// The page's order of two paths: by the file system's sort keys, ties by
+/// the paths' bytes, or by FoldedLess where it has none.
+std::function<bool(std::string_view, std::string_view)> PageOrder(
+    const FileSystem& files);
 
 /// Puts `not_read` in the order it is said in: by path, A-Z folded.
 void SortNotRead(std::vector<NotRead>* not_read);

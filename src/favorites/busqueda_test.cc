@@ -134,13 +134,34 @@ TEST_F(WalkTest, OutOfDescriptorsIsWaitedOutNotLost) {
     EXPECT_EQ(5, count);
     EXPECT_TRUE(not_read.empty());
   }
-  // A folder that never finds one, even alone, is said to be unreadable.
-  fake.walk_threads = 1;
-  fake.starved_head_reads = 1000;
-  Walk("C:\\F");
-  EXPECT_EQ(0, count);
-  EXPECT_EQ(5u, not_read.size());
-  EXPECT_EQ("C:\\F\\d0\\x.url: Too many open files", NotReadLines()[0]);
+  // A folder that never finds one, even alone, is said to be unreadable:
+  // named as the folder, whether its listing or its files found none, and
+  // everything below it given up with it.
+  for (const bool listing : {false, true}) {
+    fake.walk_threads = 1;
+    fake.starved_head_reads = listing ? 0 : 1000;
+    fake.starved_listings = listing ? 1000 : 0;
+    if (listing) fake.AddFile("C:\\F\\top.url", "x");
+    Walk("C:\\F");
+    EXPECT_EQ(0, count) << listing;
+    const std::string why = ": Too many open files; nothing below it was read";
+    std::vector<std::string> want = {"C:\\F" + why};
+    if (!listing) {
+      want.clear();
+      for (int i = 0; i < 5; ++i)
+        want.push_back("C:\\F\\d" + std::to_string(i) + why);
+    }
+    EXPECT_EQ(want,
+              NotReadLines());
+  }
+}
+
+TEST_F(WalkTest, OutOfMemoryEndsTheWalk) {
+  // No memory for a read is no unreadable file: the walk ends as when the
+  // program's own memory runs out.
+  fake.AddFile("C:\\F\\a.url", "x");
+  fake.out_of_memory = true;
+  EXPECT_THROW(Walk("C:\\F"), std::bad_alloc);
 }
 
 TEST_F(WalkTest, LinkLoopsAreNotFollowedTwice) {
@@ -150,10 +171,72 @@ TEST_F(WalkTest, LinkLoopsAreNotFollowedTwice) {
   fake.AddFolder("C:\\Other");
   fake.AddFile("C:\\Other\\o.url", "x");
   fake.AddFolderLink("C:\\F\\b", "C:\\Other");         // no loop: entered
-  fake.AddFolderLink("C:\\F\\c", "C:\\Other");         // a second way in
-  EXPECT_EQ((std::vector<std::string>{"C:\\F\\a\\x.url", "C:\\F\\b\\o.url",
-                                      "C:\\F\\c\\o.url"}),
+  fake.AddFolderLink("C:\\F\\c", "C:\\Other");         // a second way in:
+                                                         // not walked again
+  EXPECT_EQ((std::vector<std::string>{"C:\\F\\a\\x.url", "C:\\F\\b\\o.url"}),
             Walk("C:\\F"));
+}
+
+TEST_F(WalkTest, EachFolderOnceUnderItsFirstPathWhateverTheOrder) {
+  // Folders reached by several ways: each walked once, its files listed
+  // under the way that comes first in the page's order, whichever way a
+  // thread came by first (the listing's order, the number of threads).
+  //   B\t\x.url     "a" links to B, so B's files show under "a";
+  //   c\toD -> D   and D\toC -> c: each listed once, c under itself, D
+  //                 under c\toD (before "D" folded);
+  //   a chain of 12 folders, each with two links to the next: linear, and
+  //   every shortcut once.
+  fake.AddFile("C:\\F\\B\\t\\x.url", "x");
+  fake.AddFolderLink("C:\\F\\a", "C:\\F\\B");
+  fake.AddFile("C:\\F\\c\\y.url", "x");
+  fake.AddFile("C:\\F\\D\\z.url", "x");
+  fake.AddFolderLink("C:\\F\\c\\toD", "C:\\F\\D");
+  fake.AddFolderLink("C:\\F\\D\\toC", "C:\\F\\c");
+  std::string level = "C:\\F\\n0";
+  for (int i = 0; i < 12; ++i) {
+    const std::string next = "C:\\F\\n" + std::to_string(i + 1);
+    fake.AddFile(level + "\\s.url", "x");
+    fake.AddFolder(next);
+    fake.AddFolderLink(level + "\\l1", next);
+    fake.AddFolderLink(level + "\\l2", next);
+    level = next;
+  }
+  std::vector<std::string> first;
+  for (const bool reverse : {false, true})
+    for (const int threads : {1, 2, 8}) {
+      fake.reverse_listings = reverse;
+      fake.walk_threads = threads;
+      const std::vector<std::string> got = Walk("C:\\F");
+      if (first.empty()) first = got;
+      EXPECT_EQ(first, got) << reverse << threads;
+    }
+  ASSERT_EQ(15u, first.size());
+  EXPECT_EQ("C:\\F\\a\\t\\x.url", first[0]);
+  EXPECT_EQ("C:\\F\\c\\toD\\z.url", first[1]);
+  EXPECT_EQ("C:\\F\\c\\y.url", first[2]);
+  // The chain's shortcuts, each under the least way to it: n0\l1\l1...
+  std::string deepest = "C:\\F\\n0";
+  for (int i = 0; i < 11; ++i) deepest += "\\l1";
+  EXPECT_EQ(deepest + "\\s.url", first[3]);
+  EXPECT_EQ("C:\\F\\n0\\s.url", first.back());
+  EXPECT_EQ(15, count);
+}
+
+TEST_F(WalkTest, FolderListsAndWhatWasNotReadFollowTheFirstPath) {
+  // The bookmark file's folders and what was not read move with the files.
+  fake.AddFile("C:\\F\\Z\\ok.url", "x");
+  fake.AddFile("C:\\F\\Z\\locked.url", "x");
+  fake.AddFolder("C:\\F\\Z\\empty");
+  fake.unreadable.insert("C:\\F\\Z\\locked.url");
+  fake.AddFolderLink("C:\\F\\a", "C:\\F\\Z");
+  std::vector<std::string> folders;
+  std::vector<FolderId> ids;
+  WalkTree(&fake, "C:\\F", &list, &count, &not_read, &folders, &ids);
+  std::sort(folders.begin(), folders.end());
+  EXPECT_EQ((std::vector<std::string>{"C:\\F\\a", "C:\\F\\a\\empty"}), folders);
+  EXPECT_EQ((std::vector<std::string>{"C:\\F\\a\\locked.url: Permission denied"}),
+            NotReadLines());
+  EXPECT_EQ(3u, ids.size());  // the root, Z, Z\empty
 }
 
 TEST(WalkIdsTest, LoopsAreCaughtWhetherListedOrAsked) {

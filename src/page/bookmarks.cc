@@ -170,26 +170,26 @@ bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
 
 namespace {
 
-// Up to `limit` bytes of the file `path`; false when it cannot be read or
-// is longer.
-bool ReadSmall(FileSystem* files, const std::string& path, size_t limit,
-               std::string* bytes) {
+// Up to `limit` bytes of the regular file `path`, when it lies inside the
+// tree `root`, links resolved; false when it does not, cannot be read or is
+// longer. Nothing from outside the tree is ever taken into the file.
+bool ReadSmallInside(FileSystem* files, const std::string& root,
+                     const std::string& path, size_t limit,
+                     std::string* bytes) {
   bytes->clear();
   bool longer = false;
-  const bool read = files->ReadFile(
-      path,
-      [&](const char* d, size_t n) {
+  const bool read = files->ReadFileInside(
+      path, root, [&](const char* d, size_t n) {
         const size_t room = limit - bytes->size();
         bytes->append(d, std::min(n, room));
         longer = n > room;
         return !longer;
-      },
-      nullptr);
+      });
   return read && !longer;
 }
 
 // The icon file `icon_file` of the shortcut `path`, as a data: address,
-// when it lies inside the tree `root`. A Windows path (C:\Users\...\x.ico)
+// when it is a regular file inside the tree `root`, links resolved. A Windows path (C:\Users\...\x.ico)
 // is looked for as the longest end of it that is a file below the tree; a
 // relative one beside the shortcut.
 std::string LocalIcon(FileSystem* files, const std::string& root,
@@ -219,9 +219,7 @@ std::string LocalIcon(FileSystem* files, const std::string& root,
     for (size_t k = 0; k < parts.size(); ++k) candidates.push_back(join(root, k));
   std::string bytes;
   for (const std::string& candidate : candidates) {
-    const std::string folder = candidate.substr(0, candidate.rfind(sep));
-    if (!files->InsideFolder(folder, root)) continue;
-    if (!ReadSmall(files, candidate, kIconLimit, &bytes)) continue;
+    if (!ReadSmallInside(files, root, candidate, kIconLimit, &bytes)) continue;
     std::string data = IconDataAddress(bytes);
     if (!data.empty()) return data;
   }
@@ -296,7 +294,8 @@ void ReadFolderDetails(FileSystem* files, const std::string& root,
   std::string ini;
   folder->toolbar =
       text::EqualsFolded(label, "links") ||
-      (ReadSmall(files, path + sep + "desktop.ini", kFieldsRead, &ini) &&
+      (ReadSmallInside(files, root, path + sep + "desktop.ini", kFieldsRead,
+                       &ini) &&
        NamesLinksFolder(ini));
 }
 

@@ -83,6 +83,7 @@ bool FakePlatform::FindEntries(const std::string& pattern,
   for (const std::string& f : folders) add_children(f, EntryKind::kFolder);
   for (const auto& f : files) add_children(f.first, EntryKind::kFile);
   for (const auto& l : links) add_children(l.first, EntryKind::kAsk);
+  if (reverse_listings) std::reverse(entries->begin() + 2, entries->end());
   return true;
 }
 
@@ -167,7 +168,10 @@ void FakePlatform::ReadHeads(const std::string& folder,
                              const std::vector<FolderEntry>& files_read,
                              std::vector<FileHead>* heads) {
   heads->assign(files_read.size(), FileHead());
-  if (out_of_memory) throw std::bad_alloc();
+  if (out_of_memory) {
+    for (FileHead& head : *heads) head.state = FileHead::State::kNoMemory;
+    return;
+  }
   if (starved_head_reads > 0) {
     --starved_head_reads;
     for (FileHead& head : *heads) {
@@ -209,6 +213,13 @@ class FakeFolderReader : public FolderReader {
                    ReadError* error) override {
     std::lock_guard<std::mutex> lock(*mutex_);
     *error = ReadError();
+    if (fake_->starved_listings > 0) {
+      --fake_->starved_listings;
+      entries->clear();
+      error->kind = ReadError::Kind::kRetry;
+      error->reason = "Too many open files";
+      return false;
+    }
     if (fake_->FindEntries(pattern, entries)) return true;
     if (fake_->Listable(pattern) == 0) {
       error->kind = ReadError::Kind::kFailed;
@@ -276,6 +287,14 @@ bool FakePlatform::InsideFolder(const std::string& path,
   if (!folders.count(p) || !folders.count(t)) return false;
   return p == t || (p.size() > t.size() && p.compare(0, t.size(), t) == 0 &&
                     (p[t.size()] == sep_ || t.back() == sep_));
+}
+
+bool FakePlatform::ReadFileInside(const std::string& path,
+                                  const std::string& tree,
+                                  const ByteSink& sink) {
+  const std::string real = Resolve(path);
+  if (!files.count(real) || !InsideFolder(Parent(real), tree)) return false;
+  return ReadFile(real, sink, nullptr);
 }
 
 bool FakePlatform::ModifiedTime(const std::string& path, int64_t* seconds) {

@@ -21,7 +21,7 @@ class FakePlatform : public FileSystem, public Shell {
   void AddFile(const std::string& path, const std::string& content);
   /// Adds a folder (its parents are created too).
   void AddFolder(const std::string& path);
-  /// Makes `path` a link to the folder `target`.
+  /// Makes `path` a link to the folder (or file) `target`.
   void AddFolderLink(const std::string& path, const std::string& target);
 
   // Files and folders.
@@ -63,6 +63,9 @@ class FakePlatform : public FileSystem, public Shell {
   }
   /// By the paths, links resolved.
   bool InsideFolder(const std::string& path, const std::string& tree) override;
+  /// By the paths, links resolved: a file of `files` whose folder is inside.
+  bool ReadFileInside(const std::string& path, const std::string& tree,
+                      const ByteSink& sink) override;
   bool ModifiedTime(const std::string& path, int64_t* seconds) override;
   bool AsciiAddresses() const override { return ascii_addresses; }
   const char* PageCharset() const override {
@@ -101,6 +104,8 @@ class FakePlatform : public FileSystem, public Shell {
   std::map<std::string, std::string> links;  // folder link -> target
   std::map<std::string, FolderId> folder_ids;  // folder -> its identity,
                                                // else one volume for all
+  bool reverse_listings = false;               // a search gives its entries
+                                               // in reverse order
   bool lists_folder_ids = false;               // the search gives the
                                                // folders' indexes
   std::set<std::string> unreadable;          // ReadFile and ReadHeads fail
@@ -110,8 +115,10 @@ class FakePlatform : public FileSystem, public Shell {
   std::set<std::string> no_attributes;       // FileAttributes fails
   std::set<std::string> unlistable;          // FindEntries fails (folder):
                                              // "Permission denied"
-  int starved_head_reads = 0;
-  bool out_of_memory = false;  // ReadHeads throws std::bad_alloc  // so many ReadHeads calls find no descriptor
+  int starved_head_reads = 0;  // so many ReadHeads calls find no descriptor
+  int starved_listings = 0;    // so many FindEntries calls find no
+                               // descriptor
+  bool out_of_memory = false;  // ReadHeads finds no memory (kNoMemory)
   bool fail_writes = false;
   int fail_writes_after = -1;  // >= 0: a write fails after that many pieces
   size_t head_size = kHeadSize;

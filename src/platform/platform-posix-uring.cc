@@ -24,10 +24,13 @@ void PrepareHeadChain(io_uring_sqe* sqes[BatchAnswers::kSteps], int dir,
   // before it (a read never runs before its open is done), a read after a
   // failed open fails on the empty slot, and the close always runs. Both
   // reads go on from the file's position: the second, of one byte, tells
-  // whether the first reached the file's end.
+  // whether the first reached the file's end. Only a plain file the
+  // listing saw is opened here: a link put in its place since is not
+  // followed (ELOOP), and is asked about by the caller.
   const uint64_t tag = static_cast<uint64_t>(slot) * BatchAnswers::kSteps;
   io_uring_prep_openat_direct(sqes[BatchAnswers::kOpen], dir, name,
-                              O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, slot);
+                              O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0,
+                              slot);
   io_uring_prep_read(sqes[BatchAnswers::kRead], static_cast<int>(slot),
                      buffer, kHeadSize, static_cast<uint64_t>(-1));
   io_uring_prep_read(sqes[BatchAnswers::kProbe], static_cast<int>(slot),

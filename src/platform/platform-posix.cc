@@ -89,25 +89,31 @@ bool StatAt(int dir, const char* name, const std::string& path,
   return ok;
 }
 
-// What a file the walk does not read counts as, by its stat(): nothing when
-// it is a folder, else one that cannot be read (for `why`) when it has
-// bytes.
-void ByLength(const struct stat& st, const std::string& why, FileHead* head) {
-  head->state = S_ISDIR(st.st_mode) ? FileHead::State::kGone
-                : st.st_size > 0    ? FileHead::State::kUnreadable
-                                    : FileHead::State::kEmpty;
+// What a file the walk does not open counts as, by its stat(): nothing
+// when it is a folder; left out without a word when it is no regular file
+// (a device, a pipe, a socket) or shows no bytes (as every /proc file);
+// one that cannot be read (for `why`) when it is a regular file with bytes.
+void NotOpened(const struct stat& st, const std::string& why, FileHead* head) {
+  head->state = S_ISDIR(st.st_mode)                      ? FileHead::State::kGone
+                : S_ISREG(st.st_mode) && st.st_size > 0 ? FileHead::State::kUnreadable
+                                                         : FileHead::State::kEmpty;
   if (head->state == FileHead::State::kUnreadable) head->error = why;
 }
 
 // Completes `head` for the file `name` in `dir` (`path` from the working
 // folder) whose open or read failed with `error`: a file that vanished is
 // left out; one the process has no descriptor for is to be read again;
-// one that is there but cannot be read counts by its length.
+// no memory ends the run; one that is there but cannot be read counts by
+// what it is.
 void Failed(int dir, const std::string& name, const std::string& path,
             int error, FileHead* head) {
   if (Starved(error)) {
     head->state = FileHead::State::kRetry;
     head->error = ErrorText(error);
+    return;
+  }
+  if (error == ENOMEM) {
+    head->state = FileHead::State::kNoMemory;
     return;
   }
   struct stat st;
@@ -116,18 +122,32 @@ void Failed(int dir, const std::string& name, const std::string& path,
     head->state = FileHead::State::kGone;
     return;
   }
-  ByLength(st, ErrorText(error), head);
+  NotOpened(st, ErrorText(error), head);
 }
+
+// What ReadHeadPlain found behind the name, once opened.
+constexpr int kNotRegular = -1;
 
 // Reads the first block of the file `name` in `dir` with plain calls: as
 // many reads as it takes to fill `buffer` (kHeadSize bytes) or reach the
-// file's end. Returns 0 with the bytes read in `got`, or the error.
-int ReadHeadPlain(int dir, const char* name, char* buffer, size_t* got) {
+// file's end. A last link is followed only when `follow` is set (the name
+// was asked for and found to lead to a regular file); whatever was opened
+// is read only when it is a regular file. Returns 0 with the bytes read in
+// `got`, kNotRegular, or the error.
+int ReadHeadPlain(int dir, const char* name, bool follow, char* buffer,
+                  size_t* got) {
   *got = 0;
   int fd;
-  do fd = openat(dir, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  do fd = openat(dir, name,
+                 O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                     (follow ? 0 : O_NOFOLLOW));
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return kNotRegular;
+  }
   int error = 0;
   while (*got < kHeadSize) {
     ssize_t n = read(fd, buffer + *got, kHeadSize - *got);
@@ -138,6 +158,26 @@ int ReadHeadPlain(int dir, const char* name, char* buffer, size_t* got) {
   }
   close(fd);
   return error;
+}
+
+// The first block of the file `name` in `dir` (`path` from the working
+// folder) into `head`, read with plain calls; `follow` as for
+// ReadHeadPlain.
+void ReadHeadInto(int dir, const std::string& name, const std::string& path,
+                  bool follow, char* buffer, FileHead* head) {
+  size_t got = 0;
+  const int error = ReadHeadPlain(dir, name.c_str(), follow, buffer, &got);
+  if (error == kNotRegular) {
+    head->state = FileHead::State::kEmpty;
+  } else if (error) {
+    Failed(dir, name, path, error, head);
+  } else if (got == 0) {
+    head->state = FileHead::State::kEmpty;
+  } else {
+    head->state = FileHead::State::kRead;
+    head->bytes = std::string_view(buffer, got);
+    head->whole = got < kHeadSize;
+  }
 }
 
 }  // namespace
@@ -216,8 +256,9 @@ bool PosixFolderReader::FindEntries(const std::string& pattern,
   ReleaseHeld();
   auto fail = [error](int e) {
     if (e != ENOENT && e != ENOTDIR) {
-      error->kind =
-          Starved(e) ? ReadError::Kind::kRetry : ReadError::Kind::kFailed;
+      error->kind = Starved(e)    ? ReadError::Kind::kRetry
+                    : e == ENOMEM ? ReadError::Kind::kNoMemory
+                                  : ReadError::Kind::kFailed;
       error->reason = ErrorText(e);
     }
     return false;
@@ -294,10 +335,16 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
     return;
   }
 
-  // Only regular files are opened: by the listing's kind, or a query that
-  // follows links where the listing cannot tell. One batch at most, as the
-  // walk hands them over.
+  // Only regular files are opened. A plain file is read with the others,
+  // never through a link put in its place since: by the listing's kind, or
+  // asked without following a link where the listing cannot tell (one that
+  // shows no bytes is left unopened). A link is followed by a query and
+  // read on its own when it leads to a regular file with bytes, that file
+  // checked again once open. One batch at most, as the walk hands them
+  // over; each file has its own block of the buffer, the batch's first.
+  if (!buffers_) buffers_.reset(new char[kHeadBatch * kHeadSize]);
   std::vector<size_t> files;
+  std::vector<size_t> links;
   for (size_t i = 0; i < names.size() && i < kHeadBatch; ++i) {
     if (names[i].kind == EntryKind::kFile) {
       files.push_back(i);
@@ -305,19 +352,22 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
     }
     struct stat st;
     FileHead& head = (*heads)[i];
-    if (!StatAt(dir, names[i].name.c_str(), folder + names[i].name, &st))
+    if (fstatat(dir, names[i].name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
       Failed(dir, names[i].name, folder + names[i].name, errno, &head);
-    else if (S_ISREG(st.st_mode))
+    else if (S_ISLNK(st.st_mode))
+      links.push_back(i);
+    else if (S_ISREG(st.st_mode) && st.st_size > 0)
       files.push_back(i);
     else
-      ByLength(st, "not a regular file", &head);
+      NotOpened(st, std::string(), &head);
   }
+  std::vector<std::pair<size_t, size_t>> asked;  // entry, block
+  for (size_t i : links) asked.emplace_back(i, files.size() + asked.size());
 
   if (!plain_ && !tried_batch_) {
     tried_batch_ = true;
     batch_ = BatchedReads::Open();
   }
-  if (!buffers_) buffers_.reset(new char[kHeadBatch * kHeadSize]);
   const size_t n = files.size();
   const bool batched = batch_ && !batch_broken_;
   answers_.Reset(batched ? n : 0);
@@ -352,10 +402,15 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
     if (verdict == BatchAnswers::Verdict::kAgain) {
       // Read with plain calls: where io_uring is refused, or gave no sure
       // answer for this file.
-      error = ReadHeadPlain(dir, names[i].name.c_str(), buffer, &got);
+      error = ReadHeadPlain(dir, names[i].name.c_str(), false, buffer, &got);
       whole = got < kHeadSize;
     }
-    if (error) {
+    if (error == ELOOP) {
+      // A link put where the listing saw a plain file: asked like one.
+      asked.emplace_back(i, k);
+    } else if (error == kNotRegular) {
+      head.state = FileHead::State::kEmpty;
+    } else if (error) {
       Failed(dir, names[i].name, folder + names[i].name, error, &head);
     } else if (got == 0) {
       head.state = FileHead::State::kEmpty;
@@ -363,6 +418,20 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
       head.state = FileHead::State::kRead;
       head.bytes = std::string_view(buffer, got);
       head.whole = whole;
+    }
+  }
+  for (const auto& [i, block] : asked) {
+    FileHead& head = (*heads)[i];
+    const std::string path = folder + names[i].name;
+    struct stat st;
+    head = FileHead();
+    if (!StatAt(dir, names[i].name.c_str(), path, &st)) {
+      Failed(dir, names[i].name, path, errno, &head);
+    } else if (!S_ISREG(st.st_mode) || st.st_size == 0) {
+      NotOpened(st, std::string(), &head);
+    } else {
+      ReadHeadInto(dir, names[i].name, path, true,
+                   buffers + block * kHeadSize, &head);
     }
   }
   if (!listed) close(dir);
@@ -444,28 +513,22 @@ bool PosixFileSystem::ReadFile(const std::string& path, const ByteSink& sink,
     read_folder_.clear();
     if (attempt > 0) usleep(1000u << attempt);
   }
-  // A file that keeps giving bytes past the first MiB is checked to be a
-  // regular file, so that a link swapped in to a device cannot feed the run
-  // forever; smaller reads need no extra call.
-  constexpr size_t kCheckAfter = 1u << 20;
+  // Only a regular file is read: a device, a pipe or a /proc file met
+  // through a link is closed unread.
+  struct stat st = {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool folder = S_ISDIR(st.st_mode);
+    close(fd);
+    if (error) *error = folder ? ErrorText(EISDIR) : "not a regular file";
+    return false;
+  }
   char buffer[16384];
-  size_t total = 0;
   int failure = 0;
   for (;;) {
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) failure = errno;
     if (n <= 0) break;
-    const size_t before = total;
-    total += static_cast<size_t>(n);
-    if (before <= kCheckAfter && total > kCheckAfter) {
-      struct stat st;
-      if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        if (error) *error = "not a regular file";
-        return false;
-      }
-    }
     if (!sink(buffer, static_cast<size_t>(n))) break;
   }
   close(fd);
@@ -705,6 +768,34 @@ bool PosixFileSystem::InsideFolder(const std::string& path,
     size_t slash = at.rfind('/');
     at.resize(slash == 0 ? 1 : slash);
   }
+}
+
+bool PosixFileSystem::ReadFileInside(const std::string& path,
+                                     const std::string& tree,
+                                     const ByteSink& sink) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (!resolved) return false;
+  const std::string real = resolved;
+  free(resolved);
+  const size_t slash = real.rfind('/');
+  if (!InsideFolder(slash == 0 ? "/" : real.substr(0, slash), tree))
+    return false;
+  int fd;
+  do fd = open(real.c_str(),
+               O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  char buffer[16384];
+  while (ok) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0 || !sink(buffer, static_cast<size_t>(n))) break;
+  }
+  close(fd);
+  return ok;
 }
 
 bool PosixFileSystem::ModifiedTime(const std::string& path, int64_t* seconds) {

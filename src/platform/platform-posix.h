@@ -139,6 +139,8 @@ class PosixFileSystem : public FileSystem {
   /// root).
   std::string PageFolder() override;
   bool InsideFolder(const std::string& path, const std::string& tree) override;
+  bool ReadFileInside(const std::string& path, const std::string& tree,
+                      const ByteSink& sink) override;
   bool ModifiedTime(const std::string& path, int64_t* seconds) override;
   /// The page's labels are the names' bytes made valid UTF-8.
   const char* PageCharset() const override { return "utf-8"; }

@@ -85,8 +85,9 @@ TEST_F(PosixTest, ReadFileNeverBlocksOnPipesNorCreatesFiles) {
   EXPECT_TRUE(platform->ReadFile(root + "/f/a.url", sink, &error));
   EXPECT_EQ("one\r\ntwo\r\n", got);
   got.clear();
-  // A pipe with no writer: read at once as empty. Should the read wait for
-  // a writer, the test becomes that writer after a while, and fails.
+  // A pipe with no writer: given up at once, unread, as no regular file.
+  // Should the open wait for a writer, the test becomes that writer after a
+  // while, and fails.
   const std::string pipe = root + "/f/pipe.url";
   auto read = std::async(std::launch::async,
                          [&] { return platform->ReadFile(pipe, sink, nullptr); });
@@ -94,8 +95,10 @@ TEST_F(PosixTest, ReadFileNeverBlocksOnPipesNorCreatesFiles) {
     ADD_FAILURE() << "the read waits for a writer";
     close(open(pipe.c_str(), O_WRONLY));
   }
-  EXPECT_TRUE(read.get());
+  EXPECT_FALSE(read.get());
   EXPECT_EQ("", got);
+  EXPECT_FALSE(platform->ReadFile(pipe, sink, &error));
+  EXPECT_EQ("not a regular file", error);
   // A file that is gone has no reason to give; one that cannot be read has.
   EXPECT_FALSE(platform->ReadFile(root + "/f/missing.url", sink, &error));
   EXPECT_EQ("", error);

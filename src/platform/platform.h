@@ -94,6 +94,7 @@ struct ReadError {
     kFailed,  ///< it is there and cannot be read: `reason` says why
     kRetry,   ///< the process ran out of descriptors or handles: try again
               ///< when fewer are open
+    kNoMemory,  ///< the system had no memory for it: the run cannot go on
   };
   Kind kind = Kind::kNone;
   std::string reason;
@@ -108,6 +109,7 @@ struct FileHead {
                   ///< a regular file): `error` says why
     kRead,        ///< `bytes` holds its start
     kRetry,       ///< out of descriptors: read it again with fewer open
+    kNoMemory,    ///< the system had no memory for it: the run cannot go on
   };
   State state = State::kGone;
   /// kUnreadable: the reason, in the system's words.
@@ -125,7 +127,8 @@ class FolderReader {
   virtual ~FolderReader() = default;
   /// As FileSystem::FindEntries; when it returns false, `error` tells
   /// whether the folder is simply not there (kNone), cannot be read
-  /// (kFailed) or could not be opened for want of descriptors (kRetry).
+  /// (kFailed), could not be opened for want of descriptors (kRetry) or of
+  /// memory (kNoMemory).
   virtual bool FindEntries(const std::string& pattern,
                            std::vector<FolderEntry>* entries,
                            ReadError* error) = 0;
@@ -137,9 +140,11 @@ class FolderReader {
   /// separator; at most kHeadBatch files, each of kind kFile or kAsk),
   /// reads its first block and closes it, all at once where the system
   /// allows; `heads` gets one result per file, in order. Only regular files
-  /// are opened (a kAsk entry is asked first): anything else is never
-  /// read, and is kUnreadable when it claims a length above zero, else
-  /// kEmpty.
+  /// are opened: a kAsk entry is asked first (links followed), and one that
+  /// is no regular file, or shows a length of 0 (as /proc files do), is
+  /// kEmpty unopened; a kFile entry is opened without following a link put
+  /// in its place since; whatever turns out not to be a regular file once
+  /// open is kEmpty, unread.
   virtual void ReadHeads(const std::string& folder,
                          const std::vector<FolderEntry>& files,
                          std::vector<FileHead>* heads) = 0;
@@ -233,6 +238,17 @@ class FileSystem {
   /// no folder is known to be inside another.
   virtual bool InsideFolder(const std::string& /*path*/,
                             const std::string& /*tree*/) {
+    return false;
+  }
+
+  /// As ReadFile, but only when `path`, links resolved, is a regular file
+  /// that lies inside the folder `tree` (checked as InsideFolder does); the
+  /// file is opened without following a link put in its place since, and
+  /// checked to be a regular file before it is read. Returns false, with
+  /// nothing read, otherwise; here no file is known to lie inside a tree.
+  virtual bool ReadFileInside(const std::string& /*path*/,
+                              const std::string& /*tree*/,
+                              const ByteSink& /*sink*/) {
     return false;
   }
 
