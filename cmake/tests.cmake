@@ -29,6 +29,7 @@ add_executable(dezivoz_tests
   src/shortcut/reemplazar_test.cc
   src/page/page_test.cc
   src/shortcut/shortcut_test.cc
+  src/text/text_test.cc
   src/window/text_layout_test.cc)
 if(WIN32)
   target_sources(dezivoz_tests PRIVATE src/platform/platform-win32_test.cc

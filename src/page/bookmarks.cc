@@ -277,7 +277,7 @@ bool ReadEntryDetails(FileSystem* files, const std::string& root,
     entry->added = entry->modified;
   if (text::StartsWithFolded(fields.icon_file, "http://") ||
       text::StartsWithFolded(fields.icon_file, "https://"))
-    entry->icon_uri = fields.icon_file;
+    entry->icon_uri = AsciiAddress(fields.icon_file, fields.icon_file_wide);
   else if (!fields.icon_file.empty())
     entry->icon = LocalIcon(files, root, path, fields.icon_file);
   return true;

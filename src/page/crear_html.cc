@@ -5,6 +5,7 @@
 
 #include "page/addresses.h"
 #include "page/html.h"
+#include "text/text.h"
 
 std::string PageStart(const char* charset) {
   std::string s;
@@ -40,6 +41,7 @@ void AppendItem(std::string* html, std::string_view address,
   } else {
     const size_t label_at = html->size();
     AppendEscaped(html, label);
+    text::BlankControls(html, label_at);
     if (files) files->EncodePageLabel(html, label_at);
   }
   *html += "</A><BR>";

@@ -1,6 +1,6 @@
 #include "page/html.h"
 
-#include "shortcut/shortcut.h"
+#include "text/text.h"
 
 void AppendEscaped(std::string* html, std::string_view text) {
   size_t from = 0;
@@ -21,9 +21,10 @@ void AppendEscaped(std::string* html, std::string_view text) {
 }
 
 void AppendUtf8Escaped(std::string* html, std::string_view text) {
+  const size_t start = html->size();
   size_t from = 0, i = 0;
   while (i < text.size()) {
-    const size_t n = Utf8Length(text.substr(i));
+    const size_t n = text::Utf8Length(text.substr(i));
     if (n > 0) {
       i += n;
       continue;
@@ -33,5 +34,6 @@ void AppendUtf8Escaped(std::string* html, std::string_view text) {
     from = ++i;
   }
   AppendEscaped(html, text.substr(from));
+  text::BlankControls(html, start);
 }
 

@@ -17,7 +17,9 @@ void AppendEscaped(std::string* html, std::string_view text);
 
 /// Appends `text` to `html` as valid UTF-8 (each byte of a broken or
 /// overlong sequence, a surrogate or a code point past U+10FFFF becomes
-/// U+FFFD) with & < > " escaped.
+/// U+FFFD) with & < > " escaped, and each control character (see
+/// text::ControlLength) as a space: a name is shown on one line, in its
+/// own direction.
 void AppendUtf8Escaped(std::string* html, std::string_view text);
 
 #endif  // DEZIVOZ_PAGE_HTML_H_

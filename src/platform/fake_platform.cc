@@ -297,6 +297,13 @@ bool FakePlatform::ReadFileInside(const std::string& path,
   return ReadFile(real, sink, nullptr);
 }
 
+bool FakePlatform::OutputFolderId(const std::string& path, FolderId* id) {
+  if (path == "-")
+    return !standard_output_folder.empty() &&
+           IdOf(Resolve(standard_output_folder), id);
+  return IdOf(Resolve(Parent(path)), id);
+}
+
 bool FakePlatform::ModifiedTime(const std::string& path, int64_t* seconds) {
   auto it = modified.find(Resolve(path));
   if (it == modified.end()) return false;

@@ -63,6 +63,9 @@ class FakePlatform : public FileSystem, public Shell {
   }
   /// By the paths, links resolved.
   bool InsideFolder(const std::string& path, const std::string& tree) override;
+  /// The identity of the resolved folder of `path`; for "-",
+  /// `standard_output_folder`'s, when set.
+  bool OutputFolderId(const std::string& path, FolderId* id) override;
   /// By the paths, links resolved: a file of `files` whose folder is inside.
   bool ReadFileInside(const std::string& path, const std::string& tree,
                       const ByteSink& sink) override;
@@ -129,6 +132,8 @@ class FakePlatform : public FileSystem, public Shell {
   std::string chosen_folder;    // what the chooser gives; empty: nothing
   std::string program_folder;
   std::string page_folder;  // empty: the program's folder
+  std::string standard_output_folder;  // where standard output's file lies;
+                                       // empty: no file (a pipe)
   bool previous_instance = false;
   bool ascii_addresses = true;  // as on POSIX
   std::string charset;          // empty: the page declares none

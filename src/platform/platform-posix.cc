@@ -616,9 +616,15 @@ bool PosixFileSystem::WriteFileAtomic(const std::string& path,
     if (error) *error = e > 0 ? ErrorText(e) : std::string();
     return e == 0;
   };
-  if (path == "-") return outcome(WriteInto(STDOUT_FILENO, source));
+  // Standard output, or a descriptor named by its path: written into as it
+  // is, never replaced.
+  const int named = OutputDescriptor(path);
+  if (named >= 0) return outcome(WriteInto(named, source));
   struct stat st;
   const bool exists = stat(path.c_str(), &st) == 0;
+  // A name ending with a separator is a folder's: no page goes there.
+  if (!path.empty() && path.back() == '/')
+    return outcome(exists && S_ISDIR(st.st_mode) ? EISDIR : ENOTDIR);
   if (exists && S_ISDIR(st.st_mode)) return outcome(EISDIR);
   if (exists && !S_ISREG(st.st_mode)) {
     // A pipe, a device, a terminal: the text goes into it as it is, never
@@ -798,6 +804,28 @@ bool PosixFileSystem::ReadFileInside(const std::string& path,
   return ok;
 }
 
+bool PosixFileSystem::OutputFolderId(const std::string& path, FolderId* id) {
+  std::string folder;
+  const int named = OutputDescriptor(path);
+  if (named >= 0) {
+    // The regular file behind the descriptor, by the name the system
+    // keeps for it.
+    struct stat st;
+    if (fstat(named, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    char target[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(named);
+    const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+    if (n <= 0 || target[0] != '/') return false;
+    folder.assign(target, static_cast<size_t>(n));
+  } else {
+    folder = path;
+  }
+  const size_t slash = folder.rfind('/');
+  if (slash == std::string::npos) return false;
+  folder.resize(slash == 0 ? 1 : slash);
+  return GetFolderId(folder, id);
+}
+
 bool PosixFileSystem::ModifiedTime(const std::string& path, int64_t* seconds) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return false;
@@ -859,6 +887,65 @@ bool AnotherInstanceRunning() {
 void ReportOnStandardError(const std::string& text) {
   fprintf(stderr, "dezivoz: %s\n", text.c_str());
   fflush(stderr);
+}
+
+namespace {
+
+// The descriptor number a canonical path names: /dev/stdin, /dev/stdout,
+// /dev/stderr, /dev/fd/N, /proc/self/fd/N or /proc/PID/fd/N of this
+// process; -1 for any other.
+int DescriptorOfName(const std::string& path) {
+  if (path == "/dev/stdin") return 0;
+  if (path == "/dev/stdout") return 1;
+  if (path == "/dev/stderr") return 2;
+  std::string number;
+  for (const std::string& folder :
+       {std::string("/dev/fd/"), std::string("/proc/self/fd/"),
+        "/proc/" + std::to_string(getpid()) + "/fd/"})
+    if (path.compare(0, folder.size(), folder) == 0)
+      number = path.substr(folder.size());
+  if (number.empty() || number.size() > 9 ||
+      number.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
+  return std::stoi(number);
+}
+
+}  // namespace
+
+int OutputDescriptor(const std::string& path) {
+  if (path == "-") return STDOUT_FILENO;
+  // Each name on the way, its folder without links: a name of a
+  // descriptor, or a link to be followed.
+  std::string at = path;
+  for (int hops = 0; hops < 40 && !at.empty(); ++hops) {
+    const size_t slash = at.rfind('/');
+    std::string name = slash == std::string::npos ? at : at.substr(slash + 1);
+    std::string folder = slash == std::string::npos ? "."
+                         : slash == 0               ? "/"
+                                                    : at.substr(0, slash);
+    char* real = realpath(folder.c_str(), nullptr);
+    if (!real) return -1;
+    folder = real;
+    free(real);
+    at = (folder == "/" ? folder : folder + "/") + name;
+    const int fd = DescriptorOfName(at);
+    if (fd >= 0) return fd;
+    char target[PATH_MAX];
+    const ssize_t n = readlink(at.c_str(), target, sizeof target - 1);
+    if (n <= 0) return -1;
+    std::string next(target, static_cast<size_t>(n));
+    at = next[0] == '/' ? next : folder + "/" + next;
+  }
+  return -1;
+}
+
+void OpenStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number is the one just found closed.
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) close(opened);
+  }
 }
 
 void OpenWithDesktop(const std::string& file) {

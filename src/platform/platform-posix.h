@@ -141,6 +141,7 @@ class PosixFileSystem : public FileSystem {
   bool InsideFolder(const std::string& path, const std::string& tree) override;
   bool ReadFileInside(const std::string& path, const std::string& tree,
                       const ByteSink& sink) override;
+  bool OutputFolderId(const std::string& path, FolderId* id) override;
   bool ModifiedTime(const std::string& path, int64_t* seconds) override;
   /// The page's labels are the names' bytes made valid UTF-8.
   const char* PageCharset() const override { return "utf-8"; }
@@ -180,6 +181,15 @@ bool AnotherInstanceRunning();
 
 /// Writes "dezivoz: `text`" as a line on standard error.
 void ReportOnStandardError(const std::string& text);
+
+/// The descriptor that the output `path` names, links followed: 1 for "-",
+/// N for /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N (and any
+/// link to them); -1 when it names a file of its own.
+int OutputDescriptor(const std::string& path);
+
+/// Opens /dev/null on those of the descriptors 0 to 2 that are closed, so
+/// that no file the program opens takes their place.
+void OpenStandardDescriptors();
 
 /// Hands `file` to the desktop's opener (xdg-open), started without a
 /// shell; never waits for it. An e-mail address ("mailto: ...") goes

@@ -252,6 +252,14 @@ class FileSystem {
     return false;
   }
 
+  /// Identity of the folder a page written to `path` lands in: the folder
+  /// of `path`, or for "-" (and other names of a descriptor) the folder of
+  /// the regular file behind it. Returns false when the page lands in no
+  /// folder (a pipe, a terminal) or it cannot be had (here never).
+  virtual bool OutputFolderId(const std::string& /*path*/, FolderId* /*id*/) {
+    return false;
+  }
+
   /// Last modification of the file `path`, in seconds since 1970, following
   /// links. Returns false when it cannot be had (here never).
   virtual bool ModifiedTime(const std::string& /*path*/, int64_t* /*seconds*/) {

@@ -252,17 +252,7 @@ std::string AddressReader::Finish(bool read_ok) {
   const bool from_line = line_has_http_ || url.empty();
   std::string address = from_line ? line_address_ : url;
   cut_ = from_line ? second_.cut() : sections_.cut(SectionReader::kMain);
-  if (ascii_ && !IsAscii(address)) {
-    // An address in UTF-8 is taken as it is; one in a code page gives way
-    // to the exact Unicode form, where the file has one.
-    std::string exact;
-    if (!IsValidUtf8(address) &&
-        DecodeUtf7(sections_.url(SectionReader::kWide), &exact) &&
-        !exact.empty())
-      address.swap(exact);
-    address = PercentEncodeHigh(address);
-  }
-  if (ascii_) address = PercentEncodeControls(address);
+  if (ascii_) address = AsciiAddress(address, sections_.url(SectionReader::kWide));
   if (address.size() > kMaxAddress) {
     // Written out, still no longer than the bound; never inside a %XX.
     size_t n = kMaxAddress;
@@ -272,6 +262,18 @@ std::string AddressReader::Finish(bool read_ok) {
     cut_ = true;
   }
   return address;
+}
+
+std::string AsciiAddress(std::string address, std::string_view wide) {
+  if (!IsAscii(address)) {
+    // An address in UTF-8 is taken as it is; one in a code page gives way
+    // to the exact Unicode form, where the file has one.
+    std::string exact;
+    if (!IsValidUtf8(address) && DecodeUtf7(wide, &exact) && !exact.empty())
+      address.swap(exact);
+    address = PercentEncodeHigh(address);
+  }
+  return PercentEncodeControls(address);
 }
 
 // --- A shortcut's other fields ----------------------------------------------
@@ -321,7 +323,14 @@ void EachValue(std::string_view text, std::string_view header, Value value) {
 ShortcutFields ReadShortcutFields(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   ShortcutFields fields;
-  bool icon = false, modified = false;
+  bool icon = false, modified = false, icon_wide = false;
+  EachValue(text, "[internetshortcut.w]",
+            [&](std::string_view key, std::string_view value) {
+              if (!icon_wide && text::EqualsFolded(key, "iconfile")) {
+                fields.icon_file_wide = std::string(value);
+                icon_wide = true;
+              }
+            });
   EachValue(text, "[internetshortcut]",
             [&](std::string_view key, std::string_view value) {
               if (!icon && text::EqualsFolded(key, "iconfile")) {
@@ -353,7 +362,8 @@ bool FiletimeSeconds(std::string_view hex, int64_t* seconds) {
   }
   // 100 ns steps from 1601 to 1970.
   constexpr uint64_t kTo1970 = 116444736000000000ull;
-  if (filetime < kTo1970) return false;
+  // Past the greatest FILETIME a date is made of, no time at all.
+  if (filetime < kTo1970 || filetime > 0x7FFFFFFFFFFFFFFFull) return false;
   *seconds = static_cast<int64_t>((filetime - kTo1970) / 10000000);
   return true;
 }
@@ -459,30 +469,9 @@ std::string PercentEncodeControls(std::string_view text) {
                          [](unsigned char c) { return c < 32 || c == 127; });
 }
 
-size_t Utf8Length(std::string_view s) {
-  if (s.empty()) return 0;
-  const auto b = [&s](size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char c = b(0);
-  if (c < 0x80) return 1;
-  size_t n;
-  unsigned lo = 0x80, hi = 0xBF;  // the second byte's range
-  if (c >= 0xC2 && c <= 0xDF) n = 2;
-  else if (c == 0xE0) n = 3, lo = 0xA0;
-  else if (c == 0xED) n = 3, hi = 0x9F;  // no surrogates
-  else if (c >= 0xE1 && c <= 0xEF) n = 3;
-  else if (c == 0xF0) n = 4, lo = 0x90;
-  else if (c == 0xF4) n = 4, hi = 0x8F;  // nothing past U+10FFFF
-  else if (c >= 0xF1 && c <= 0xF3) n = 4;
-  else return 0;
-  if (s.size() < n || b(1) < lo || b(1) > hi) return 0;
-  for (size_t i = 2; i < n; ++i)
-    if (b(i) < 0x80 || b(i) > 0xBF) return 0;
-  return n;
-}
-
 bool IsValidUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
-    const size_t n = Utf8Length(text.substr(i));
+    const size_t n = text::Utf8Length(text.substr(i));
     if (n == 0) return false;
     i += n;
   }

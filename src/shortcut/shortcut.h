@@ -150,6 +150,7 @@ class AddressReader {
 /// (found as the section's URL= is: keys in any case, blanks trimmed).
 struct ShortcutFields {
   std::string icon_file;
+  std::string icon_file_wide;  ///< of [InternetShortcut.W], UTF-7
   std::string modified;
 };
 /// The fields of the shortcut `text`.
@@ -157,7 +158,8 @@ ShortcutFields ReadShortcutFields(std::string_view text);
 
 /// The time a Modified= value gives, in seconds since 1970: its first 8
 /// bytes (16 hex digits) are a FILETIME, little-endian, in 100 ns since
-/// 1601. Returns false for anything else, or a time before 1970.
+/// 1601. Returns false for anything else, a time before 1970, or one past
+/// 0x7FFFFFFFFFFFFFFF (no date holds it).
 bool FiletimeSeconds(std::string_view hex, int64_t* seconds);
 
 /// True when the desktop.ini `text` (UTF-16 with its byte-order mark, or
@@ -176,12 +178,15 @@ std::string PercentEncodeHigh(std::string_view text);
 /// `text` with every control byte (below 32, and 127) written as %XX.
 std::string PercentEncodeControls(std::string_view text);
 
+/// `address` (a URL= value, or IconFile=) as the ASCII a UTF-8 file can
+/// hold whatever the shortcut's code page: one in a code page replaced by
+/// `wide`, its [InternetShortcut.W] form, when that decodes as UTF-7; then
+/// every byte above 127, and every control byte, written as %XX.
+std::string AsciiAddress(std::string address, std::string_view wide);
+
 /// True when every byte of `text` is below 128.
 bool IsAscii(std::string_view text);
 
-/// Length of the valid UTF-8 sequence at the start of `s` (no overlong
-/// form, no surrogate, nothing past U+10FFFF), or 0.
-size_t Utf8Length(std::string_view s);
 /// True when `text` is valid UTF-8 throughout.
 bool IsValidUtf8(std::string_view text);
 

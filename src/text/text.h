@@ -1,10 +1,12 @@
 // The few text helpers every layer needs: ASCII case folding, UTF-8
-// encoding, UTF-16 surrogate pairs. The standard library only; below every
-// other folder.
+// encoding and decoding, UTF-16 surrogate pairs, the characters that must
+// never reach a terminal or a label as they are. The standard library only;
+// below every other folder.
 
 #ifndef DEZIVOZ_TEXT_TEXT_H_
 #define DEZIVOZ_TEXT_TEXT_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -62,6 +64,27 @@ inline void AppendUtf8(std::string* out, uint32_t cp) {
     out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
 }
+
+/// The length of the well-formed UTF-8 character at the start of `s`
+/// (1 to 4); 0 when `s` is empty or starts with a broken or overlong
+/// sequence, a surrogate or a code point past U+10FFFF.
+size_t Utf8Length(std::string_view s);
+
+/// The length of the character at the start of `s` that must never reach a
+/// terminal, a label or a title as it is: a C0 control (NUL to US), DEL, a
+/// C1 control in UTF-8 (U+0080 to U+009F) or a bidirectional control
+/// (U+202A to U+202E, U+2066 to U+2069); 0 for any other.
+size_t ControlLength(std::string_view s);
+
+/// `s` from `from` on with each character ControlLength finds replaced by
+/// one space.
+void BlankControls(std::string* s, size_t from = 0);
+
+/// `name` quoted for a line on a terminal, as the shell reads it back:
+/// 'name' when it holds nothing to hide, else $'...' with each control
+/// character (ControlLength) and each byte that is not UTF-8 written as an
+/// escape (\n, \t, \033, \u202E), and \ and ' escaped.
+std::string QuoteName(std::string_view name);
 
 }  // namespace text
 

@@ -100,8 +100,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     line.options.folder = AbsolutePath(argv[optind]);
   }
   // "-" is standard output, no file's name.
+  // A name ending with a separator names a folder, and keeps saying so.
   if (!output.empty())
-    line.options.output = output == "-" ? output : AbsolutePath(output);
+    line.options.output =
+        output == "-"            ? output
+        : output.back() == '/'   ? AbsolutePath(output) + "/"
+                                 : AbsolutePath(output);
   return line;
 }
 

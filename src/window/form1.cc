@@ -3,12 +3,14 @@
 
 #include "window/form1.h"
 
+#include <algorithm>
 #include <new>
 
 #include "favorites/busqueda.h"
 #include "favorites/carpeta_especial.h"
 #include "page/bookmarks.h"
 #include "page/page.h"
+#include "text/text.h"
 #include "window/texts.h"
 
 void Form1::SetLabel2(const std::string& text, bool error) {
@@ -110,7 +112,8 @@ bool Form1::TakeTree() {
         attributes != kInvalidAttributes && IsFolder(attributes);
     strFavoritos = folder ? options_.folder : std::string();
     if (!folder)
-      shell_->ReportProblem("no folder to read at '" + options_.folder + "'");
+      shell_->ReportProblem("no folder to read at " +
+                            text::QuoteName(options_.folder));
   }
   return !strFavoritos.empty();
 }
@@ -124,8 +127,9 @@ bool Form1::PageOutsideTree() {
     return true;
   SetLabel2(texts::kNotCreated, true);
   shell_->ReportProblem(
-      "will not write '" + path + "' inside '" + strFavoritos +
-      "': the folder being read is never written to" +
+      "will not write " + text::QuoteName(path) + " inside " +
+      text::QuoteName(strFavoritos) +
+      ": the folder being read is never written to" +
       (options_.output.empty() ? "; name another file with -o" : ""));
   return false;
 }
@@ -187,9 +191,11 @@ void Form1::lblWWW_Click() {
 
 void Form1::subBuscar() {
   folders_.clear();
+  folder_ids_.clear();
   WalkTree(files_, strRaiz, &List1, &lngCantLinks, &not_read_,
            options_.format == RunOptions::Format::kNetscape ? &folders_
-                                                            : nullptr);
+                                                            : nullptr,
+           &folder_ids_);
 }
 
 std::string Form1::PagePath() {
@@ -203,15 +209,36 @@ std::string Form1::PagePath() {
   return path;
 }
 
+bool Form1::OutputOutsideWalk() {
+  // Compared with every folder the walk went through, so that a page
+  // reached by another name (a link, a bind mount, standard output
+  // redirected into the tree) is still caught.
+  FolderId id;
+  const std::string path = PagePath();
+  if (!files_->OutputFolderId(path, &id) ||
+      std::find(folder_ids_.begin(), folder_ids_.end(), id) ==
+          folder_ids_.end())
+    return true;
+  SetLabel2(texts::kNotCreated, true);
+  shell_->ReportProblem(
+      "will not write " +
+      (path == "-" ? std::string("standard output") : text::QuoteName(path)) +
+      " inside " + text::QuoteName(strFavoritos) +
+      ": the folder being read is never written to");
+  return false;
+}
+
 void Form1::subCrearHtml() {
   strLinea.clear();
   strHtml.clear();
+  if (!List1.empty() && !OutputOutsideWalk()) return;
   if (List1.empty()) {
     // Nothing to write is no success: said, and the old page left alone.
     SetLabel2(texts::kNoLinks, true);
     ShowNotRead(texts::kNoLinks);
-    shell_->ReportProblem("no links found below '" + strFavoritos +
-                          "': no page was written");
+    shell_->ReportProblem("no links found below " +
+                          text::QuoteName(strFavoritos) +
+                          ": no page was written");
     return;
   }
   const std::string path = PagePath();
@@ -229,7 +256,7 @@ void Form1::subCrearHtml() {
     ShowNotRead(texts::kCreatedAt + shown);
   } else {
     SetLabel2(texts::kNotCreated, true);
-    shell_->ReportProblem("cannot write '" + path + "'" +
+    shell_->ReportProblem("cannot write " + text::QuoteName(path) +
                           (error.empty() ? "" : ": " + error));
     ShowNotRead(texts::kNotCreated);
   }
@@ -245,8 +272,13 @@ void Form1::ShowNotRead(const std::string& label2) {
   std::string details;
   for (size_t i = 0; i < not_read_.size(); ++i) {
     const NotRead& item = not_read_[i];
-    shell_->ReportProblem("cannot read '" + item.path + "': " + item.reason);
-    if (i < kDetailLines) details += item.path + ": " + item.reason + "\n";
+    shell_->ReportProblem("cannot read " + text::QuoteName(item.path) + ": " +
+                          item.reason);
+    if (i < kDetailLines) {
+      std::string shown = item.path;
+      text::BlankControls(&shown);
+      details += shown + ": " + item.reason + "\n";
+    }
   }
   if (not_read_.size() > kDetailLines)
     details += "... and " + std::to_string(not_read_.size() - kDetailLines) +

@@ -117,6 +117,9 @@ class Form1 {
   /// Returns false, with the error shown, when the page would land inside
   /// the tree, which is only ever read.
   bool PageOutsideTree();
+  /// Returns false, with the error shown, when the page would land in a
+  /// folder the walk went through.
+  bool OutputOutsideWalk();
   /// The walk and the page; an exhausted memory ends them with the error
   /// shown.
   void SearchAndWrite();
@@ -137,6 +140,8 @@ class Form1 {
   std::vector<NotRead> not_read_;
   /// The tree's folders, for the bookmark file (empty ones are kept).
   std::vector<std::string> folders_;
+  /// The identity of every folder the walk went through.
+  std::vector<FolderId> folder_ids_;
 };
 
 #endif  // DEZIVOZ_WINDOW_FORM1_H_

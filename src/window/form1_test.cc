@@ -378,6 +378,35 @@ TEST_F(Form1OptionsTest, RefusedRunsWalkAndWriteNothing) {
   }
 }
 
+TEST_F(Form1OptionsTest, NoPageIntoAFolderTheWalkWentThrough) {
+  // Folders only the walk can tell are in the tree: one reached through a
+  // link, and standard output redirected into a file of the tree. The walk
+  // runs; nothing is written.
+  fake.AddFolder("/srv/shared");
+  fake.AddFolderLink("/mnt/win/Fav/shared", "/srv/shared");
+  fake.standard_output_folder = "/mnt/win/Fav/Sub";
+  for (const std::string& output : {std::string("/srv/shared/page.html"),
+                                    std::string("-")}) {
+    fake.events.clear();
+    const auto before = fake.files;
+    Run({"/mnt/win/Fav", output, {}});
+    EXPECT_EQ(texts::kNotCreated, fake.label2) << output;
+    EXPECT_EQ(std::vector<std::string>{
+                  "will not write " +
+                  (output == "-" ? std::string("standard output")
+                                 : "'" + output + "'") +
+                  " inside '/mnt/win/Fav': the folder being read is never "
+                  "written to"},
+              Problems());
+    EXPECT_EQ(before, fake.files) << output;
+    EXPECT_TRUE(failed) << output;
+  }
+  // Standard output elsewhere is written.
+  fake.standard_output_folder = "/tmp";
+  Run({"/mnt/win/Fav", "-", {}});
+  EXPECT_FALSE(failed);
+}
+
 TEST_F(Form1OptionsTest, OutputAndPlace) {
   fake.AddFolder("/srv/out");
   fake.AddFolderLink("/mnt/win/Fav/Linked", "/srv/out");
@@ -390,8 +419,6 @@ TEST_F(Form1OptionsTest, OutputAndPlace) {
       {{"", "", RunOptions::Format::kNetscape}, "", "/opt/prog/bookmarks.html"},
       {{"", "", RunOptions::Format::kNetscape}, "/home/u",
        "/home/u/bookmarks.html"},
-      // A folder the tree links to lies outside it.
-      {{"/mnt/win/Fav", "/srv/out/x.html", {}}, "", "/srv/out/x.html"},
   };
   for (const Case& c : cases) {
     fake.files.erase(c.written);
@@ -456,6 +483,30 @@ TEST_F(Form1OptionsTest, BookmarkFileKeepsWhatABrowserWould) {
                "@%SystemRoot%\\system32\\shell32.dll,-21810\r\n");
   fake.AddFile(f + "/Ссылки/s.url", "x\r\nURL=http://s/\r\n");
   fake.modified[f + "/Empty"] = 1600000000;
+  // Icons that lead out of the tree: a link beside the shortcut, and a
+  // Windows path through a linked folder. Neither is embedded.
+  fake.AddFile("/mnt/win/outside.png", "\x89PNG\r\n\x1A\nsecret");
+  fake.AddFolderLink(f + "/evil.png", "/mnt/win/outside.png");
+  fake.AddFile("/mnt/win/outsub/abs.ico", std::string("\0\0\1\0\3", 5));
+  fake.AddFolderLink(f + "/sub", "/mnt/win/outsub");
+  fake.AddFile(f + "/evil.url",
+               "[InternetShortcut]\r\nURL=http://evil/\r\n"
+               "IconFile=evil.png\r\n");
+  fake.AddFile(f + "/abs.url",
+               "[InternetShortcut]\r\nURL=http://abs/\r\n"
+               "IconFile=C:\\Users\\x\\Favorites\\sub\\abs.ico\r\n");
+  // A remote icon in the code page, with its Unicode form: UTF-8, %XX.
+  fake.AddFile(f + "/cyr.url",
+               "[InternetShortcut]\r\nURL=http://cyr/\r\nIconFile=http://"
+               "\xF2\xE5\xEF\xEB\xEE\xF0\xE0\xF1\xF7\xE5\xF2.\xF0\xF4/f.ico\r\n"
+               "[InternetShortcut.W]\r\nURL=http://cyr/\r\nIconFile=http://"
+               "+BEIENQQ/BDsEPgRABDAEQQRHBDUEQg-.+BEAERA-/f.ico\r\n");
+  // A title with a terminal's escape; a Modified= no date can hold.
+  fake.AddFile(f + "/ctl\x1B[2K\n.url", "x\r\nhttp://ctl/\r\n");
+  fake.AddFile(f + "/late.url",
+               "[InternetShortcut]\r\nURL=http://late/\r\n"
+               "Modified=0000000000000080\r\n");
+  fake.modified[f + "/late.url"] = 1500000000;
   Form1 form(&fake, &fake,
              {f, "/tmp/b.html", RunOptions::Format::kNetscape});
   form.Form_Initialize();
@@ -473,15 +524,25 @@ TEST_F(Form1OptionsTest, BookmarkFileKeepsWhatABrowserWould) {
   has("<DT><A HREF=\"http://out/\">out</A>");
   has("<DT><A HREF=\"https://r/\" ICON_URI=\"https://r/favicon.ico\">"
       "remote</A>");
+  has("<DT><A HREF=\"http://evil/\">evil</A>");
+  has("<DT><A HREF=\"http://abs/\">abs</A>");
+  has("<DT><A HREF=\"http://cyr/\" ICON_URI=\"http://%D1%82%D0%B5%D0%BF%D0%BB"
+      "%D0%BE%D1%80%D0%B0%D1%81%D1%87%D0%B5%D1%82.%D1%80%D1%84/f.ico\">cyr</A>");
+  has("<DT><A HREF=\"http://ctl/\">ctl [2K </A>");
+  has("<DT><A HREF=\"http://late/\" ADD_DATE=\"1500000000\" "
+      "LAST_MODIFIED=\"1500000000\">late</A>");
   EXPECT_EQ(std::string::npos, file.find("icon-only"));
   EXPECT_EQ(std::string::npos, file.find("binary"));
   EXPECT_EQ(std::string::npos, file.find("HREF=\"\""));
   EXPECT_EQ((std::vector<std::string>{
                 "cannot read '/mnt/win/Fav/binary.lnk': it holds no address",
+                "cannot read '/mnt/win/Fav/evil.png': it holds no address",
                 "cannot read '/mnt/win/Fav/icon-only.url': it holds no "
                 "address",
                 // Any file in the tree is listed; this one is no shortcut.
                 "cannot read '/mnt/win/Fav/icons/site.ico': it holds no "
+                "address",
+                "cannot read '/mnt/win/Fav/sub/abs.ico': it holds no "
                 "address"}),
             Problems());
   EXPECT_EQ(kExitPartial, form.exit_status());

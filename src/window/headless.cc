@@ -3,6 +3,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "platform/platform-posix.h"
 
 void HeadlessShell::Print(std::string* shown, const std::string& text) {
@@ -31,7 +33,10 @@ int RunHeadless(const RunOptions& options, bool plain) {
   // A reader that goes away (`dezivoz | head -n 1`) must not stop the run.
   signal(SIGPIPE, SIG_IGN);
   PosixFileSystem files(plain);
-  HeadlessShell shell(options.output == "-" ? stderr : stdout);
+  // The texts stay off standard output when the page goes there.
+  HeadlessShell shell(OutputDescriptor(options.output) == STDOUT_FILENO
+                          ? stderr
+                          : stdout);
   Form1 form(&files, &shell, options);
   form.Form_Initialize();
   return form.exit_status();

@@ -10,6 +10,7 @@
 #include "window/window-fltk.h"
 
 int main(int argc, char** argv) {
+  OpenStandardDescriptors();
   const CommandLine line = ParseCommandLine(argc, argv);
   const int answered = AnswerCommandLine(line);
   if (answered >= 0) return answered;

@@ -1,9 +1,11 @@
 // The Linux program without a window toolkit: always headless.
 
+#include "platform/platform-posix.h"
 #include "window/command_line.h"
 #include "window/headless.h"
 
 int main(int argc, char** argv) {
+  OpenStandardDescriptors();
   const CommandLine line = ParseCommandLine(argc, argv);
   const int answered = AnswerCommandLine(line);
   if (answered >= 0) return answered;
