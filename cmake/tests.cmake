@@ -75,6 +75,8 @@ else()
     add_test(NAME e2e-package
              COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-package.sh ${CMAKE_BINARY_DIR})
   endif()
+  add_test(NAME e2e-hostile
+           COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-hostile.sh $<TARGET_FILE:dezivoz>)
   add_test(NAME e2e-bad-input
            COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-bad-input.sh $<TARGET_FILE:dezivoz>)
   # The kernel's refusals (a seccomp launcher) and the plain calls'

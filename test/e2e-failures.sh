@@ -39,12 +39,13 @@ before=$(snapshot "$fav")
 # run PROGRAM [WRAPPER...]: the run, its status, texts and errors; the page
 # kept as it came out.
 run() {
-  local which=$1
+  local which=$1 start=$SECONDS
   shift
   (cd / && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" \
      XDG_RUNTIME_DIR="$work/run" timeout 120 "$@" "$work/prog/$which" \
      > "$work/out" 2> "$work/err")
   status=$?
+  elapsed=$((SECONDS - start))
 }
 # check STATUS LAST-TEXT: the status, the last text, no stray file, the
 # tree untouched.
@@ -90,6 +91,8 @@ if "$seccomp" io_uring_setup=EPERM -- /bin/true 2>/dev/null; then
     fi
     check 0 "$created"
     cmp -s "$page" "$work/good-page" || fail "the page differs"
+    # A refused request is no answer to wait for: no reader stalls.
+    [ "$elapsed" -le 5 ] || fail "the run took ${elapsed} s"
   done
 else
   echo "e2e-failures: no seccomp filter can be set here; its cases are skipped"
@@ -119,6 +122,10 @@ read:EINTR@3*5|0|$created|
 open:EINTR@4*3|0|$created|
 open:EMFILE@6*3|0|$created|
 open:ENFILE@2*5|0|$created|
+open:EMFILE/Links@1*3|0|$created|
+open:EMFILE/sub@1*4|0|$created|
+open:EMFILE/sub|3|1 NOT READ !!! $created|dezivoz: cannot read '$fav/sub': Too many open files; nothing below it was read
+open:EMFILE/big.url@2*3|0|$created|
 readdir:EIO/Links|3|1 NOT READ !!! $created|dezivoz: cannot read '$fav/Links': Input/output error
 read:EIO/m12.url|3|1 NOT READ !!! $created|dezivoz: cannot read '$fav/sub/m12.url': Input/output error
 write:ENOSPC@1|1|ERROR - FILE NOT CREATED !!!|cannot write '$page': No space left on device

@@ -6,7 +6,9 @@
 //   CALL:ERROR@K      the K-th call of CALL fails with ERROR
 //   CALL:ERROR@K*M    the K-th to the (K+M-1)-th calls fail
 //   CALL:ERROR/NAME   every read or readdir of the file or folder whose
-//                     path ends in /NAME fails
+//                     path ends in /NAME fails; every open of such a path
+//                     (or of NAME relative to a folder)
+//   CALL:ERROR/NAME@K*M  the K-th to the (K+M-1)-th such calls fail
 // CALL is open (open and openat), read, readdir or write (writes to
 // descriptors above 2 only); ERROR is EINTR, EIO, EMFILE, ENFILE, ENOSPC,
 // EACCES.
@@ -30,8 +32,9 @@ static struct {
   long from, count;  // calls from..from+count-1 fail (from 1)
   int error;
   char name[128];    // or: calls on this file or folder fail
+  long named_from, named_count;  // which of those (from 1; 0: all)
 } rules[kCalls];
-static long calls[kCalls];
+static long calls[kCalls], named_calls[kCalls];
 static long short_read;
 static int parsed;
 
@@ -71,6 +74,13 @@ static void Parse(void) {
                (size_t)(slash - what) < 15 ? (size_t)(slash - what) : 15);
         rules[c].error = ErrorNumber(name);
         strncpy(rules[c].name, slash, sizeof rules[c].name - 1);
+        char* at = strchr(rules[c].name, '@');
+        if (at) {
+          *at = '\0';
+          rules[c].named_from = atol(at + 1);
+          const char* star = strchr(at + 1, '*');
+          rules[c].named_count = star ? atol(star + 1) : 1;
+        }
         continue;
       }
       const char* at = strchr(what, '@');
@@ -112,6 +122,28 @@ static int FailsOn(int c, int fd) {
   return 1;
 }
 
+// True when this call of `c` on `path` (an open's argument) is to fail;
+// errno is then set. A path matches when it ends in /NAME, trailing
+// separators aside, or is NAME itself.
+static int FailsOnPath(int c, const char* path) {
+  Parse();
+  const char* name = rules[c].name;
+  if (!name[0] || !path) return 0;
+  size_t n = strlen(path);
+  while (n > 1 && path[n - 1] == '/') --n;
+  const size_t m = strlen(name);
+  const int ends = n >= m && strncmp(path + n - m, name, m) == 0;
+  const int is = n == m - 1 && strncmp(path, name + 1, n) == 0;
+  if (!ends && !is) return 0;
+  const long k = __atomic_add_fetch(&named_calls[c], 1, __ATOMIC_SEQ_CST);
+  if (rules[c].named_from > 0 &&
+      (k < rules[c].named_from ||
+       k >= rules[c].named_from + rules[c].named_count))
+    return 0;
+  errno = rules[c].error;
+  return 1;
+}
+
 #define NEXT(type, name, ...) \
   static type (*next)(__VA_ARGS__); \
   if (!next) next = (type(*)(__VA_ARGS__))dlsym(RTLD_NEXT, name)
@@ -129,15 +161,29 @@ static int FailsOn(int c, int fd) {
 int open(const char* path, int flags, ...) {
   NEXT(int, "open", const char*, int, ...);
   MODE_AFTER(flags);
-  if (Fails(kOpen)) return -1;
+  if (Fails(kOpen) || FailsOnPath(kOpen, path)) return -1;
   return next(path, flags, mode);
 }
 
 int openat(int dir, const char* path, int flags, ...) {
   NEXT(int, "openat", int, const char*, int, ...);
   MODE_AFTER(flags);
-  if (Fails(kOpen)) return -1;
+  if (Fails(kOpen) || FailsOnPath(kOpen, path)) return -1;
   return next(dir, path, flags, mode);
+}
+
+// The checked forms a fortified build calls where the flags are not known
+// at compile time.
+int __open_2(const char* path, int flags) {
+  NEXT(int, "__open_2", const char*, int);
+  if (Fails(kOpen) || FailsOnPath(kOpen, path)) return -1;
+  return next(path, flags);
+}
+
+int __openat_2(int dir, const char* path, int flags) {
+  NEXT(int, "__openat_2", int, const char*, int);
+  if (Fails(kOpen) || FailsOnPath(kOpen, path)) return -1;
+  return next(dir, path, flags);
 }
 
 ssize_t read(int fd, void* buffer, size_t size) {

@@ -1,0 +1,208 @@
+#!/bin/bash
+# End to end: trees and outputs made by someone else, against the headless
+# Linux program. Each case is a tree of its own; each asserts the exit
+# status, the lines on standard error and the page or bookmark file:
+#   - links that lead to one folder several times (two links, a chain of
+#     two links per level, A <-> B): every shortcut listed once;
+#   - links to a device, a pipe and /proc files: never opened (strace);
+#   - icons that lead out of the tree, or to a device: never embedded;
+#   - outputs that name a descriptor, lie in the tree by another name, end
+#     with a separator; closed standard descriptors;
+#   - names with a newline, a terminal's escape, U+202E: nothing raw on
+#     standard error, one bookmark a line; an IconFile= in Windows-1251.
+# Usage: e2e-hostile.sh path/to/dezivoz
+set -u
+program=$(readlink -f "$1")
+. "$(dirname "$0")/lib.sh"
+make_work hostile
+mkdir -p "$work/run" "$work/home"
+chmod 755 "$work"
+
+# tree NAME: a fresh tree in $t.
+tree() { case=$1; t=$work/trees/$1; mkdir -p "$t"; }
+# run ARGS...: the headless program on them, its status, output and errors.
+run() {
+  (cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
+     timeout 60 "$program" --no-window "$@" > "$work/out" 2> "$work/err")
+  status=$?
+}
+# expect STATUS LAST-TEXT: the status and the last status text.
+expect() {
+  [ "$status" = "$1" ] || fail "status $status, not $1: $(head -c 600 "$work/err")"
+  [ "$(tail -n 1 "$work/out")" = "$2" ] ||
+    fail "last text '$(tail -n 1 "$work/out")', not '$2'"
+}
+# labels FILE: the page's labels, one a line, in order.
+labels() { grep -o '<A HREF="[^"]*">[^<]*</A>' "$1" | sed 's/.*">//; s/<\/A>//'; }
+url() { printf '[InternetShortcut]\r\nURL=%s\r\n' "$2" > "$1"; }
+page=$work/page.html
+created="FILE CREATED AT: $page"
+
+# --- Each folder once --------------------------------------------------------
+tree two-links
+mkdir -p "$t/real"
+url "$t/real/x.url" http://x/
+ln -s real "$t/a-link"
+ln -s "$t/real" "$t/b-link"
+run -o "$page" "$t"
+expect 0 "$created"
+[ "$(labels "$page")" = "a-link/x.url" ] || fail "labels: $(labels "$page")"
+
+tree a-and-b
+mkdir -p "$t/A" "$t/B"
+url "$t/A/a.url" http://a/
+url "$t/B/b.url" http://b/
+ln -s ../B "$t/A/toB"
+ln -s ../A "$t/B/toA"
+run -o "$page" "$t"
+expect 0 "$created"
+[ "$(labels "$page")" = "A/a.url
+A/toB/b.url" ] || fail "labels: $(labels "$page")"
+
+# Twenty levels of two links each to the next: 2^20 ways, 20 folders.
+tree chain
+for i in $(seq 0 19); do
+  mkdir -p "$t/n$i"
+  url "$t/n$i/s.url" "http://s$i/"
+  if [ "$i" -lt 19 ]; then
+    ln -s "../n$((i + 1))" "$t/n$i/l1"
+    ln -s "../n$((i + 1))" "$t/n$i/l2"
+  fi
+done
+run -o "$page" "$t"
+expect 0 "$created"
+[ "$(grep -o 'li type=1' "$page" | wc -l)" = 20 ] ||
+  fail "$(grep -o 'li type=1' "$page" | wc -l) links, not 20"
+[ "$(labels "$page" | sort -u | wc -l)" = 20 ] || fail "a link listed twice"
+
+# --- Nothing but regular files opened ------------------------------------------
+tree specials
+url "$t/good.url" http://good/
+mkfifo "$t/pipe.url"
+ln -s /dev/zero "$t/zero.url"
+ln -s /proc/self/status "$t/status.url"
+ln -s /proc/kmsg "$t/kmsg.url"
+mkdir -p "$t/sub"
+ln -s ../pipe.url "$t/sub/pipe-link.url"
+if strace -o /dev/null true 2>/dev/null; then
+  (cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
+     ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+     timeout 60 strace -f -qq -o "$work/trace" -e trace=open,openat \
+     "$program" --no-window -o "$page" "$t" > "$work/out" 2> "$work/err")
+  status=$?
+  expect 0 "$created"
+  grep -E 'open(at)?\(.*(zero|status|kmsg|pipe)' "$work/trace" | grep -v O_PATH |
+    grep -v O_DIRECTORY && fail "a special file was opened"
+  [ ! -s "$work/err" ] || fail "standard error: $(cat "$work/err")"
+  [ "$(labels "$page")" = good.url ] || fail "labels: $(labels "$page")"
+else
+  fail "strace cannot trace here: what is opened cannot be checked"
+fi
+
+# --- Nothing from outside the tree ---------------------------------------------
+tree icons
+mkdir -p "$work/outside" "$t/Favorites/sub-real"
+printf '\x89PNG\r\n\x1a\nSECRET' > "$work/outside/s.png"
+printf '\0\0\1\0SECRET' > "$work/outside/abs.ico"
+f=$t/Favorites
+ln -s ../../../outside/s.png "$f/evil.png"
+ln -s "$work/outside" "$f/sub"
+ln -s /dev/zero "$f/zero.ico"
+printf '[InternetShortcut]\r\nURL=http://rel/\r\nIconFile=evil.png\r\n' > "$f/rel.url"
+printf '[InternetShortcut]\r\nURL=http://abs/\r\nIconFile=C:\\Users\\x\\Favorites\\sub\\abs.ico\r\n' > "$f/abs.url"
+printf '[InternetShortcut]\r\nURL=http://dev/\r\nIconFile=zero.ico\r\n' > "$f/dev.url"
+# In the code page, with its Unicode form.
+printf '[InternetShortcut]\r\nURL=http://cyr/\r\nIconFile=http://\xf2\xe5\xf1\xf2.\xf0\xf4/i.ico\r\n[InternetShortcut.W]\r\nURL=http://cyr/\r\nIconFile=http://+BEIENQRBBEI-.+BEAERA-/i.ico\r\n' > "$f/cyr.url"
+run --format=netscape -o "$page" "$f"
+grep -q SECRET "$page" && fail "an outside file's bytes were embedded"
+grep -q 'ICON=' "$page" && fail "an icon from outside the tree: $(grep ICON= "$page")"
+grep -q 'ICON_URI="http://%D1%82%D0%B5%D1%81%D1%82.%D1%80%D1%84/i.ico"' "$page" ||
+  fail "ICON_URI not as HREF: $(grep cyr "$page")"
+iconv -f UTF-8 -t UTF-8 "$page" > /dev/null 2>&1 || fail "the bookmark file is not UTF-8"
+
+# --- Output places ---------------------------------------------------------------
+tree outputs
+url "$t/o.url" http://o/
+mkdir -p "$t/sub"
+url "$t/sub/p.url" http://p/
+# A name ending with a separator, on a folder that is not there.
+run -o "$work/missing/" "$t"
+expect 1 "ERROR - FILE NOT CREATED !!!"
+grep -qF "cannot write '$work/missing/': Not a directory" "$work/err" ||
+  fail "trailing slash: $(cat "$work/err")"
+[ -e "$work/missing" ] && fail "trailing slash: a file was made"
+# Standard output redirected into the tree.
+(cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
+   timeout 60 "$program" --no-window -o - "$t" > "$t/sub/page.html" 2> "$work/err")
+status=$?
+[ "$status" = 1 ] || fail "-o - into the tree: status $status"
+grep -qF "will not write standard output inside '$t'" "$work/err" ||
+  fail "-o - into the tree: $(cat "$work/err")"
+[ -s "$t/sub/page.html" ] && fail "-o - into the tree: the page was written"
+rm -f "$t/sub/page.html"
+# A descriptor by its name: written into, never replaced.
+case=dev-fd
+run -o /dev/fd/1 "$t"
+[ "$status" = 0 ] || fail "status $status"
+grep -q 'HREF="http://o/"' "$work/out" || fail "no page through /dev/fd/1"
+case=closed-descriptors
+: > "$work/run/dezivoz.lock"
+(cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
+   timeout 60 "$program" --no-window -o "$page" "$t" 0<&- 1>&- 2>&-)
+status=$?
+[ "$status" = 0 ] || fail "status $status"
+[ -s "$work/run/dezivoz.lock" ] && fail "texts went into the lock file"
+grep -q 'HREF="http://o/"' "$page" || fail "no page"
+if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
+  # /dev/stdout where /dev is writable, and a bind mount of a folder of the
+  # tree as the output's folder: both in a private mount namespace.
+  case=dev-stdout
+  mkdir -p "$work/bind"
+  (cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
+     unshare -m sh -c '
+       mount -t tmpfs none /dev && ln -s /proc/self/fd /dev/fd &&
+       ln -s /proc/self/fd/1 /dev/stdout && touch /dev/null &&
+       timeout 60 "$1" --no-window -o /dev/stdout "$2" > "$3/stdout.html";
+       echo $? > "$3/status"; [ -L /dev/stdout ] && echo link > "$3/kept"
+       mount --bind "$2/sub" "$3/bind" &&
+       timeout 60 "$1" --no-window -o "$3/bind/page.html" "$2" > "$3/out" 2> "$3/err";
+       echo $? > "$3/bind-status"' sh "$program" "$t" "$work")
+  [ "$(cat "$work/status")" = 0 ] || fail "status $(cat "$work/status")"
+  [ -f "$work/kept" ] || fail "/dev/stdout was replaced"
+  grep -q 'HREF="http://o/"' "$work/stdout.html" || fail "no page on standard output"
+  case=bind-mount
+  [ "$(cat "$work/bind-status")" = 1 ] || fail "status $(cat "$work/bind-status")"
+  grep -qF "will not write '$work/bind/page.html' inside '$t'" "$work/err" ||
+    fail "standard error: $(cat "$work/err")"
+  [ -e "$t/sub/page.html" ] && fail "the page was written into the tree"
+else
+  echo "e2e-hostile: not root, or no mount namespace; /dev/stdout and the bind mount are not tried"
+fi
+
+# --- Names with controls ---------------------------------------------------------
+tree names
+url "$t/ok.url" http://ok/
+url "$t/two"$'\n'"lines.url" http://nl/
+url "$t/"$'\e]0;OWNED\a\e[2K\rdezivoz: all written\e[8m.url' http://esc/
+url "$t/gpj"$'\xe2\x80\xae'"exe.url" http://rlo/
+mkdir -p "$t/folder"$'\n'"name"
+url "$t/folder"$'\n'"name/in.url" http://in/
+# No address: named on standard error.
+printf 'x\r\nnothing here\r\n' > "$t/bad"$'\e[2J\n'".url"
+run --format=netscape -o "$page" "$t"
+expect 3 "1 NOT READ !!! $created"
+LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' "$work/err" &&
+  fail "a raw control byte on standard error: $(cat -v "$work/err")"
+grep -qF "cannot read \$'$t/bad\\033[2J\\n.url': it holds no address" "$work/err" ||
+  fail "the name is not quoted: $(cat -v "$work/err")"
+grep -q $'\xe2\x80\xae' "$page" && fail "U+202E in the bookmark file"
+LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]' "$page" && fail "a control byte in the bookmark file"
+[ "$(grep -c '<DT><A HREF' "$page")" = 5 ] || fail "not one bookmark a line: $(cat -v "$page")"
+grep -q '<DT><H3[^>]*>folder name</H3>' "$page" || fail "the folder's name: $(cat -v "$page")"
+grep -q '>two lines</A>' "$page" || fail "the newline's name"
+# The page's labels carry none either.
+run -o "$page" "$t"
+LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]' "$page" && fail "a control byte in the page"
+grep -q $'\xe2\x80\xae' "$page" && fail "U+202E in the page"
+
+finish e2e-hostile
