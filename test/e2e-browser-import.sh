@@ -42,13 +42,18 @@ url "$fav/mail.url" 'mailto:ana@example.com?body=see%20http://x.example/' \
 url "$fav/News & <Views>/Tom & \"Jerry\" <1>.url" 'http://tj.example/?a=1&b=2' \
   1500000008
 url "$fav/News & <Views>/Deep/deep.url" 'http://deep.example/' 1500000009
+# A folder and a link whose names hold a newline: each arrives, named with
+# a space (a line-based reader sees one entry a line).
+mkdir -p "$fav/two"$'\n'"lines"
+url "$fav/two"$'\n'"lines/new"$'\n'"line.url" 'http://newline.example/' \
+  1500000010
 crlf '[InternetShortcut]' 'IconFile=http://only.example/favicon.ico' \
   > "$fav/icon-only.url"
 printf 'L\0\0\0\1\24\2\0' > "$fav/binary.lnk"
 # Folders' times last, the deepest first.
 touch -d @1400000003 "$fav/News & <Views>/Deep"
 touch -d @1400000001 "$fav/Empty" "$fav/Links" "$fav/Ссылки" "$fav/icons" \
-  "$fav/News & <Views>"
+  "$fav/News & <Views>" "$fav/two"$'\n'"lines"
 
 out=$work/bookmarks.html
 (cd "$work" && env -u DISPLAY XDG_RUNTIME_DIR="$work/run" timeout 60 \
@@ -85,6 +90,8 @@ link menu/remote-icon https://remote.example/ 1500000004 1500000004
 link menu/stamped http://stamped.example/ 1160163516 1160163516
 link toolbar/bar http://bar.example/ 1500000001 1500000001
 link toolbar/ru http://ru.example/ 1500000002 1500000002
+folder menu/two lines 1400000001
+link menu/two lines/new line http://newline.example/ 1500000010 1500000010
 EOF_WANT
 
 # --- Firefox ---------------------------------------------------------------------

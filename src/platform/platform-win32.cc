@@ -185,12 +185,16 @@ EntryKind KindOf(DWORD attributes) {
                                                : EntryKind::kFile;
 }
 
-// True for the errors that say the process or the system has no handle or
-// memory to spare for now.
+// True for the errors that say the process or the system has no handle to
+// spare for now.
 bool Starved(DWORD error) {
   return error == ERROR_TOO_MANY_OPEN_FILES ||
-         error == ERROR_NO_SYSTEM_RESOURCES ||
-         error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY;
+         error == ERROR_NO_SYSTEM_RESOURCES;
+}
+
+// True for the errors that say there is no memory: the run cannot go on.
+bool NoMemory(DWORD error) {
+  return error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY;
 }
 
 // True for the errors that say a path is simply not there (or no folder).
@@ -212,8 +216,9 @@ bool Search(const std::string& pattern, std::vector<FolderEntry>* entries,
   *error = ReadError();
   auto fail = [error](DWORD e) {
     if (!Missing(e)) {
-      error->kind =
-          Starved(e) ? ReadError::Kind::kRetry : ReadError::Kind::kFailed;
+      error->kind = Starved(e)    ? ReadError::Kind::kRetry
+                    : NoMemory(e) ? ReadError::Kind::kNoMemory
+                                  : ReadError::Kind::kFailed;
       error->reason = ErrorText(e);
     }
     return false;
@@ -464,17 +469,20 @@ class Win32FolderReader : public FolderReader {
       if (Starved(error)) {
         head->state = FileHead::State::kRetry;
         head->error = ErrorText(error);
+      } else if (NoMemory(error)) {
+        head->state = FileHead::State::kNoMemory;
       } else if (error != ERROR_FILE_NOT_FOUND &&
                  error != ERROR_PATH_NOT_FOUND) {
         ByLength(path, ErrorText(error), head);
       }
       return;
     }
-    // Only a file on disk is read: a device behind a name is never waited
-    // on. The block is read whole, as many reads as it takes (a network
-    // share may give less than asked).
+    // Only a file on disk is read: a device or a pipe behind a name is
+    // never waited on, and is left out without a word. The block is read
+    // whole, as many reads as it takes (a network share may give less than
+    // asked).
     if (!plain_file && GetFileType(h) != FILE_TYPE_DISK) {
-      ByLength(path, "not a file on disk", head);
+      head->state = FileHead::State::kEmpty;
       CloseHandle(h);
       return;
     }
