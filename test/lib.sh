@@ -42,7 +42,8 @@ crlf() { printf '%s\r\n' "$@"; }
 # both walk, into the folder $1: the three forms Windows writes, names to
 # escape and beyond ASCII, names left out (desktop.ini, index.dat, no dot),
 # an empty file, a folder named like a shortcut, LF-only lines, an address
-# past the first block, a link back up the tree.
+# past the first block, a link back up the tree, a second way into a folder
+# (listed once, under its first path).
 make_fixture() {
   local f=$1
   mkdir -p "$f/Links" "$f/sub" "$f/v1.0" "$f/folder.url" "$f/loop"
@@ -62,6 +63,7 @@ make_fixture() {
   { crlf '[x]'; printf 'URL=http://big.example/%s\r\n' "$(fixture_big)"; } \
     > "$f/big.url"
   ln -s .. "$f/loop/back"
+  ln -s v1.0 "$f/w"
 }
 fixture_big() { head -c 100000 /dev/zero | tr '\0' a; }
 # How many links the fixture gives.

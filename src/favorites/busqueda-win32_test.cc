@@ -54,35 +54,6 @@ TEST_F(Win32WalkTest, WalkOnTheRealDisk) {
             Paths(links));
 }
 
-TEST_F(Win32WalkTest, EachFolderOnceWhateverLinksLeadToIt) {
-  // Two symbolic links to one folder, and two folders linking to each
-  // other: every shortcut listed once, under its first path.
-  Write("Fav\\real\\x.url", "x\r\nhttp://x/");
-  Write("Fav\\A\\a.url", "x\r\nhttp://a/");
-  Write("Fav\\B\\b.url", "x\r\nhttp://b/");
-  const std::string fav = root + "\\Fav";
-  struct {
-    const char* link;
-    const char* target;
-  } links[] = {{"\\link1", "\\real"}, {"\\link2", "\\real"},
-               {"\\A\\toB", "\\B"}, {"\\B\\toA", "\\A"}};
-  for (const auto& l : links)
-    if (!CreateSymbolicLinkW(LongPath(fav + l.link).c_str(),
-                             LongPath(fav + l.target).c_str(),
-                             SYMBOLIC_LINK_FLAG_DIRECTORY))
-      GTEST_SKIP() << "no symbolic links here: " << GetLastError();
-  LinkList found;
-  int64_t count = 0;
-  std::vector<NotRead> not_read;
-  WalkTree(&platform, fav, &found, &count, &not_read);
-  EXPECT_EQ((std::vector<std::string>{fav + "\\A\\a.url",
-                                      fav + "\\A\\toB\\b.url",
-                                      fav + "\\link1\\x.url"}),
-            Paths(found));
-  EXPECT_EQ(3, count);
-  EXPECT_TRUE(not_read.empty());
-}
-
 TEST_F(Win32WalkTest, FilesNamedLikeDevicesAreReadAsFiles) {
   // "con.url" and "nul.url" are files here, made by their names as they
   // stand; the walk reads them as files, never the console or the null

@@ -238,6 +238,10 @@ class Relabel {
  public:
   Relabel(const std::map<std::string, std::string>& moved, char sep)
       : moved_(moved), sep_(sep) {}
+  /// True when `path` (without its separator) is a moved folder's.
+  bool IsFolder(const std::string& path) const {
+    return moved_.count(path + sep_) != 0;
+  }
   /// `path` (a folder's without its separator, or a file's) moved.
   std::string operator()(const std::string& path) const {
     auto as_folder = moved_.find(path + sep_);
@@ -252,6 +256,59 @@ class Relabel {
   const std::map<std::string, std::string>& moved_;
   char sep_;
 };
+
+// Puts the walk's results under each folder's first path (`moved`: the
+// path walked under, the first path). The name filter looks at the whole
+// path ("no dot at all"): a file it now keeps out is dropped, and a moved
+// folder whose new path lets in files the old one kept out is read again
+// for them with `reader`.
+void MoveToFirstPaths(const std::map<std::string, std::string>& moved,
+                      FolderReader* reader, const std::string& root, char sep,
+                      bool ascii, LinkList* links,
+                      std::vector<NotRead>* not_read,
+                      std::vector<std::string>* folders) {
+  const Relabel relabel(moved, sep);
+  LinkList relabeled;
+  relabeled.set_root(root);
+  for (size_t i = 0; i < links->size(); ++i) {
+    const std::string path = relabel((*links)[i]);
+    if (!NombreExcluido(path))
+      relabeled.push_back(path, links->address(i), links->address_known(i));
+  }
+  std::vector<NotRead> kept;
+  for (NotRead& item : *not_read) {
+    // A folder is said wherever it lies; a file only where it is listed.
+    const bool folder = relabel.IsFolder(item.path);
+    std::string path = relabel(item.path);
+    const bool moved_file = !folder && path != item.path;
+    item.path = std::move(path);
+    if (!moved_file || !NombreExcluido(item.path))
+      kept.push_back(std::move(item));
+  }
+  auto dotted = [](const std::string& path) {
+    return path.find('.') != std::string::npos;
+  };
+  for (const auto& [was, now] : moved) {
+    if (dotted(was) || !dotted(now)) continue;
+    FolderScan scan;
+    if (!Busqueda(reader, now, "*.*", sep, ascii, std::nullopt, &scan)) {
+      kept.push_back({Shown(now), scan.retry_reason});
+      continue;
+    }
+    for (const FoundFile& found : scan.files)
+      if (!dotted(found.name))
+        relabeled.push_back(now, found.name, found.address,
+                            found.address_known);
+    for (NotRead& item : scan.not_read)
+      if (item.path == Shown(now) ||
+          !dotted(item.path.substr(item.path.rfind(sep) + 1)))
+        kept.push_back(std::move(item));
+  }
+  *links = std::move(relabeled);
+  not_read->swap(kept);
+  if (folders)
+    for (std::string& folder : *folders) folder = relabel(folder);
+}
 
 // How often a folder is walked again for want of descriptors when it is
 // the only one being walked, each time after a longer pause, before it is
@@ -398,18 +455,10 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
   // order, whatever way a thread walked it by.
   const std::map<std::string, std::string> moved =
       graph.Moved(sep, PageOrder(*files));
-  if (!moved.empty()) {
-    const Relabel relabel(moved, sep);
-    LinkList relabeled;
-    relabeled.set_root(root);
-    for (size_t i = 0; i < List1->size(); ++i)
-      relabeled.push_back(relabel((*List1)[i]), List1->address(i),
-                          List1->address_known(i));
-    *List1 = std::move(relabeled);
-    for (NotRead& item : *not_read) item.path = relabel(item.path);
-    if (folders)
-      for (std::string& folder : *folders) folder = relabel(folder);
-  }
+  if (!moved.empty())
+    MoveToFirstPaths(moved, readers[0].get(), root, sep, ascii, List1,
+                     not_read, folders);
+  *lngCantLinks = static_cast<int64_t>(List1->size());
   if (folder_ids) *folder_ids = graph.Identities();
 
   // The platform's order is a total one, so the order in which the threads

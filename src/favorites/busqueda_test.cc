@@ -185,7 +185,9 @@ TEST_F(WalkTest, EachFolderOnceUnderItsFirstPathWhateverTheOrder) {
   //   c\toD -> D   and D\toC -> c: each listed once, c under itself, D
   //                 under c\toD (before "D" folded);
   //   a chain of 12 folders, each with two links to the next: linear, and
-  //   every shortcut once.
+  //   every shortcut once;
+  //   v1.0\readme and w -> v1.0, e -> x.y\readme2: the name filter ("no
+  //   dot at all") judges the first path, whichever path was walked.
   fake.AddFile("C:\\F\\B\\t\\x.url", "x");
   fake.AddFolderLink("C:\\F\\a", "C:\\F\\B");
   fake.AddFile("C:\\F\\c\\y.url", "x");
@@ -201,6 +203,10 @@ TEST_F(WalkTest, EachFolderOnceUnderItsFirstPathWhateverTheOrder) {
     fake.AddFolderLink(level + "\\l2", next);
     level = next;
   }
+  fake.AddFile("C:\\F\\v1.0\\readme", "x");
+  fake.AddFolderLink("C:\\F\\w", "C:\\F\\v1.0");
+  fake.AddFile("C:\\F\\x.y\\readme2", "x");
+  fake.AddFolderLink("C:\\F\\e", "C:\\F\\x.y");
   std::vector<std::string> first;
   for (const bool reverse : {false, true})
     for (const int threads : {1, 2, 8}) {
@@ -210,7 +216,7 @@ TEST_F(WalkTest, EachFolderOnceUnderItsFirstPathWhateverTheOrder) {
       if (first.empty()) first = got;
       EXPECT_EQ(first, got) << reverse << threads;
     }
-  ASSERT_EQ(15u, first.size());
+  ASSERT_EQ(16u, first.size());
   EXPECT_EQ("C:\\F\\a\\t\\x.url", first[0]);
   EXPECT_EQ("C:\\F\\c\\toD\\z.url", first[1]);
   EXPECT_EQ("C:\\F\\c\\y.url", first[2]);
@@ -218,8 +224,9 @@ TEST_F(WalkTest, EachFolderOnceUnderItsFirstPathWhateverTheOrder) {
   std::string deepest = "C:\\F\\n0";
   for (int i = 0; i < 11; ++i) deepest += "\\l1";
   EXPECT_EQ(deepest + "\\s.url", first[3]);
-  EXPECT_EQ("C:\\F\\n0\\s.url", first.back());
-  EXPECT_EQ(15, count);
+  EXPECT_EQ("C:\\F\\n0\\s.url", first[14]);
+  EXPECT_EQ("C:\\F\\v1.0\\readme", first[15]);
+  EXPECT_EQ(16, count);
 }
 
 TEST_F(WalkTest, FolderListsAndWhatWasNotReadFollowTheFirstPath) {
