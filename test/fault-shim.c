@@ -2,7 +2,8 @@
 // failures a network or FUSE file system, a full disk or a low descriptor
 // limit give, on the calls the tests name.
 // DEZIVOZ_FAULTS holds rules separated by commas:
-//   read:short=N      every read of a file gives at most N bytes
+//   read:short=N      every read of a file gives at most N bytes, and the
+//                     file systems say they are FUSE, where that may happen
 //   CALL:ERROR@K      the K-th call of CALL fails with ERROR
 //   CALL:ERROR@K*M    the K-th to the (K+M-1)-th calls fail
 //   CALL:ERROR/NAME   every read or readdir of the file or folder whose
@@ -23,6 +24,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/types.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 enum { kOpen, kRead, kReaddir, kWrite, kCalls };
@@ -191,6 +193,14 @@ ssize_t read(int fd, void* buffer, size_t size) {
   if (Fails(kRead) || FailsOn(kRead, fd)) return -1;
   if (short_read > 0 && size > (size_t)short_read) size = (size_t)short_read;
   return next(fd, buffer, size);
+}
+
+int fstatfs(int fd, struct statfs* buf) {
+  NEXT(int, "fstatfs", int, struct statfs*);
+  const int r = next(fd, buf);
+  Parse();
+  if (r == 0 && short_read > 0) buf->f_type = 0x65735546;  // FUSE
+  return r;
 }
 
 struct dirent* readdir(DIR* dir) {

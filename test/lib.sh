@@ -42,8 +42,9 @@ crlf() { printf '%s\r\n' "$@"; }
 # both walk, into the folder $1: the three forms Windows writes, names to
 # escape and beyond ASCII, names left out (desktop.ini, index.dat, no dot),
 # an empty file, a folder named like a shortcut, LF-only lines, an address
-# past the first block, a link back up the tree, a second way into a folder
-# (listed once, under its first path).
+# past the first block, a link back up the tree, second ways into two
+# folders (each listed once, under its first path, the name filter judging
+# that path).
 make_fixture() {
   local f=$1
   mkdir -p "$f/Links" "$f/sub" "$f/v1.0" "$f/folder.url" "$f/loop"
@@ -64,6 +65,7 @@ make_fixture() {
     > "$f/big.url"
   ln -s .. "$f/loop/back"
   ln -s v1.0 "$f/w"
+  ln -s folder.url "$f/zz"
 }
 fixture_big() { head -c 100000 /dev/zero | tr '\0' a; }
 # How many links the fixture gives.

@@ -33,10 +33,12 @@ void PrepareHeadChain(io_uring_sqe* sqes[BatchAnswers::kSteps], int dir,
                               slot);
   io_uring_prep_read(sqes[BatchAnswers::kRead], static_cast<int>(slot),
                      buffer, kHeadSize, static_cast<uint64_t>(-1));
-  io_uring_prep_read(sqes[BatchAnswers::kProbe], static_cast<int>(slot),
-                     probe, 1, static_cast<uint64_t>(-1));
+  if (probe)
+    io_uring_prep_read(sqes[BatchAnswers::kProbe], static_cast<int>(slot),
+                       probe, 1, static_cast<uint64_t>(-1));
   io_uring_prep_close_direct(sqes[BatchAnswers::kClose], slot);
   for (int step = 0; step < BatchAnswers::kSteps; ++step) {
+    if (step == BatchAnswers::kProbe && !probe) continue;
     if (step != BatchAnswers::kClose) sqes[step]->flags |= IOSQE_IO_HARDLINK;
     if (step == BatchAnswers::kRead || step == BatchAnswers::kProbe)
       sqes[step]->flags |= IOSQE_FIXED_FILE;
@@ -62,19 +64,22 @@ class UringReads : public BatchedReads {
   ~UringReads() override { io_uring_queue_exit(&ring_); }
 
   After Read(int dir, const std::vector<const char*>& names, char* buffers,
-             BatchAnswers* answers) override {
+             bool probe, BatchAnswers* answers) override {
     const unsigned n =
         static_cast<unsigned>(std::min<size_t>(kSlots, names.size()));
-    answers->Reset(n);
+    answers->Reset(n, probe);
+    const unsigned steps = BatchAnswers::kSteps - (probe ? 0 : 1);
     for (unsigned k = 0; k < n; ++k) {
-      io_uring_sqe* sqes[BatchAnswers::kSteps];
-      for (io_uring_sqe*& sqe : sqes) sqe = io_uring_get_sqe(&ring_);
+      io_uring_sqe* sqes[BatchAnswers::kSteps] = {};
+      for (int step = 0; step < BatchAnswers::kSteps; ++step)
+        if (probe || step != BatchAnswers::kProbe)
+          sqes[step] = io_uring_get_sqe(&ring_);
       PrepareHeadChain(sqes, dir, names[k], k, buffers + k * kHeadSize,
-                       &probe_[k]);
+                       probe ? &probe_[k] : nullptr);
     }
 
     // Submitted until all are in, an interrupted call tried again.
-    const unsigned total = n * BatchAnswers::kSteps;
+    const unsigned total = n * steps;
     unsigned submitted = 0;
     int interrupted = 0;
     bool refused = false;

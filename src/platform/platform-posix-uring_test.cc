@@ -30,6 +30,18 @@ TEST(UringChainTest, EachRequestWaitsForTheOneBefore) {
   EXPECT_EQ(reinterpret_cast<uint64_t>(buffer), sqe[1].addr);
   EXPECT_EQ(kHeadSize, sqe[1].len);
   EXPECT_EQ(1u, sqe[2].len);
+
+  // Without the probe (a local disk): open, read, close, still chained.
+  io_uring_sqe three[BatchAnswers::kSteps] = {};
+  io_uring_sqe* some[BatchAnswers::kSteps] = {&three[0], &three[1], nullptr,
+                                              &three[3]};
+  PrepareHeadChain(some, 7, "a.url", 3, buffer, nullptr);
+  EXPECT_EQ(IOSQE_IO_HARDLINK, static_cast<unsigned>(three[0].flags));
+  EXPECT_EQ(IOSQE_IO_HARDLINK | IOSQE_FIXED_FILE,
+            static_cast<unsigned>(three[1].flags));
+  EXPECT_EQ(IORING_OP_CLOSE, three[3].opcode);
+  EXPECT_EQ(3u * BatchAnswers::kSteps + BatchAnswers::kClose,
+            three[3].user_data);
 }
 
 }  // namespace

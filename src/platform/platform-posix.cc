@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,12 +131,12 @@ constexpr int kNotRegular = -1;
 
 // Reads the first block of the file `name` in `dir` with plain calls: as
 // many reads as it takes to fill `buffer` (kHeadSize bytes) or reach the
-// file's end. A last link is followed only when `follow` is set (the name
-// was asked for and found to lead to a regular file); whatever was opened
-// is read only when it is a regular file. Returns 0 with the bytes read in
-// `got`, kNotRegular, or the error.
-int ReadHeadPlain(int dir, const char* name, bool follow, char* buffer,
-                  size_t* got) {
+// file's end (one read, where `short_read_ends`). A last link is followed
+// only when `follow` is set (the name was asked for and found to lead to a
+// regular file); whatever was opened is read only when it is a regular
+// file. Returns 0 with the bytes read in `got`, kNotRegular, or the error.
+int ReadHeadPlain(int dir, const char* name, bool follow, bool short_read_ends,
+                  char* buffer, size_t* got) {
   *got = 0;
   int fd;
   do fd = openat(dir, name,
@@ -155,6 +156,7 @@ int ReadHeadPlain(int dir, const char* name, bool follow, char* buffer,
     if (n < 0) error = errno;
     if (n <= 0) break;
     *got += static_cast<size_t>(n);
+    if (short_read_ends) break;
   }
   close(fd);
   return error;
@@ -164,9 +166,11 @@ int ReadHeadPlain(int dir, const char* name, bool follow, char* buffer,
 // folder) into `head`, read with plain calls; `follow` as for
 // ReadHeadPlain.
 void ReadHeadInto(int dir, const std::string& name, const std::string& path,
-                  bool follow, char* buffer, FileHead* head) {
+                  bool follow, bool short_read_ends, char* buffer,
+                  FileHead* head) {
   size_t got = 0;
-  const int error = ReadHeadPlain(dir, name.c_str(), follow, buffer, &got);
+  const int error =
+      ReadHeadPlain(dir, name.c_str(), follow, short_read_ends, buffer, &got);
   if (error == kNotRegular) {
     head->state = FileHead::State::kEmpty;
   } else if (error) {
@@ -180,7 +184,39 @@ void ReadHeadInto(int dir, const std::string& name, const std::string& path,
   }
 }
 
+// File systems whose reads of a regular file stop short only at its end
+// (statfs's f_type).
+constexpr unsigned long kLocalFileSystems[] = {
+    0xEF53,      // ext2, ext3, ext4
+    0x58465342,  // XFS
+    0x9123683E,  // Btrfs
+    0x01021994,  // tmpfs
+    0x858458F6,  // ramfs
+    0x794C7630,  // overlayfs
+    0xF2F52010,  // F2FS
+    0x2FC12FC1,  // ZFS
+    0x3153464A,  // JFS
+    0x52654973,  // ReiserFS
+    0x4D44,      // FAT
+    0x2011BAB0,  // exFAT
+    0x7366746E,  // NTFS (ntfs3)
+    0x5346544E,  // NTFS (the old driver)
+    0x9660,      // ISO 9660
+    0x15013346,  // UDF
+    0x73717368,  // SquashFS
+    0x482B,      // HFS+
+};
+
 }  // namespace
+
+bool ShortReadEnds(int dir) {
+  struct statfs fs;
+  if (fstatfs(dir, &fs) != 0) return false;
+  const unsigned long type = static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul;
+  for (unsigned long local : kLocalFileSystems)
+    if (type == local) return true;
+  return false;
+}
 
 std::string ErrorText(int error) {
   char buffer[256];
@@ -220,6 +256,11 @@ BatchAnswers::Verdict BatchAnswers::Judge(size_t k, size_t* bytes, bool* whole,
   }
   if (static_cast<size_t>(read) > kHeadSize) return Verdict::kAgain;
   *bytes = static_cast<size_t>(read);
+  if (!probed_) {
+    // A short read is the file's end here; a full block may go on.
+    *whole = *bytes < kHeadSize;
+    return Verdict::kRead;
+  }
   if (more == 0) {
     *whole = true;
   } else if (more < 0 || more == kUnanswered || *bytes < kHeadSize) {
@@ -298,6 +339,7 @@ bool PosixFolderReader::FindEntries(const std::string& pattern,
   // The folder stays open for the reading of its files' heads.
   listed_ = dir;
   listed_folder_ = folder;
+  listed_short_read_ends_ = ShortReadEnds(dirfd(dir));
   return !entries->empty();
 }
 
@@ -335,6 +377,8 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
     return;
   }
 
+  const bool short_read_ends = listed ? listed_short_read_ends_
+                                      : ShortReadEnds(dir);
   // Only regular files are opened. A plain file is read with the others,
   // never through a link put in its place since: by the listing's kind, or
   // asked without following a link where the listing cannot tell (one that
@@ -374,8 +418,8 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
   if (batched && n > 0) {
     std::vector<const char*> batch_names;
     for (size_t i : files) batch_names.push_back(names[i].name.c_str());
-    const BatchedReads::After after =
-        batch_->Read(dir, batch_names, buffers_.get(), &answers_);
+    const BatchedReads::After after = batch_->Read(
+        dir, batch_names, buffers_.get(), !short_read_ends, &answers_);
     if (after == BatchedReads::After::kAbandoned) {
       // The kernel may still write into the ring's requests' buffers: both
       // are let go, never freed, never used again.
@@ -402,7 +446,8 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
     if (verdict == BatchAnswers::Verdict::kAgain) {
       // Read with plain calls: where io_uring is refused, or gave no sure
       // answer for this file.
-      error = ReadHeadPlain(dir, names[i].name.c_str(), false, buffer, &got);
+      error = ReadHeadPlain(dir, names[i].name.c_str(), false,
+                            short_read_ends, buffer, &got);
       whole = got < kHeadSize;
     }
     if (error == ELOOP) {
@@ -430,7 +475,7 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
     } else if (!S_ISREG(st.st_mode) || st.st_size == 0) {
       NotOpened(st, std::string(), &head);
     } else {
-      ReadHeadInto(dir, names[i].name, path, true,
+      ReadHeadInto(dir, names[i].name, path, true, short_read_ends,
                    buffers + block * kHeadSize, &head);
     }
   }

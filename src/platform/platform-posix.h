@@ -20,7 +20,9 @@
 /// byte more to learn whether the file ended, close), whose completions
 /// come in any order; an answer that never came, a request that was
 /// interrupted or a read that stopped short before the file's end leaves
-/// the file to be read again with plain calls.
+/// the file to be read again with plain calls. On a file system where a
+/// short read always means the file's end (a local disk) the probe is not
+/// asked for: a short read is the whole file.
 class BatchAnswers {
  public:
   /// Requests per file, and the step of each in a request's tag:
@@ -30,7 +32,11 @@ class BatchAnswers {
   static constexpr int kUnanswered = INT32_MIN;
 
   explicit BatchAnswers(size_t files = 0) { Reset(files); }
-  void Reset(size_t files) { answers_.assign(files * kSteps, kUnanswered); }
+  /// Forgets every answer; `probed`: each file's chain holds the probe.
+  void Reset(size_t files, bool probed = true) {
+    answers_.assign(files * kSteps, kUnanswered);
+    probed_ = probed;
+  }
   size_t files() const { return answers_.size() / kSteps; }
 
   /// Takes the completion of the request tagged `tag` with result `res`.
@@ -47,7 +53,14 @@ class BatchAnswers {
 
  private:
   std::vector<int32_t> answers_;
+  bool probed_ = true;
 };
+
+/// True when a read of a regular file on the file system of the open
+/// folder `dir` that gives fewer bytes than asked has reached the file's
+/// end: a local disk's file systems, as their type tells; false for network
+/// and FUSE file systems (and any other), which may give less at any time.
+bool ShortReadEnds(int dir);
 
 /// Opens, reads and closes many files at once through io_uring
 /// (platform-posix-uring.cc).
@@ -67,9 +80,10 @@ class BatchedReads {
   };
   /// For each name (at most kHeadBatch): opens it relative to `dir`
   /// (read-only, non-blocking), reads up to kHeadSize bytes into `buffers`
-  /// + i * kHeadSize, closes it; `answers` gets what came back.
+  /// + i * kHeadSize, with `probe` reads one byte more, closes it;
+  /// `answers` gets what came back.
   virtual After Read(int dir, const std::vector<const char*>& names,
-                     char* buffers, BatchAnswers* answers) = 0;
+                     char* buffers, bool probe, BatchAnswers* answers) = 0;
 };
 
 /// A walking thread's reader on the real disk: each folder listed with its
@@ -104,6 +118,7 @@ class PosixFolderReader : public FolderReader {
   bool plain_;
   DIR* listed_ = nullptr;      // the folder listed last, kept open
   std::string listed_folder_;  // its path, as FindEntries was given it
+  bool listed_short_read_ends_ = false;  // ShortReadEnds for it
   std::unique_ptr<BatchedReads> batch_;  // null: plain calls
   bool tried_batch_ = false;             // io_uring asked for once
   bool batch_broken_ = false;            // refused: plain calls from now on

@@ -168,10 +168,14 @@ TEST_F(PosixTest, ReadHeadsBatchedAndPlainAgree) {
   EXPECT_EQ(batched.second, heads(Listing::kThenAnother, false).second);
   EXPECT_EQ("a.url:12 whole x\r\nhttp://a/", batched.second[0]);
   EXPECT_EQ("big.url:4096 part bbbbbbbbbbbb", batched.second[2]);
-  // io_uring learns that a file of exactly one block ended there; plain
-  // calls cannot tell without another read, and say "part".
-  EXPECT_EQ(batched.first ? "exact.url:4096 whole eeeeeeeeeeee"
-                          : "exact.url:4096 part eeeeeeeeeeee",
+  // Where a short read may not mean the end, io_uring's probe learns that a
+  // file of exactly one block ended there; plain calls cannot tell without
+  // another read, and say "part", as both do on a local disk.
+  const int dir = open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const bool probed = batched.first && !ShortReadEnds(dir);
+  close(dir);
+  EXPECT_EQ(probed ? "exact.url:4096 whole eeeeeeeeeeee"
+                   : "exact.url:4096 part eeeeeeeeeeee",
             batched.second[3]);
   const auto plain = heads(Listing::kThis, true);
   EXPECT_EQ(plain.second, heads(Listing::kThenAnother, true).second);
@@ -199,6 +203,7 @@ TEST(BatchAnswersTest, OnlySureAnswersAreTaken) {
     size_t bytes;
     bool whole;
     int error;
+    bool probed = true;  // false: a local disk, no probe asked
   } cases[] = {
       {"small file", 0, 7, 0, 0, V::kRead, 7, true, 0},
       {"empty file", 0, 0, 0, 0, V::kRead, 0, true, 0},
@@ -219,9 +224,18 @@ TEST(BatchAnswersTest, OnlySureAnswersAreTaken) {
       {"open failed", -EACCES, -EBADF, -EBADF, -EBADF, V::kFailed, 0, false,
        EACCES},
       {"read failed", 0, -EIO, -EIO, 0, V::kFailed, 0, false, EIO},
+      // Without a probe, where a short read ends the file.
+      {"local: short read", 0, 7, U, 0, V::kRead, 7, true, 0, false},
+      {"local: full block", 0, full, U, 0, V::kRead, kHeadSize, false, 0,
+       false},
+      {"local: read interrupted", 0, -EINTR, U, 0, V::kAgain, 0, false, 0,
+       false},
+      {"local: open failed", -EACCES, -EBADF, U, -EBADF, V::kFailed, 0, false,
+       EACCES, false},
   };
   for (const Case& c : cases) {
-    BatchAnswers answers(2);
+    BatchAnswers answers;
+    answers.Reset(2, c.probed);
     // The other file's answers, and one outside the batch, change nothing.
     answers.Complete(BatchAnswers::kSteps + BatchAnswers::kRead, 99);
     answers.Complete(2 * BatchAnswers::kSteps, 0);
