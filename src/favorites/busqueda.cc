@@ -150,7 +150,7 @@ struct Pending {
   std::string name;            // its name in the folder it was found in
   size_t parent = kNoNode;     // the node of that folder; none: the root
   std::optional<FolderId> id;  // its identity, once known
-  size_t node = kNoNode;       // its node, once it has one
+  size_t node = kNoNode;       // its node, once entered
   int retries = 0;  // times it was given back for want of descriptors
 };
 
@@ -158,45 +158,55 @@ struct Pending {
 // path by which the walk first reached it; each way into a folder an edge.
 // A folder with two ways in (two links, or a link and its own place) is
 // given, after the walk, the path that comes first in the page's order,
-// so that which thread came first never shows.
+// so that which thread came first never shows. Kept small: a few words a
+// folder, as it lives beside the whole link list.
 class FolderGraph {
  public:
-  /// Gives `folder` its node. Returns false when its identity is a
-  /// folder's that has one already: only the way in is kept.
+  /// Gives `folder` its node, a child of its parent's. Returns false when
+  /// its identity is a folder's that has one already: only the way in is
+  /// kept.
   bool Enter(Pending* folder) {
+    const size_t node = nodes_.size();
     if (folder->id) {
-      const auto key = std::make_pair(folder->id->volume, folder->id->index);
-      const auto claim = claimed_.emplace(key, walked_.size());
-      if (!claim.second) {
-        edges_.push_back({folder->parent, claim.first->second, folder->name});
+      const size_t known = Find(*folder->id);
+      if (known != kNoNode) {
+        AddEdge(folder->parent, known, folder->name);
         return false;
       }
     }
-    folder->node = walked_.size();
-    walked_.push_back(folder->path);
-    if (folder->parent != kNoNode)
-      edges_.push_back({folder->parent, folder->node, folder->name});
+    nodes_.push_back({folder->id.value_or(FolderId{}), folder->id.has_value(),
+                      static_cast<uint32_t>(edges_.size())});
+    AddEdge(folder->parent, node, folder->name);
+    if (folder->id) Claim(node);
+    folder->node = node;
     return true;
   }
 
-  /// The identity of every folder walked.
-  std::vector<FolderId> Identities() const {
-    std::vector<FolderId> ids;
-    ids.reserve(claimed_.size());
-    for (const auto& c : claimed_) ids.push_back({c.first.first, c.first.second});
-    return ids;
-  }
+  /// True when the folder `id` was walked.
+  bool Walked(const FolderId& id) const { return Find(id) != kNoNode; }
 
   /// For each folder reached by more than one way, the path it was walked
-  /// under and the one that comes first by `less` (both ending with `sep`),
-  /// where they differ. Empty where every folder has one way in.
+  /// under and the one that comes first by `less` (both ending with `sep`;
+  /// the root's is `root`), where they differ. Empty where every folder
+  /// has one way in.
   template <typename Less>
-  std::map<std::string, std::string> Moved(char sep, Less less) const {
+  std::map<std::string, std::string> Moved(const std::string& root, char sep,
+                                           Less less) const {
     std::map<std::string, std::string> moved;
-    if (walked_.empty() || edges_.size() + 1 == walked_.size()) return moved;
-    std::vector<std::vector<size_t>> out(walked_.size());
+    const size_t nodes = nodes_.size();
+    if (nodes == 0 || edges_.size() == nodes) return moved;
+    // The path each was walked under: its parent's (entered before it) and
+    // its name.
+    std::vector<std::string> walked(nodes);
+    walked[0] = root;
+    for (size_t k = 1; k < nodes; ++k) {
+      const Edge& by = edges_[nodes_[k].entered_by];
+      walked[k] = walked[by.parent];
+      walked[k].append(Name(by)).push_back(sep);
+    }
+    std::vector<std::vector<size_t>> out(nodes);
     for (size_t e = 0; e < edges_.size(); ++e)
-      out[edges_[e].parent].push_back(e);
+      if (edges_[e].parent != kNoEdgeNode) out[edges_[e].parent].push_back(e);
     // The least path first: a path comes after every path it extends, so
     // the first time a folder comes out it comes with its first path.
     struct Way {
@@ -207,30 +217,81 @@ class FolderGraph {
       return less(b.path, a.path);
     };
     std::priority_queue<Way, std::vector<Way>, decltype(later)> ways(later);
-    ways.push({walked_[0], 0});
-    std::vector<bool> done(walked_.size());
+    ways.push({root, 0});
+    std::vector<bool> done(nodes);
     while (!ways.empty()) {
       const Way way = ways.top();
       ways.pop();
       if (done[way.node]) continue;
       done[way.node] = true;
-      if (way.path != walked_[way.node]) moved[walked_[way.node]] = way.path;
+      if (way.path != walked[way.node]) moved[walked[way.node]] = way.path;
       for (size_t e : out[way.node])
-        if (!done[edges_[e].child])
-          ways.push({way.path + edges_[e].name + sep, edges_[e].child});
+        if (!done[edges_[e].child]) {
+          std::string path = way.path;
+          path.append(Name(edges_[e])).push_back(sep);
+          ways.push({std::move(path), edges_[e].child});
+        }
     }
     return moved;
   }
 
  private:
-  struct Edge {
-    size_t parent, child;
-    std::string name;
+  static constexpr uint32_t kNoEdgeNode = ~uint32_t{0};
+  struct Node {
+    FolderId id;
+    bool has_id;
+    uint32_t entered_by;  // the edge it was walked by
   };
-  std::vector<std::string> walked_;  // node -> the path it was walked under
+  struct Edge {
+    uint32_t parent, child;  // the root's own edge has no parent
+    uint32_t name_at, name_size;  // in names_
+  };
+
+  void AddEdge(size_t parent, size_t child, const std::string& name) {
+    edges_.push_back({parent == kNoNode ? kNoEdgeNode
+                                        : static_cast<uint32_t>(parent),
+                      static_cast<uint32_t>(child),
+                      static_cast<uint32_t>(names_.size()),
+                      static_cast<uint32_t>(name.size())});
+    names_ += name;
+  }
+  std::string_view Name(const Edge& e) const {
+    return std::string_view(names_).substr(e.name_at, e.name_size);
+  }
+
+  // The identities walked, in an open-addressed table of node + 1 (0:
+  // empty), at most half full.
+  static size_t Hash(const FolderId& id) {
+    return static_cast<size_t>((id.index * 0x9E3779B97F4A7C15ull) ^ id.volume);
+  }
+  size_t Find(const FolderId& id) const {
+    if (table_.empty()) return kNoNode;
+    const size_t mask = table_.size() - 1;
+    for (size_t at = Hash(id) & mask;; at = (at + 1) & mask) {
+      if (table_[at] == 0) return kNoNode;
+      if (nodes_[table_[at] - 1].id == id) return table_[at] - 1;
+    }
+  }
+  void Claim(size_t node) {
+    if (2 * (claimed_ + 1) > table_.size()) {
+      std::vector<uint32_t> old(std::max<size_t>(64, 2 * table_.size()), 0);
+      old.swap(table_);
+      claimed_ = 0;
+      for (uint32_t n : old)
+        if (n != 0) Claim(n - 1);
+    }
+    const size_t mask = table_.size() - 1;
+    size_t at = Hash(nodes_[node].id) & mask;
+    while (table_[at] != 0) at = (at + 1) & mask;
+    table_[at] = static_cast<uint32_t>(node + 1);
+    ++claimed_;
+  }
+
+  std::vector<Node> nodes_;
   std::vector<Edge> edges_;
-  std::map<std::pair<uint64_t, uint64_t>, size_t> claimed_;  // identity ->
-                                                             // node
+  std::string names_;  // every edge's name, one after another
+  std::vector<uint32_t> table_;
+  size_t claimed_ = 0;
 };
 
 // Puts each path of the walk's results under its folder's first path.
@@ -323,7 +384,7 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
               LinkList* List1, int64_t* lngCantLinks,
               std::vector<NotRead>* not_read,
               std::vector<std::string>* folders,
-              std::vector<FolderId>* folder_ids) {
+              const std::optional<FolderId>& watched, bool* walked) {
   const char sep = files->Separator();
   const bool ascii = files->AsciiAddresses();
   const std::string strBuscando = "*.*";
@@ -345,9 +406,10 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
   int pauses = 0;  // taken by a folder walked alone for want of descriptors
   std::exception_ptr failure;  // what ended a walking thread
 
-  // Each walking thread takes a folder, learns its identity (a folder met
-  // before is only noted as a way in), walks it with its own reader, then
-  // adds its files to the list and its subfolders to the folders to walk.
+  // Each walking thread takes a folder, learns its identity, walks it with
+  // its own reader, then adds its files to the list and its subfolders to
+  // the folders to walk, unless the folder was met before by another way:
+  // then only that way in is noted.
   auto walk = [&](FolderReader* reader) {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
@@ -367,20 +429,9 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
         std::this_thread::sleep_for(
             std::chrono::milliseconds(1 << (2 * std::min(folder.retries, 5))));
       // A folder whose identity cannot be had is entered.
-      if (folder.node == kNoNode && !folder.id) {
+      if (!folder.id) {
         FolderId asked;
         if (reader->GetFolderId(folder.path, &asked)) folder.id = asked;
-      }
-      bool enter = true;
-      if (folder.node == kNoNode) {
-        lock.lock();
-        enter = graph.Enter(&folder);
-        if (!enter) {
-          --walking;
-          changed.notify_all();
-          continue;
-        }
-        lock.unlock();
       }
       FolderScan scan;
       const bool whole = Busqueda(reader, folder.path, strBuscando, sep, ascii,
@@ -397,7 +448,10 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
         changed.notify_all();
         continue;
       }
-      if (!whole) {
+      if (!graph.Enter(&folder)) {
+        // Met before, by another way (two threads may have listed it at
+        // once): only the way in counts.
+      } else if (!whole) {
         // Even alone it cannot have what it needs: the folder is not read,
         // nor anything below it.
         not_read->push_back(
@@ -454,12 +508,12 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
   // A folder with several ways in takes the first of them in the page's
   // order, whatever way a thread walked it by.
   const std::map<std::string, std::string> moved =
-      graph.Moved(sep, PageOrder(*files));
+      graph.Moved(root, sep, PageOrder(*files));
   if (!moved.empty())
     MoveToFirstPaths(moved, readers[0].get(), root, sep, ascii, List1,
                      not_read, folders);
   *lngCantLinks = static_cast<int64_t>(List1->size());
-  if (folder_ids) *folder_ids = graph.Identities();
+  if (watched && walked) *walked = graph.Walked(*watched);
 
   // The platform's order is a total one, so the order in which the threads
   // added the files cannot show: the list is the one-thread walk's.

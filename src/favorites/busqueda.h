@@ -67,11 +67,13 @@ bool Busqueda(FolderReader* reader, std::string path,
 /// where a thread cannot be made, the walk runs on fewer. Throws
 /// std::bad_alloc when memory runs out. `folders`, when given, gets the
 /// full path of every folder listed below the root (in no set order);
-/// `folder_ids` the identity of every folder walked.
+/// `walked`, when given, whether the folder `watched` was among those
+/// walked (a link or a bind mount may lead there from the tree).
 void WalkTree(FileSystem* files, const std::string& strRaiz, LinkList* List1,
               int64_t* lngCantLinks, std::vector<NotRead>* not_read,
               std::vector<std::string>* folders = nullptr,
-              std::vector<FolderId>* folder_ids = nullptr);
+              const std::optional<FolderId>& watched = std::nullopt,
+              bool* walked = nullptr);
 
 /// The page's order of two paths: by the file system's sort keys, ties by
 /// the paths' bytes, or by FoldedLess where it has none.

@@ -237,13 +237,22 @@ TEST_F(WalkTest, FolderListsAndWhatWasNotReadFollowTheFirstPath) {
   fake.unreadable.insert("C:\\F\\Z\\locked.url");
   fake.AddFolderLink("C:\\F\\a", "C:\\F\\Z");
   std::vector<std::string> folders;
-  std::vector<FolderId> ids;
-  WalkTree(&fake, "C:\\F", &list, &count, &not_read, &folders, &ids);
+  FolderId z;
+  ASSERT_TRUE(fake.GetFolderId("C:\\F\\Z", &z));
+  bool walked = false;
+  WalkTree(&fake, "C:\\F", &list, &count, &not_read, &folders, z, &walked);
   std::sort(folders.begin(), folders.end());
   EXPECT_EQ((std::vector<std::string>{"C:\\F\\a", "C:\\F\\a\\empty"}), folders);
   EXPECT_EQ((std::vector<std::string>{"C:\\F\\a\\locked.url: Permission denied"}),
             NotReadLines());
-  EXPECT_EQ(3u, ids.size());  // the root, Z, Z\empty
+  EXPECT_TRUE(walked);
+  // A folder the walk never reached.
+  fake.AddFolder("C:\\Elsewhere");
+  FolderId elsewhere;
+  ASSERT_TRUE(fake.GetFolderId("C:\\Elsewhere", &elsewhere));
+  WalkTree(&fake, "C:\\F", &list, &count, &not_read, nullptr, elsewhere,
+           &walked);
+  EXPECT_FALSE(walked);
 }
 
 TEST(WalkIdsTest, LoopsAreCaughtWhetherListedOrAsked) {

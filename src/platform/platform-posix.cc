@@ -339,7 +339,19 @@ bool PosixFolderReader::FindEntries(const std::string& pattern,
   // The folder stays open for the reading of its files' heads.
   listed_ = dir;
   listed_folder_ = folder;
-  listed_short_read_ends_ = ShortReadEnds(dirfd(dir));
+  listed_short_read_ends_ = false;
+  if (folder != asked_folder_) {
+    listed_short_read_ends_ = ShortReadEnds(dirfd(dir));
+  } else {
+    auto known = std::find_if(
+        short_read_ends_.begin(), short_read_ends_.end(),
+        [this](const auto& d) { return d.first == asked_device_; });
+    if (known == short_read_ends_.end()) {
+      short_read_ends_.emplace_back(asked_device_, ShortReadEnds(dirfd(dir)));
+      known = short_read_ends_.end() - 1;
+    }
+    listed_short_read_ends_ = known->second;
+  }
   return !entries->empty();
 }
 
@@ -348,7 +360,11 @@ uint32_t PosixFolderReader::FileAttributes(const std::string& path) {
 }
 
 bool PosixFolderReader::GetFolderId(const std::string& path, FolderId* id) {
-  return files_->GetFolderId(path, id);
+  asked_folder_.clear();
+  if (!files_->GetFolderId(path, id)) return false;
+  asked_folder_ = path;
+  asked_device_ = id->volume;
+  return true;
 }
 
 void PosixFolderReader::ReadHeads(const std::string& folder,

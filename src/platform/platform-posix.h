@@ -119,6 +119,12 @@ class PosixFolderReader : public FolderReader {
   DIR* listed_ = nullptr;      // the folder listed last, kept open
   std::string listed_folder_;  // its path, as FindEntries was given it
   bool listed_short_read_ends_ = false;  // ShortReadEnds for it
+  // The device of the folder last asked for its identity (the walk asks
+  // just before it lists), and ShortReadEnds for each device met: one
+  // statfs per device, not per folder.
+  std::string asked_folder_;
+  uint64_t asked_device_ = 0;
+  std::vector<std::pair<uint64_t, bool>> short_read_ends_;
   std::unique_ptr<BatchedReads> batch_;  // null: plain calls
   bool tried_batch_ = false;             // io_uring asked for once
   bool batch_broken_ = false;            // refused: plain calls from now on

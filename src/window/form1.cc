@@ -3,8 +3,8 @@
 
 #include "window/form1.h"
 
-#include <algorithm>
 #include <new>
+#include <optional>
 
 #include "favorites/busqueda.h"
 #include "favorites/carpeta_especial.h"
@@ -191,11 +191,15 @@ void Form1::lblWWW_Click() {
 
 void Form1::subBuscar() {
   folders_.clear();
-  folder_ids_.clear();
+  output_folder_walked_ = false;
+  FolderId output_folder;
+  std::optional<FolderId> watched;
+  if (files_->OutputFolderId(PagePath(), &output_folder))
+    watched = output_folder;
   WalkTree(files_, strRaiz, &List1, &lngCantLinks, &not_read_,
            options_.format == RunOptions::Format::kNetscape ? &folders_
                                                             : nullptr,
-           &folder_ids_);
+           watched, &output_folder_walked_);
 }
 
 std::string Form1::PagePath() {
@@ -210,15 +214,11 @@ std::string Form1::PagePath() {
 }
 
 bool Form1::OutputOutsideWalk() {
-  // Compared with every folder the walk went through, so that a page
-  // reached by another name (a link, a bind mount, standard output
-  // redirected into the tree) is still caught.
-  FolderId id;
+  // The walk looked out for the page's folder among the folders it went
+  // through, so that a page reached by another name (a link, a bind mount,
+  // standard output redirected into the tree) is still caught.
+  if (!output_folder_walked_) return true;
   const std::string path = PagePath();
-  if (!files_->OutputFolderId(path, &id) ||
-      std::find(folder_ids_.begin(), folder_ids_.end(), id) ==
-          folder_ids_.end())
-    return true;
   SetLabel2(texts::kNotCreated, true);
   shell_->ReportProblem(
       "will not write " +

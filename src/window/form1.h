@@ -140,8 +140,8 @@ class Form1 {
   std::vector<NotRead> not_read_;
   /// The tree's folders, for the bookmark file (empty ones are kept).
   std::vector<std::string> folders_;
-  /// The identity of every folder the walk went through.
-  std::vector<FolderId> folder_ids_;
+  /// True when the walk went through the folder the page goes to.
+  bool output_folder_walked_ = false;
 };
 
 #endif  // DEZIVOZ_WINDOW_FORM1_H_
