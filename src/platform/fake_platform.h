@@ -4,6 +4,7 @@
 #ifndef DEZIVOZ_PLATFORM_FAKE_PLATFORM_H_
 #define DEZIVOZ_PLATFORM_FAKE_PLATFORM_H_
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -85,7 +86,10 @@ class FakePlatform : public FileSystem, public Shell {
   void SetLabel(Label label, const std::string& text) override;
   void SetCursor(MouseCursor cursor) override;
   void ShowWindow() override { events.push_back("show"); }
-  void DoEvents() override { events.push_back("yield"); }
+  void DoEvents() override {
+    events.push_back("yield");
+    if (during_events) during_events();
+  }
   void MessageBoxInfo(const std::string& text,
                   const std::string& title) override;
   void ShellOpen(const char* operation, const std::string& file,
@@ -97,7 +101,7 @@ class FakePlatform : public FileSystem, public Shell {
     details = lines;
     events.push_back("details: " + lines);
   }
-  void EndProgram(int status) override {
+  void Quit(int status) override {
     events.push_back("end: " + std::to_string(status));
   }
 
@@ -139,6 +143,8 @@ class FakePlatform : public FileSystem, public Shell {
   std::string charset;          // empty: the page declares none
   int version_major = 1, version_minor = 0;
   int walk_threads = 2;
+  std::function<void()> during_events;  // what the user does while events
+                                        // are handled
 
   // What the program did: "caption: ...", "label1: ...", "label2: ...",
   // "cursor: hourglass|default", "show", "yield", "box: title|text",

@@ -318,7 +318,7 @@ class Shell {
   virtual void ShowWindow() = 0;
 
   /// Handles every pending window event before returning. A choice of Exit
-  /// or the close box handled here ends the program.
+  /// or the close box handled here asks the program to end (Quit).
   virtual void DoEvents() = 0;
 
   /// The line end of the platform's own texts (the About box's lines).
@@ -349,10 +349,10 @@ class Shell {
   /// shown.
   virtual void ShowDetails(const std::string& /*lines*/) {}
 
-  /// Ends the program at once with exit status `status`. Real shells do
-  /// not return; the fake records the call and returns, so callers return
-  /// right after it.
-  virtual void EndProgram(int status) = 0;
+  /// Asks the program to end with exit status `status`: the window goes,
+  /// and the front-end's event loop ends and gives `status` back to its
+  /// `main`, which returns it. Returns at once.
+  virtual void Quit(int status) = 0;
 };
 
 /// Orders two texts by bytes after folding A-Z to a-z, ties broken by plain

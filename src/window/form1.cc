@@ -13,25 +13,71 @@
 #include "text/text.h"
 #include "window/texts.h"
 
-void Form1::SetLabel2(const std::string& text, bool error) {
-  failed_ = error;
+void Form1::SetLabel2(const std::string& text) {
   shell_->SetLabel(Label::kLabel2, text);
 }
 
+bool Form1::failed() const {
+  return exit_status() == kExitFailed;
+}
+
 ExitStatus Form1::exit_status() const {
-  if (another_copy_) return kExitRunning;
-  if (failed_) return kExitFailed;
-  return not_read_.empty() ? kExitWritten : kExitPartial;
+  switch (outcome_.kind) {
+    case Outcome::Kind::kNone:
+    case Outcome::Kind::kWritten:
+      return not_read_.empty() ? kExitWritten : kExitPartial;
+    case Outcome::Kind::kAnotherCopy:
+      return kExitRunning;
+    case Outcome::Kind::kNoTree:
+    case Outcome::Kind::kNothingFound:
+    case Outcome::Kind::kFailed:
+    case Outcome::Kind::kCancelled:
+      break;
+  }
+  return kExitFailed;
+}
+
+void Form1::End(Outcome outcome, const std::string& problem) {
+  outcome_ = std::move(outcome);
+  std::string label2;
+  switch (outcome_.kind) {
+    case Outcome::Kind::kWritten:
+      label2 = texts::kCreatedAt + outcome_.shown;
+      break;
+    case Outcome::Kind::kNoTree:
+      label2 = outcome_.shown.empty()
+                   ? std::string(texts::kNoFavorites)
+                   : texts::kNoFavorites + (" " + outcome_.shown);
+      break;
+    case Outcome::Kind::kNothingFound:
+      label2 = texts::kNoLinks;
+      break;
+    case Outcome::Kind::kNone:
+    case Outcome::Kind::kFailed:
+    case Outcome::Kind::kCancelled:
+    case Outcome::Kind::kAnotherCopy:
+      label2 = texts::kNotCreated;
+      break;
+  }
+  SetLabel2(label2);
+  if (!problem.empty()) shell_->ReportProblem(problem);
+  ShowNotRead(label2);
+}
+
+bool Form1::Cancelled() {
+  if (!quit_) return false;
+  End({Outcome::Kind::kCancelled, ""});
+  return true;
 }
 
 void Form1::Form_Initialize() {
   if (shell_->PreviousInstance()) {
     // Nothing is shown; a command line is told why nothing was done.
-    another_copy_ = true;
+    outcome_ = {Outcome::Kind::kAnotherCopy, ""};
     shell_->ReportProblem(
         "another copy of the program is running: nothing was read or "
         "written");
-    shell_->EndProgram(exit_status());
+    Form_Unload();
     return;
   }
   int major = 0, minor = 0;
@@ -42,32 +88,32 @@ void Form1::Form_Initialize() {
 }
 
 void Form1::RunJob(bool first) {
+  running_ = true;
   const bool found = TakeTree();
   shell_->SetCursor(MouseCursor::kHourglass);
   SetLabel2(texts::kSearching);
   shell_->DoEvents();
   if (first) shell_->ShowWindow();
-  if (!found) {
+  if (Cancelled()) {
+    // Closed before the walk began.
+  } else if (!found) {
     // Without a Favorites folder there is nothing to walk: never fall back
     // to the root of the disk. The place looked in is named where known.
-    no_tree_ = true;
-    const std::string place =
-        options_.folder.empty()
-            ? files_->SpecialFolderPlace(Module1::CSIDL_FAVORITES)
-            : options_.folder;
-    SetLabel2(place.empty() ? std::string(texts::kNoFavorites)
-                            : texts::kNoFavorites + (" " + place),
-              true);
+    End({Outcome::Kind::kNoTree,
+         options_.folder.empty()
+             ? files_->SpecialFolderPlace(Module1::CSIDL_FAVORITES)
+             : options_.folder});
   } else if (PageOutsideTree()) {
     SearchAndWrite();
   }
+  running_ = false;
   shell_->SetCursor(MouseCursor::kDefault);
   shell_->DoEvents();
 }
 
 void Form1::RunFolder(const std::string& folder) {
   options_.folder = folder;
-  failed_ = no_tree_ = false;
+  outcome_ = Outcome();
   page_shown_.clear();
   not_read_.clear();
   shell_->ShowDetails("");
@@ -83,7 +129,7 @@ void Form1::mnuElegir_Click() {
 void Form1::Label2_Click() {
   if (!page_shown_.empty())
     shell_->ShellOpen(nullptr, page_shown_, nullptr, "");
-  else if (no_tree_)
+  else if (outcome_.kind == Outcome::Kind::kNoTree)
     mnuElegir_Click();
 }
 
@@ -97,8 +143,7 @@ void Form1::SearchAndWrite() {
     std::vector<NotRead>().swap(not_read_);
     std::string().swap(strHtml);
     std::string().swap(strLinea);
-    SetLabel2(texts::kNotCreated, true);
-    shell_->ReportProblem("out of memory: nothing was written");
+    End({Outcome::Kind::kFailed, ""}, "out of memory: nothing was written");
   }
 }
 
@@ -125,12 +170,11 @@ bool Form1::PageOutsideTree() {
   if (!files_->InsideFolder(sep == 0 ? path.substr(0, 1) : path.substr(0, sep),
                             strFavoritos))
     return true;
-  SetLabel2(texts::kNotCreated, true);
-  shell_->ReportProblem(
+  End({Outcome::Kind::kFailed, ""},
       "will not write " + text::QuoteName(path) + " inside " +
-      text::QuoteName(strFavoritos) +
-      ": the folder being read is never written to" +
-      (options_.output.empty() ? "; name another file with -o" : ""));
+          text::QuoteName(strFavoritos) +
+          ": the folder being read is never written to" +
+          (options_.output.empty() ? "; name another file with -o" : ""));
   return false;
 }
 
@@ -178,7 +222,11 @@ void Form1::mnuAutor_Click() {
 
 void Form1::mnuExit_Click() { Form_Unload(); }
 
-void Form1::Form_Unload() { shell_->EndProgram(exit_status()); }
+void Form1::Form_Unload() {
+  quit_ = true;
+  // Asked during a run, the run stops before it writes anything.
+  shell_->Quit(running_ ? kExitFailed : exit_status());
+}
 
 void Form1::lblMailto_Click() {
   shell_->ShellOpen(nullptr, std::string("mailto: ") + texts::kMakerEmail,
@@ -219,23 +267,23 @@ bool Form1::OutputOutsideWalk() {
   // standard output redirected into the tree) is still caught.
   if (!output_folder_walked_) return true;
   const std::string path = PagePath();
-  SetLabel2(texts::kNotCreated, true);
-  shell_->ReportProblem(
+  End({Outcome::Kind::kFailed, ""},
       "will not write " +
-      (path == "-" ? std::string("standard output") : text::QuoteName(path)) +
-      " inside " + text::QuoteName(strFavoritos) +
-      ": the folder being read is never written to");
+          (path == "-" ? std::string("standard output")
+                       : text::QuoteName(path)) +
+          " inside " + text::QuoteName(strFavoritos) +
+          ": the folder being read is never written to");
   return false;
 }
 
 void Form1::subCrearHtml() {
   strLinea.clear();
   strHtml.clear();
+  if (Cancelled()) return;
   if (!List1.empty() && !OutputOutsideWalk()) return;
   if (List1.empty()) {
     // Nothing to write is no success: said, and the old page left alone.
-    SetLabel2(texts::kNoLinks, true);
-    ShowNotRead(texts::kNoLinks);
+    End({Outcome::Kind::kNothingFound, ""});
     shell_->ReportProblem("no links found below " +
                           text::QuoteName(strFavoritos) +
                           ": no page was written");
@@ -250,15 +298,13 @@ void Form1::subCrearHtml() {
           : CrearHtml(files_, List1, strFavoritos, path, &strHtml,
                       &strLinea, &not_read_, &error);
   if (written) {
-    const std::string shown = path == "-" ? texts::kStandardOutput : path;
     if (path != "-") page_shown_ = path;
-    SetLabel2(texts::kCreatedAt + shown);
-    ShowNotRead(texts::kCreatedAt + shown);
+    End({Outcome::Kind::kWritten,
+         path == "-" ? texts::kStandardOutput : path});
   } else {
-    SetLabel2(texts::kNotCreated, true);
-    shell_->ReportProblem("cannot write " + text::QuoteName(path) +
-                          (error.empty() ? "" : ": " + error));
-    ShowNotRead(texts::kNotCreated);
+    End({Outcome::Kind::kFailed, ""},
+        "cannot write " + text::QuoteName(path) +
+            (error.empty() ? "" : ": " + error));
   }
 }
 
@@ -283,7 +329,6 @@ void Form1::ShowNotRead(const std::string& label2) {
   if (not_read_.size() > kDetailLines)
     details += "... and " + std::to_string(not_read_.size() - kDetailLines) +
                " more\n";
-  SetLabel2(std::to_string(not_read_.size()) + texts::kNotRead + label2,
-            failed_);
+  SetLabel2(std::to_string(not_read_.size()) + texts::kNotRead + label2);
   shell_->ShowDetails(details);
 }

@@ -13,30 +13,25 @@
 
 #include "favorites/link_list.h"
 #include "platform/platform.h"
+#include "window/run_options.h"
 
-/// What a run is asked to do beyond the design's one job (the Linux
-/// command line). Every field at its default: the design's run.
-struct RunOptions {
-  enum class Format {
-    kPage,      ///< the page of numbered links, mylinks.html
-    kNetscape,  ///< a bookmark file browsers import, bookmarks.html
+/// How a run ended: the label texts and the exit status both come from
+/// it (and from what could not be read); no label write changes it.
+struct Outcome {
+  enum class Kind {
+    kNone,          ///< nothing has ended yet
+    kWritten,       ///< the page is written; `shown` is its place as shown
+    kNoTree,        ///< no folder to read; `shown` is where it was looked
+                    ///< for, when known
+    kNothingFound,  ///< no links in the tree: nothing written
+    kFailed,        ///< nothing written: the page's place is refused, it
+                    ///< cannot be written, or memory ran out
+    kCancelled,     ///< the user closed the window before the page was
+                    ///< written: nothing written
+    kAnotherCopy,   ///< another copy is running: nothing done
   };
-  /// The tree to walk instead of the Favorites folder: an absolute path
-  /// without a trailing separator.
-  std::string folder;
-  /// Where to write instead of the page's own place: an absolute path.
-  std::string output;
-  Format format = Format::kPage;
-};
-
-/// How a run ends, as its exit status.
-enum ExitStatus {
-  kExitWritten = 0,  ///< the page is written, with every link
-  kExitFailed = 1,   ///< nothing written: an error, or no links found
-  kExitUsage = 2,    ///< a wrong command line
-  kExitPartial = 3,  ///< the page is written, but some folders or files
-                     ///< could not be read (each one said)
-  kExitRunning = 4,  ///< another copy is running: nothing done
+  Kind kind = Kind::kNone;
+  std::string shown;
 };
 
 class Form1 {
@@ -67,7 +62,7 @@ class Form1 {
   void Label2_Click();
   /// True when a click on Label2 does something.
   bool Label2Clickable() const {
-    return !page_shown_.empty() || no_tree_;
+    return !page_shown_.empty() || outcome_.kind == Outcome::Kind::kNoTree;
   }
   void mnuAutor_Click();
   void mnuExit_Click();
@@ -104,13 +99,22 @@ class Form1 {
   /// each with its address when the walk could take it.
   LinkList List1;
 
-  /// True when the run ended at an error text in Label2.
-  bool failed() const { return failed_; }
-  /// The run's exit status.
+  /// How the run ended.
+  const Outcome& outcome() const { return outcome_; }
+  /// True when the run ended with nothing written.
+  bool failed() const;
+  /// The run's exit status, from its outcome.
   ExitStatus exit_status() const;
 
  private:
-  void SetLabel2(const std::string& text, bool error = false);
+  void SetLabel2(const std::string& text);
+  /// Ends the run with `outcome`: Label2 says it, `problem` (when not
+  /// empty) goes to the command line, then what could not be read is said
+  /// (each on the command line, their number in Label2, the list in the
+  /// window's details).
+  void End(Outcome outcome, const std::string& problem = "");
+  /// True when the user asked to quit during the run: it goes no further.
+  bool Cancelled();
   /// Takes the tree to walk: the asked folder or the Favorites folder.
   /// Returns false, with the error shown, when there is none.
   bool TakeTree();
@@ -127,15 +131,15 @@ class Form1 {
   /// texts; `first` shows the window.
   void RunJob(bool first);
   /// Says what could not be read: each on the command line, their number
-  /// in Label2 before the page's place, the list in the window's details.
+  /// in Label2 before `label2`, the list in the window's details.
   void ShowNotRead(const std::string& label2);
 
   FileSystem* files_;
   Shell* shell_;
   RunOptions options_;
-  bool failed_ = false;
-  bool another_copy_ = false;
-  bool no_tree_ = false;     // the run ended with no folder to read
+  Outcome outcome_;
+  bool quit_ = false;        // the user asked to quit
+  bool running_ = false;     // a run has begun and not ended
   std::string page_shown_;   // the page Label2 names as created
   std::vector<NotRead> not_read_;
   /// The tree's folders, for the bookmark file (empty ones are kept).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "favorites/carpeta_especial.h"
 #include "page/page.h"
@@ -173,6 +174,91 @@ TEST_F(Form1Test, OutOfMemoryIsSaidNotAnAbort) {
   EXPECT_EQ(kExitFailed, form.exit_status());
   EXPECT_EQ("problem: out of memory: nothing was written",
             fake.events[fake.events.size() - 3]);
+}
+
+TEST_F(Form1Test, OneOutcomeGivesTheLabelAndTheStatus) {
+  // Each way a run ends, its last Label2 text and its exit status, both
+  // from the run's one outcome.
+  struct Case {
+    const char* name;
+    std::function<void(FakePlatform*)> set_up;
+    std::string label2;
+    ExitStatus status;
+  } cases[] = {
+      {"written", [](FakePlatform*) {},
+       texts::kCreatedAt + std::string("C:\\Prog\\mylinks.html"),
+       kExitWritten},
+      {"not read",
+       [](FakePlatform* f) { f->unreadable.insert("C:\\Fav\\a.url"); },
+       "1" + std::string(texts::kNotRead) + texts::kCreatedAt +
+           "C:\\Prog\\mylinks.html",
+       kExitPartial},
+      {"nothing found", [](FakePlatform* f) { f->files.clear(); },
+       texts::kNoLinks, kExitFailed},
+      {"no tree", [](FakePlatform* f) { f->favorites.clear(); },
+       texts::kNoFavorites, kExitFailed},
+      {"write failed", [](FakePlatform* f) { f->fail_writes = true; },
+       texts::kNotCreated, kExitFailed},
+      {"out of memory", [](FakePlatform* f) { f->out_of_memory = true; },
+       texts::kNotCreated, kExitFailed},
+  };
+  for (const Case& c : cases) {
+    FakePlatform f;
+    f.favorites = "C:\\Fav";
+    f.program_folder = "C:\\Prog";
+    f.AddFolder("C:\\Prog");
+    f.AddFile("C:\\Fav\\a.url", "x\r\nhttp://a/");
+    f.AddFile("C:\\Fav\\b.url", "x\r\nhttp://b/");
+    c.set_up(&f);
+    Form1 form(&f, &f);
+    form.Form_Initialize();
+    EXPECT_EQ(c.label2, f.label2) << c.name;
+    EXPECT_EQ(c.status, form.exit_status()) << c.name;
+    // The user closes the window: the end asked for carries the status.
+    f.events.clear();
+    form.Form_Unload();
+    EXPECT_EQ(std::vector<std::string>{"end: " + std::to_string(c.status)},
+              f.events)
+        << c.name;
+  }
+}
+
+TEST_F(Form1Test, ALabelWriteKeepsTheOutcomeAndAQuitDuringTheRunWritesNothing) {
+  // A chosen folder that is not there after a written page: the old page
+  // is no longer offered, and the failure stays whatever Label2 shows.
+  fake.AddFile("C:\\Fav\\a.url", "x\r\nhttp://a/");
+  form.Form_Initialize();
+  ASSERT_EQ(kExitWritten, form.exit_status());
+  ASSERT_TRUE(form.Label2Clickable());
+  form.RunFolder("C:\\Missing");
+  EXPECT_EQ(kExitFailed, form.exit_status());
+  EXPECT_EQ(Outcome::Kind::kNoTree, form.outcome().kind);
+  EXPECT_EQ(texts::kNoFavorites + std::string(" C:\\Missing"), fake.label2);
+  form.lblWWW_Click();  // nothing that writes Label2 changes the outcome
+  EXPECT_EQ(kExitFailed, form.exit_status());
+  fake.events.clear();
+  form.Label2_Click();  // the chooser, never the old page
+  EXPECT_EQ(std::vector<std::string>{"chooser"}, fake.events);
+  form.RunFolder("C:\\Fav");
+  EXPECT_EQ(kExitWritten, form.exit_status());
+
+  // Closed while the walk runs: nothing written, and the status says so.
+  FakePlatform f;
+  f.favorites = "C:\\Fav";
+  f.program_folder = "C:\\Prog";
+  f.AddFolder("C:\\Prog");
+  f.AddFile("C:\\Fav\\a.url", "x\r\nhttp://a/");
+  Form1 closing(&f, &f);
+  f.during_events = [&closing, &f] {
+    f.during_events = nullptr;
+    closing.Form_Unload();
+  };
+  closing.Form_Initialize();
+  EXPECT_EQ(0u, f.files.count("C:\\Prog\\mylinks.html"));
+  EXPECT_EQ(Outcome::Kind::kCancelled, closing.outcome().kind);
+  EXPECT_EQ(kExitFailed, closing.exit_status());
+  EXPECT_NE(std::find(f.events.begin(), f.events.end(), "end: 1"),
+            f.events.end());
 }
 
 TEST_F(Form1Test, ProgramFolderAtADriveRoot) {

@@ -13,5 +13,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Form1 form(&files, &window);
   if (!window.Create(instance, &form)) return 1;
   form.Form_Initialize();
+  // The status the program's end was asked with.
   return MainWindow::Run();
 }

@@ -22,7 +22,4 @@ void PosixShell::ReportProblem(const std::string& text) {
   ReportOnStandardError(text);
 }
 
-void PosixShell::EndProgram(int status) {
-  fflush(nullptr);
-  std::exit(status);
-}
+

@@ -1,6 +1,6 @@
 // What the two Linux shells, the headless printer and the FLTK window, do
 // alike: the single-instance lock, the version, the desktop's opener, the
-// line on standard error, the end.
+// line on standard error.
 
 #ifndef DEZIVOZ_WINDOW_SHELL_POSIX_H_
 #define DEZIVOZ_WINDOW_SHELL_POSIX_H_
@@ -21,8 +21,9 @@ class PosixShell : public Shell {
                  const char* parameters, const char* folder) override;
   /// Writes "dezivoz: `text`" on standard error.
   void ReportProblem(const std::string& text) override;
-  /// Ends with `status`, every output flushed.
-  void EndProgram(int status) override;
+  /// Nothing to do without a window: the run returns to `main`, which
+  /// returns its status.
+  void Quit(int) override {}
 };
 
 #endif  // DEZIVOZ_WINDOW_SHELL_POSIX_H_

@@ -520,7 +520,7 @@ void MainWindow::UpdateTip() {
   label2_->copy_tooltip(tip.empty() ? nullptr : tip.c_str());
 }
 
-void MainWindow::EndProgram(int status) {
+void MainWindow::Quit(int) {
+  // With no window shown, Fl::run returns to main, which gives the status.
   hide();
-  PosixShell::EndProgram(status);
 }

@@ -90,7 +90,7 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
   /// Label2's tooltip shows `lines` after the page's path.
   void ShowDetails(const std::string& lines) override;
   /// Hides the window, then ends with `status`.
-  void EndProgram(int status) override;
+  void Quit(int status) override;
 
   int dpi() const { return dpi_; }
   /// Height of the menu bar above the client area, in pixels.

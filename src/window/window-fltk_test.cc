@@ -236,7 +236,7 @@ void HeadlessForm(FileSystem* files, const std::string& folder) {
     void MessageBoxInfo(const std::string&, const std::string&) override {}
     void ShellOpen(const char*, const std::string&, const char*,
                    const char*) override {}
-    void EndProgram(int) override {}
+    void Quit(int) override {}
   } shell;
   RunOptions options;
   options.folder = folder;

@@ -163,12 +163,13 @@ void MainWindow::ShowWindow() {
 }
 
 int MainWindow::Run() {
-  MSG msg;
+  MSG msg = {};
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
-  return 0;
+  // WM_QUIT carries the status Quit was given.
+  return static_cast<int>(msg.wParam);
 }
 
 bool MainWindow::PreviousInstance() {
@@ -205,6 +206,11 @@ void MainWindow::VersionNumbers(int* major, int* minor) {
 void MainWindow::DoEvents() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      // The end asked for during the run: left for Run to find.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
@@ -230,9 +236,9 @@ void MainWindow::UpdateTip() {
   tip_ = Widen(TipText(tip_path_, details_, "\r\n"));
 }
 
-void MainWindow::EndProgram(int status) {
+void MainWindow::Quit(int status) {
   Destroy();
-  ExitProcess(static_cast<UINT>(status));
+  PostQuitMessage(status);
 }
 
 void MainWindow::Destroy() {

@@ -44,8 +44,9 @@ class MainWindow : public Shell {
                  const char* parameters, const char* folder) override;
   /// Label2's tooltip shows `lines` after the page's path.
   void ShowDetails(const std::string& lines) override;
-  /// Ends the program with `status` as its exit code.
-  void EndProgram(int status) override;
+  /// Closes the window and ends the message loop with `status`, which
+  /// Run gives back.
+  void Quit(int status) override;
 
  private:
   /// Label2's tooltip: the whole path it shows, then the details.

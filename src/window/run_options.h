@@ -1,0 +1,34 @@
+// What a run is asked to do, and how it ends, as the exit status: shared by
+// Form1, the command line and the front-ends.
+
+#ifndef DEZIVOZ_WINDOW_RUN_OPTIONS_H_
+#define DEZIVOZ_WINDOW_RUN_OPTIONS_H_
+
+#include <string>
+
+/// What a run is asked to do beyond the design's one job (the Linux
+/// command line). Every field at its default: the design's run.
+struct RunOptions {
+  enum class Format {
+    kPage,      ///< the page of numbered links, mylinks.html
+    kNetscape,  ///< a bookmark file browsers import, bookmarks.html
+  };
+  /// The tree to walk instead of the Favorites folder: an absolute path
+  /// without a trailing separator.
+  std::string folder;
+  /// Where to write instead of the page's own place: an absolute path.
+  std::string output;
+  Format format = Format::kPage;
+};
+
+/// How a run ends, as its exit status.
+enum ExitStatus {
+  kExitWritten = 0,  ///< the page is written, with every link
+  kExitFailed = 1,   ///< nothing written: an error, or no links found
+  kExitUsage = 2,    ///< a wrong command line
+  kExitPartial = 3,  ///< the page is written, but some folders or files
+                     ///< could not be read (each one said)
+  kExitRunning = 4,  ///< another copy is running: nothing done
+};
+
+#endif  // DEZIVOZ_WINDOW_RUN_OPTIONS_H_
