@@ -11,7 +11,9 @@ if(NOT GTest_FOUND)
   # Cross builds compile GoogleTest from the sources Debian ships.
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest
+  set(DEZIVOZ_GTEST_SOURCE /usr/src/googletest CACHE PATH
+      "GoogleTest's sources, for builds with no GoogleTest to find")
+  add_subdirectory(${DEZIVOZ_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest
                    EXCLUDE_FROM_ALL)
   if(NOT TARGET GTest::gtest_main)
     add_library(GTest::gtest_main ALIAS gtest_main)

@@ -333,8 +333,8 @@ TEST_F(WalkTest, ManyEntries) {
   Walk("C:\\F");
   EXPECT_EQ(40000, count);
   ASSERT_EQ(40000u, list.size());
-  EXPECT_EQ("C:\\F\\0.url", list.front());
-  EXPECT_EQ("C:\\F\\9999.url", list.back());
+  EXPECT_EQ("C:\\F\\0.url", list[0]);
+  EXPECT_EQ("C:\\F\\9999.url", list[list.size() - 1]);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace Module1 {
 
 /// The shell's number of the Favorites folder.
-using ::CSIDL_FAVORITES;
+constexpr long CSIDL_FAVORITES = kFavoritesCsidl;
 
 /// Full path of the special folder `lngCarpeta`, or the empty text when it
 /// cannot be had.

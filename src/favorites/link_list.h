@@ -96,8 +96,6 @@ class LinkList {
   bool address_known(size_t i) const {
     return (LengthsOf(index_[i]).address & kFlag) != 0;
   }
-  std::string front() const { return (*this)[0]; }
-  std::string back() const { return (*this)[size() - 1]; }
 
   /// Puts the entries in the order of `less` (a strict weak order on
   /// string views of their paths). When every path starts with the root,

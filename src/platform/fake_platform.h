@@ -49,10 +49,10 @@ class FakePlatform : public FileSystem, public Shell {
                  std::vector<FileHead>* heads);
   std::string ProgramFolder() override { return program_folder; }
   std::string SpecialFolder(long csidl) override {
-    return csidl == CSIDL_FAVORITES ? favorites : std::string();
+    return csidl == kFavoritesCsidl ? favorites : std::string();
   }
   std::string SpecialFolderPlace(long csidl) override {
-    return csidl == CSIDL_FAVORITES ? favorites_place : std::string();
+    return csidl == kFavoritesCsidl ? favorites_place : std::string();
   }
   bool ChooseFolder(std::string* folder) override {
     events.push_back("chooser");

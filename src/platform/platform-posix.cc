@@ -775,7 +775,7 @@ std::string PosixFileSystem::HomeFolder() {
 }
 
 std::string PosixFileSystem::SpecialFolderPlace(long csidl) {
-  if (csidl != CSIDL_FAVORITES) return std::string();
+  if (csidl != kFavoritesCsidl) return std::string();
   std::string home = HomeFolder();
   if (home.empty()) return std::string();
   if (home.back() != '/') home += '/';

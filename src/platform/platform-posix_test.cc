@@ -430,14 +430,14 @@ TEST_F(PosixTest, SpecialFolderIsFavoritesBelowHome) {
   const char* old = getenv("HOME");
   std::string saved = old ? old : "";
   setenv("HOME", root.c_str(), 1);
-  EXPECT_EQ("", platform->SpecialFolder(CSIDL_FAVORITES));  // not there yet
+  EXPECT_EQ("", platform->SpecialFolder(kFavoritesCsidl));  // not there yet
   Write("Favorites", "a file, not a folder");
-  EXPECT_EQ("", platform->SpecialFolder(CSIDL_FAVORITES));
+  EXPECT_EQ("", platform->SpecialFolder(kFavoritesCsidl));
   unlink((root + "/Favorites").c_str());
   Mkdir("Favorites");
-  EXPECT_EQ(root + "/Favorites", platform->SpecialFolder(CSIDL_FAVORITES));
+  EXPECT_EQ(root + "/Favorites", platform->SpecialFolder(kFavoritesCsidl));
   setenv("HOME", (root + "/").c_str(), 1);
-  EXPECT_EQ(root + "/Favorites", platform->SpecialFolder(CSIDL_FAVORITES));
+  EXPECT_EQ(root + "/Favorites", platform->SpecialFolder(kFavoritesCsidl));
   EXPECT_EQ("", platform->SpecialFolder(5));
   setenv("HOME", saved.c_str(), 1);
 }

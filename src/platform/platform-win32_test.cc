@@ -87,7 +87,7 @@ TEST_F(Win32Test, FoldersVersionAndInstance) {
   std::replace(folder.begin(), folder.end(), '/', '\\');
   EXPECT_EQ(folder, platform.ProgramFolder());
 
-  std::string favorites = platform.SpecialFolder(CSIDL_FAVORITES);
+  std::string favorites = platform.SpecialFolder(kFavoritesCsidl);
   EXPECT_FALSE(favorites.empty());
   EXPECT_NE('\\', favorites.back());
   EXPECT_TRUE(platform.FileAttributes(favorites) & kAttributeDirectory);

@@ -22,8 +22,9 @@
 #include <string_view>
 #include <vector>
 
-/// The shell's number of the Favorites folder (CSIDL_FAVORITES).
-constexpr long CSIDL_FAVORITES = 6;
+/// The shell's number of the Favorites folder (its CSIDL; named apart
+/// from <shlobj.h>'s macro).
+constexpr long kFavoritesCsidl = 6;
 
 /// Attribute bit of a folder, as the folder search reports it.
 constexpr uint32_t kAttributeDirectory = 16;

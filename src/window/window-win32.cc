@@ -19,7 +19,7 @@ const COLORREF kCyan =
 const DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME;
 const DWORD kExStyle = WS_EX_DLGMODALFRAME;
 
-// A font of `tenths_of_points` / 100 points at `dpi`.
+// A font of `hundredths_of_points` / 100 points at `dpi`.
 HFONT MakeFont(const wchar_t* face, int hundredths_of_points, int dpi,
                bool bold) {
   return CreateFontW(-MulDiv(hundredths_of_points, dpi, 7200), 0, 0, 0,

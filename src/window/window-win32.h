@@ -25,7 +25,6 @@ class MainWindow : public Shell {
   /// Runs the message loop until the program ends; gives the exit status.
   static int Run();
   void Destroy();
-  HWND hwnd() const { return hwnd_; }
 
   // The shell.
   /// True when another copy runs; its window is then brought to the front.
