@@ -92,7 +92,8 @@ bool Busqueda(FolderReader* reader, std::string path,
       // A plain folder the listing gave an index for lies on this folder's
       // volume: its identity needs no query of its own. A link is asked.
       Subfolder sub{std::move(entry.name), std::nullopt};
-      if (id && entry.kind == EntryKind::kFolder && entry.index != 0)
+      if (id && entry.kind == EntryKind::kFolder && entry.index != 0 &&
+          entry.index != ~uint64_t{0})
         sub.id = FolderId{id->volume, entry.index};
       scan->subfolders.push_back(std::move(sub));
     } else if (!NombreExcluido(strArchivo)) {

@@ -77,6 +77,7 @@ bool FakePlatform::FindEntries(const std::string& pattern,
     if (no_attributes.count(path) || links.count(child)) kind = EntryKind::kAsk;
     FolderId id;
     if (lists_folder_ids && kind == EntryKind::kFolder) IdOf(child, &id);
+    if (lists_no_index && kind == EntryKind::kFolder) id.index = ~uint64_t{0};
     entries->push_back(
         {std::move(name), kind, FolderEntry::kUnknownSize, id.index});
   };

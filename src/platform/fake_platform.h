@@ -113,6 +113,8 @@ class FakePlatform : public FileSystem, public Shell {
                                                // else one volume for all
   bool reverse_listings = false;               // a search gives its entries
                                                // in reverse order
+  bool lists_no_index = false;                 // the search's indexes are
+                                               // all ones
   bool lists_folder_ids = false;               // the search gives the
                                                // folders' indexes
   std::set<std::string> unreadable;          // ReadFile and ReadHeads fail

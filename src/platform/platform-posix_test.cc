@@ -557,8 +557,10 @@ TEST_F(PosixTest, TheLockLivesWhereNoOtherUserCanWrite) {
   Mkdir("home");
   Mkdir("own");
   Mkdir("shared");
+  Mkdir("group");
   chmod((root + "/own").c_str(), 0700);
   chmod((root + "/shared").c_str(), 01777);
+  chmod((root + "/group").c_str(), 0770);
   setenv("HOME", (root + "/home").c_str(), 1);
   const std::string cache = root + "/home/.cache/dezivoz.lock";
   // The runtime folder when it is the user's alone; else the user's cache
@@ -569,6 +571,7 @@ TEST_F(PosixTest, TheLockLivesWhereNoOtherUserCanWrite) {
   } cases[] = {
       {"own", root + "/own/dezivoz.lock"},
       {"shared", cache},
+      {"group", cache},  // the group may write there
       {"missing", cache},
       {nullptr, cache},
   };

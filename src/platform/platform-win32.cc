@@ -255,10 +255,9 @@ bool Search(const std::string& pattern, std::vector<FolderEntry>* entries,
       entry.kind = KindOf(info->FileAttributes);
       entry.size = static_cast<uint64_t>(info->EndOfFile.QuadPart);
       // No index (0) or one too wide for the field (all ones) tells
-      // nothing.
-      const uint64_t index = static_cast<uint64_t>(info->FileId.QuadPart);
-      if (entry.kind == EntryKind::kFolder && index != ~uint64_t{0})
-        entry.index = index;
+      // nothing; the walk asks such a folder for its identity.
+      if (entry.kind == EntryKind::kFolder)
+        entry.index = static_cast<uint64_t>(info->FileId.QuadPart);
       entries->push_back(std::move(entry));
       if (info->NextEntryOffset == 0) break;
       at += info->NextEntryOffset;

@@ -57,8 +57,9 @@ struct FolderEntry {
   static constexpr uint64_t kUnknownSize = ~uint64_t{0};
   uint64_t size = kUnknownSize;
   /// A kFolder entry's file index, where the search tells it (Windows); 0
-  /// where it does not. With the volume of the folder listed, it is the
-  /// entry's FolderId, so that no query of its own is needed.
+  /// where it does not, and all ones where the file system has none to
+  /// give (both tell nothing). With the volume of the folder listed, it is
+  /// the entry's FolderId, so that no query of its own is needed.
   uint64_t index = 0;
 };
 

@@ -64,6 +64,7 @@ TEST(LinkAddressTest, Cases) {
        "mailto:a@example.com?body=see%20http://x"},
       {"URL=view-source:https://a/", "view-source:https://a/"},
       {"Url=news:comp.lang.c++", "news:comp.lang.c++"},
+      {"URL=git+https://h/", "git+https://h/"},  // a "+" in the scheme
       {"BASEURL=http://a/BASEURL=b", "http://a/BASEURL=b"},
       // Anything else keeps the old rule: no scheme after the "=", a key
       // that is no key, or no "=".
@@ -221,8 +222,13 @@ TEST(AddressReaderTest, CodePageAddressesBecomeAsciiThroughTheUnicodeSection) {
        "[InternetShortcut.W]\r\nURL=http://+BEI-/\r\n",
        "http://plain/", "http://plain/"},
       // An address already in UTF-8 is taken as it is: a scrambled Unicode
-      // section does not win over it.
+      // section does not win over it, whether the second line or the
+      // section gave it.
       {"[InternetShortcut]\r\nURL=http://a/?q=\xD1\x82\r\n"
+       "[InternetShortcut.W]\r\nURL=http://a/?q=+AMMAkQ-\r\n",
+       "http://a/?q=%D1%82", "http://a/?q=\xD1\x82"},
+      {"[X]\r\nProp3=19,11\r\n[InternetShortcut]\r\n"
+       "URL=http://a/?q=\xD1\x82\r\n"
        "[InternetShortcut.W]\r\nURL=http://a/?q=+AMMAkQ-\r\n",
        "http://a/?q=%D1%82", "http://a/?q=\xD1\x82"},
   };

@@ -569,6 +569,10 @@ TEST_F(Form1OptionsTest, BookmarkFileKeepsWhatABrowserWould) {
                "@%SystemRoot%\\system32\\shell32.dll,-21810\r\n");
   fake.AddFile(f + "/Ссылки/s.url", "x\r\nURL=http://s/\r\n");
   fake.modified[f + "/Empty"] = 1600000000;
+  // A folder named Links below the top is no bar; an empty folder after
+  // the last link is kept.
+  fake.AddFile(f + "/Deep/Links/n.url", "x\r\nURL=http://n/\r\n");
+  fake.AddFolder(f + "/\u2605 last");
   // Icons that lead out of the tree: a link beside the shortcut, and a
   // Windows path through a linked folder. Neither is embedded.
   fake.AddFile("/mnt/win/outside.png", "\x89PNG\r\n\x1A\nsecret");
@@ -603,6 +607,8 @@ TEST_F(Form1OptionsTest, BookmarkFileKeepsWhatABrowserWould) {
   has("<DT><H3 ADD_DATE=\"1600000000\" LAST_MODIFIED=\"1600000000\">Empty"
       "</H3>\n    <DL><p>\n    </DL><p>\n");
   has("<DT><H3 PERSONAL_TOOLBAR_FOLDER=\"true\">Links</H3>");
+  has("<DT><H3>Deep</H3>\n    <DL><p>\n        <DT><H3>Links</H3>");
+  has("    <DT><H3>\u2605 last</H3>\n    <DL><p>\n    </DL><p>\n</DL><p>\n");
   has("<DT><H3 PERSONAL_TOOLBAR_FOLDER=\"true\">Ссылки</H3>");
   has("<DT><A HREF=\"http://in/\" ADD_DATE=\"1160163516\" "
       "LAST_MODIFIED=\"1160163516\" "

@@ -335,13 +335,15 @@ TEST(FltkWindowTest, RunShowsTheDesignedWindowAndTexts) {
   EXPECT_NE(std::string::npos, chosen_page.find(">Sub/c.url</A>"));
 
   // A folder dropped on the window: the same. A file dropped is left alone.
-  std::filesystem::create_directories(root + "/Dropped Here");
-  std::ofstream(root + "/Dropped Here/d.url") << "x\r\nURL=http://d/\r\n";
-  const std::string file_drop = "file://" + root + "/Dropped%20Here/d.url\r\n";
+  // (Its name ends in an escaped character.)
+  std::filesystem::create_directories(root + "/Dropped Here!");
+  std::ofstream(root + "/Dropped Here!/d.url") << "x\r\nURL=http://d/\r\n";
+  const std::string file_drop =
+      "file://" + root + "/Dropped%20Here%21/d.url\r\n";
   Fl::e_text = const_cast<char*>(file_drop.c_str());
   Fl::e_length = static_cast<int>(file_drop.size());
   EXPECT_EQ(0, w->handle(FL_PASTE));
-  const std::string drop = "file://" + root + "/Dropped%20Here\r\n";
+  const std::string drop = "file://" + root + "/Dropped%20Here%21\r\n";
   Fl::e_text = const_cast<char*>(drop.c_str());
   Fl::e_length = static_cast<int>(drop.size());
   EXPECT_EQ(1, w->handle(FL_PASTE));
