@@ -46,18 +46,25 @@ bool SectionUrl(const std::string& file, std::string_view header,
     }
   }
   if (start < s.size()) lines.push_back(s.substr(start));
-  bool in = false;
+  // The first section of that name (what follows its "]" is no part of
+  // it); in it, the first key "url", keys and values trimmed.
+  bool in = false, seen = false;
   for (std::string_view line : lines) {
     std::string_view lead = line;
     while (!lead.empty() && (lead[0] == ' ' || lead[0] == '\t'))
       lead.remove_prefix(1);
     if (!lead.empty() && lead[0] == '[') {
       if (in) return false;
-      in = EqualFolded(Trim(line), header);
+      std::string_view name = lead.substr(1);
+      name = Trim(name.substr(0, name.find(']')));
+      in = !seen && EqualFolded(name, header);
+      seen = seen || in;
       continue;
     }
-    if (in && lead.size() >= 4 && EqualFolded(lead.substr(0, 4), "url=")) {
-      *url = std::string(Trim(lead.substr(4)));
+    const size_t eq = lead.find('=');
+    if (in && eq != std::string_view::npos &&
+        EqualFolded(Trim(lead.substr(0, eq)), "url")) {
+      *url = std::string(Trim(lead.substr(eq + 1)));
       return true;
     }
   }
@@ -81,13 +88,13 @@ std::string Reference(const std::string& file, bool ascii) {
     }
   }
   std::string url;
-  if (!has_http && SectionUrl(file, "[InternetShortcut]", &url) &&
+  if (!has_http && SectionUrl(file, "InternetShortcut", &url) &&
       !url.empty())
     address = url;
   if (ascii && !IsAscii(address)) {
     std::string wide, exact;
     if (!IsValidUtf8(address) &&
-        SectionUrl(file, "[InternetShortcut.W]", &wide) &&
+        SectionUrl(file, "InternetShortcut.W", &wide) &&
         DecodeUtf7(wide, &exact) && !exact.empty())
       address = exact;
     address = PercentEncodeHigh(address);

@@ -1,6 +1,7 @@
 // One page item from arbitrary address and label bytes: nothing from the
 // input may open or close a tag or an attribute, and the text the browser
-// reads back is exactly the input.
+// reads back is exactly the input (the label's control characters each a
+// space, and none left).
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "page/html.h"
 #include "page/page.h"
+#include "text/text.h"
 
 namespace {
 
@@ -63,7 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t end = body.find('"');
   if (end == std::string::npos || body.compare(end, 2, middle) != 0) abort();
   if (Unescape(body.substr(0, end)) != address) abort();
-  if (Unescape(body.substr(end + middle.size())) != label) abort();
+  std::string shown = label;
+  text::BlankControls(&shown);
+  const std::string read_back = Unescape(body.substr(end + middle.size()));
+  if (read_back != shown) abort();
+  for (size_t i = 0; i < read_back.size(); ++i)
+    if (text::ControlLength(std::string_view(read_back).substr(i)) != 0) abort();
   // The item's markup is the template's: five tags, two quotes.
   size_t tags = 0, quotes = 0;
   for (char c : html) {

@@ -11,21 +11,13 @@
 
 namespace {
 
-constexpr const char* kHeaders[SectionReader::kSections] = {
-    "[internetshortcut]", "[internetshortcut.w]"};
-constexpr size_t kLongestHeader = 20;
+constexpr const char* kSectionNames[SectionReader::kSections] = {
+    "internetshortcut", "internetshortcut.w"};
 
-bool Blank(char c) { return c == ' ' || c == '\t'; }
 bool Letter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 bool Digit(char c) { return c >= '0' && c <= '9'; }
-
-void TrimRight(std::string* s) {
-  size_t n = s->size();
-  while (n > 0 && Blank((*s)[n - 1])) --n;
-  s->resize(n);
-}
 
 int Base64Value(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -121,91 +113,34 @@ std::string LinkAddress(const std::string& strLinea, bool* has_http) {
 
 // --- SectionReader -----------------------------------------------------------
 
-void SectionReader::Feed(const char* data, size_t size) {
-  for (size_t i = 0; i < size; ++i) Byte(data[i]);
-}
-
 void SectionReader::Finish() {
-  EndLine();
+  reader_.Finish();
   for (SectionState& s : state_) s = kClosed;
 }
 
-void SectionReader::Byte(char c) {
-  if (bom_ < 3) {
-    if (c == "\xEF\xBB\xBF"[bom_]) {
-      ++bom_;
-      return;
-    }
-    // Part of a mark only: the first line starts with other characters.
-    if (bom_ > 0) line_ = kSkip;
-    bom_ = 3;
-  }
-  if (after_cr_) {
-    after_cr_ = false;
-    if (c == '\n') return;
-  }
-  if (c == '\r' || c == '\n') {
-    after_cr_ = c == '\r';
-    EndLine();
-    return;
-  }
-  switch (line_) {
-    case kLead:
-      if (Blank(c)) return;
-      if (c == '[') {
-        line_ = kHeader;
-        header_.assign(1, c);
-        header_long_ = false;
-        return;
-      }
-      line_ = kSkip;
-      for (int s = 0; s < kSections; ++s) {
-        if (state_[s] == kOpen && text::FoldAscii(c) == 'u') {
-          value_of_ = static_cast<Section>(s);
-          line_ = kKey;
-          key_ = 1;
-        }
-      }
-      return;
-    case kKey:
-      if (text::FoldAscii(c) != "url="[key_]) {
-        line_ = kSkip;
-      } else if (++key_ == 4) {
-        line_ = kValue;
-      }
-      return;
-    case kValue:
-      if (url_[value_of_].empty() && Blank(c)) return;
-      if (url_[value_of_].size() < kMaxAddress)
-        url_[value_of_] += c;
-      else
-        cut_[value_of_] = true;
-      return;
-    case kHeader:
-      if (header_.size() < kLongestHeader + 1)
-        header_ += text::FoldAscii(c);
-      else if (!Blank(c))
-        header_long_ = true;
-      return;
-    case kSkip:
-      return;
-  }
+void SectionReader::Section(std::string_view name) {
+  // Any header ends the open section; only the first of each name opens.
+  for (SectionState& s : state_)
+    if (s == kOpen) s = kClosed;
+  for (int s = 0; s < kSections; ++s)
+    if (state_[s] == kNotSeen && text::EqualsFolded(name, kSectionNames[s]))
+      state_[s] = kOpen;
 }
 
-void SectionReader::EndLine() {
-  if (line_ == kHeader) {
-    // Any line that starts with "[" ends the open section.
-    for (SectionState& s : state_)
-      if (s == kOpen) s = kClosed;
-    TrimRight(&header_);
-    for (int s = 0; s < kSections; ++s)
-      if (state_[s] == kNotSeen && !header_long_ && header_ == kHeaders[s])
-        state_[s] = kOpen;
-  } else if (line_ == kValue) {
-    TrimRight(&url_[value_of_]);
-    state_[value_of_] = kClosed;
-  }
-  line_ = kLead;
+bool SectionReader::Wants(std::string_view key) {
+  for (SectionState s : state_)
+    if (s == kOpen) return text::EqualsFolded(key, "url");
+  return false;
+}
+
+void SectionReader::Value(std::string_view, std::string_view value,
+                          bool cut) {
+  for (int s = 0; s < kSections; ++s)
+    if (state_[s] == kOpen) {
+      url_[s] = std::string(value);
+      cut_[s] = cut;
+      state_[s] = kClosed;
+    }
 }
 
 // --- AddressReader -----------------------------------------------------------
@@ -278,60 +213,17 @@ std::string AsciiAddress(std::string address, std::string_view wide) {
 
 // --- A shortcut's other fields ----------------------------------------------
 
-namespace {
-
-// Calls `line` with each line of `text` (ending at CR LF, CR or LF).
-template <typename Line>
-void EachLine(std::string_view text, Line line) {
-  size_t from = 0;
-  while (from < text.size()) {
-    size_t end = text.find_first_of("\r\n", from);
-    if (end == std::string_view::npos) end = text.size();
-    line(text.substr(from, end - from));
-    from = end + 1;
-    if (end < text.size() && text[end] == '\r' && from < text.size() &&
-        text[from] == '\n')
-      ++from;
-  }
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && Blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && Blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-// Calls `value(key, value)` for each KEY=VALUE line of the section
-// `header` (lower case, with its brackets) of `text`, both trimmed.
-template <typename Value>
-void EachValue(std::string_view text, std::string_view header, Value value) {
-  bool in = false;
-  EachLine(text, [&](std::string_view line) {
-    line = TrimBlanks(line);
-    if (!line.empty() && line.front() == '[') {
-      in = text::EqualsFolded(line, header);
-      return;
-    }
-    const size_t eq = line.find('=');
-    if (in && eq != std::string_view::npos)
-      value(TrimBlanks(line.substr(0, eq)), TrimBlanks(line.substr(eq + 1)));
-  });
-}
-
-}  // namespace
-
 ShortcutFields ReadShortcutFields(std::string_view text) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   ShortcutFields fields;
   bool icon = false, modified = false, icon_wide = false;
-  EachValue(text, "[internetshortcut.w]",
+  ini::EachValue(text, "internetshortcut.w",
             [&](std::string_view key, std::string_view value) {
               if (!icon_wide && text::EqualsFolded(key, "iconfile")) {
                 fields.icon_file_wide = std::string(value);
                 icon_wide = true;
               }
             });
-  EachValue(text, "[internetshortcut]",
+  ini::EachValue(text, "internetshortcut",
             [&](std::string_view key, std::string_view value) {
               if (!icon && text::EqualsFolded(key, "iconfile")) {
                 fields.icon_file = std::string(value);
@@ -377,7 +269,7 @@ bool NamesLinksFolder(std::string_view text) {
     text = narrow;
   }
   bool links = false;
-  EachValue(text, "[.shellclassinfo]",
+  ini::EachValue(text, ".shellclassinfo",
             [&](std::string_view key, std::string_view value) {
               if (!text::EqualsFolded(key, "localizedresourcename")) return;
               links = text::EndsWithFolded(value, "shell32.dll,-21810");

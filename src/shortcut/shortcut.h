@@ -2,8 +2,8 @@
 // the [InternetShortcut] section's URL= value for the files whose second
 // line does not give one, read in one streaming pass; the exact Unicode
 // form Windows keeps in [InternetShortcut.W] for pages whose addresses must
-// be ASCII; a shortcut's other fields; UTF-7, UTF-8 and the %XX form. Only
-// the standard library below it.
+// be ASCII; a shortcut's other fields; UTF-7, UTF-8 and the %XX form. The
+// INI-like text itself is read by shortcut/ini.h.
 
 #ifndef DEZIVOZ_SHORTCUT_SHORTCUT_H_
 #define DEZIVOZ_SHORTCUT_SHORTCUT_H_
@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "shortcut/ini.h"
 
 
 /// The longest address a link keeps (Chromium's own limit): a longer one
@@ -56,18 +58,17 @@ std::string LinkAddress(const std::string& strLinea,
 bool StartsWithScheme(std::string_view text);
 
 /// Finds the URL= values of the [InternetShortcut] and [InternetShortcut.W]
-/// sections of a file fed block by block. Lines end at CR LF, CR or LF; a
-/// UTF-8 byte-order mark at the start is ignored. A section starts at the
-/// first line that is its header (spaces and tabs around it allowed, any
-/// case) and runs to the next line that starts with "[" (after spaces and
-/// tabs); its first line that starts with "URL=" (any case, spaces and tabs
-/// before it allowed) gives the value after the "=", trimmed of spaces and
-/// tabs. Only the values are kept: memory does not grow with the file.
-class SectionReader {
+/// sections of a file fed block by block, read as ini::Reader reads it:
+/// the first section of each name (any case) counts, and in it the first
+/// key "URL" (any case, blanks around it trimmed) gives its value, trimmed
+/// of spaces and tabs. Only the values are kept: memory does not grow with
+/// the file.
+class SectionReader : private ini::Handler {
  public:
   enum Section { kMain, kWide, kSections };
 
-  void Feed(const char* data, size_t size);
+  SectionReader() : reader_(this, kMaxAddress) {}
+  void Feed(const char* data, size_t size) { reader_.Feed(data, size); }
   /// Call at the end of the file.
   void Finish();
 
@@ -82,23 +83,15 @@ class SectionReader {
 
  private:
   enum SectionState { kNotSeen, kOpen, kClosed };
-  enum LineState { kLead, kHeader, kKey, kValue, kSkip };
 
-  void Byte(char c);
-  void EndLine();
+  void Section(std::string_view name) override;
+  bool Wants(std::string_view key) override;
+  void Value(std::string_view key, std::string_view value, bool cut) override;
 
+  ini::Reader reader_;
   SectionState state_[kSections] = {kNotSeen, kNotSeen};
   std::string url_[kSections];
   bool cut_[kSections] = {false, false};
-  LineState line_ = kLead;
-  size_t bom_ = 0;         // bytes of the byte-order mark matched so far
-  bool after_cr_ = false;  // an LF now belongs to the line end
-  size_t key_ = 0;         // characters of "URL=" matched
-  Section value_of_ = kMain;
-  // A header line: its first characters after the leading blanks (enough
-  // for the longest header), and whether anything but blanks came after.
-  std::string header_;
-  bool header_long_ = false;
 };
 
 /// Finds the link's address while a shortcut file is read block by block.
@@ -147,7 +140,8 @@ class AddressReader {
 
 /// What a shortcut says of itself beyond its address, for a bookmark file:
 /// the IconFile= and Modified= values of its [InternetShortcut] section
-/// (found as the section's URL= is: keys in any case, blanks trimmed).
+/// (found as the section's URL= is, by ini::Reader: the first section of
+/// that name, keys in any case, blanks trimmed).
 struct ShortcutFields {
   std::string icon_file;
   std::string icon_file_wide;  ///< of [InternetShortcut.W], UTF-7

@@ -162,16 +162,18 @@ TEST(AddressReaderTest, SectionAndKeyRules) {
       {"[InternetShortcut]\nIconFile=x\n", ""},
       {"hello\r\nworld\r\nagain", "world"},
       {"", ""},
-      // "URL =" is not the key; the first URL= line gives the value.
-      {"[InternetShortcut]\nURL =ftp://no/\nURL=ftp://yes/\nURL=ftp://no/\n",
+      // Keys are trimmed, as Windows reads them: "URL =" is the key, and the
+      // first URL line gives the value.
+      {"[InternetShortcut]\nURL =ftp://yes/\nURL=ftp://no/\nURL=ftp://no/\n",
        "ftp://yes/"},
       // The section ends at the next "[" line, and only the first header
-      // opens it; longer headers are other sections.
+      // opens it; longer names are other sections; what follows the "]" is
+      // no part of the name (as Windows reads it).
       {"[InternetShortcut]\n[Other]\nURL=ftp://no/\n", ""},
       {"[InternetShortcut]\n [x\n[InternetShortcut]\nURL=ftp://no/\n", ""},
       {"[InternetShortcutX]\nURL=ftp://no/\n", ""},
-      {"[InternetShortcut] x\nURL=ftp://no/\n", ""},
-      {"[InternetShortcut]   x\nURL=ftp://no/\n", ""},
+      {"[InternetShortcut] x\nURL=ftp://yes/\n", "ftp://yes/"},
+      {"[ InternetShortcut ]   x\nURL=ftp://yes/\n", "ftp://yes/"},
       // A blank inside a value is kept, on the second line and below.
       {"[InternetShortcut]\r\nURL=file:///C:/My Documents/a.pdf\r\n",
        "file:///C:/My Documents/a.pdf"},
@@ -371,6 +373,32 @@ TEST(ShortcutFieldsTest, IconFileAndModifiedOfTheMainSection) {
   const ShortcutFields none = ReadShortcutFields("x\nURL=http://a/\n");
   EXPECT_EQ("", none.icon_file);
   EXPECT_EQ("", none.modified);
+}
+
+TEST(ShortcutFieldsTest, TheAddressAndTheOtherFieldsReadTheSameSection) {
+  // One reader of the format: the address and the other fields agree on
+  // the section (the first of its name) and on the keys (any case,
+  // trimmed).
+  struct {
+    const char* text;
+    const char* address;
+    const char* icon;
+  } cases[] = {
+      {"[InternetShortcut]\nURL = http://a/\nIconFile = a.ico\n", "http://a/",
+       "a.ico"},
+      {"[InternetShortcut]\nurl=http://first/\n[Other]\nURL=http://o/\n"
+       "[InternetShortcut]\nURL=http://second/\nIconFile=second.ico\n",
+       "http://first/", ""},
+      {"[InternetShortcut]\nIconFile=first.ico\n[InternetShortcut]\n"
+       "URL=http://second/\n",
+       "", "first.ico"},
+      {"\xEF\xBB\xBF [internetshortcut] \r\n ICONFILE=b.ico\r\n URL=http://b/",
+       "http://b/", "b.ico"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.address, Address(c.text, false, 4096)) << c.text;
+    EXPECT_EQ(c.icon, ReadShortcutFields(c.text).icon_file) << c.text;
+  }
 }
 
 TEST(ShortcutFieldsTest, FiletimeOfModified) {
