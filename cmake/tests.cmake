@@ -52,7 +52,8 @@ endif()
 # Where the build puts the tests' program, for the test of ProgramFolder.
 target_compile_definitions(dezivoz_tests PRIVATE
   DEZIVOZ_TEST_PROGRAM_FOLDER="$<TARGET_FILE_DIR:dezivoz_tests>"
-  DEZIVOZ_TEST_PAGE_HEAD="${CMAKE_SOURCE_DIR}/test/page-head.html")
+  DEZIVOZ_TEST_PAGE_HEAD="${CMAKE_SOURCE_DIR}/test/page-head.html"
+  DEZIVOZ_TEST_PAGE_ITEM="${CMAKE_SOURCE_DIR}/test/page-item.txt")
 
 # The includes run one way, with no circle.
 add_test(NAME include-arrows

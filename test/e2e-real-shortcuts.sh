@@ -60,11 +60,7 @@ cp -r "$source_dir/Favorites/." "$favorites/"
 cp "$program" "$work/prog/dezivoz.exe"
 want=$(accepted "$favorites")
 caption='Dezivoz v.1.0'
-(cd "$work/prog" && exec "$wine" dezivoz.exe) > /dev/null 2>&1 &
-pid=$!
-track "$pid"
-said=$(wait_window "$caption" "$probe_exe") || fail "no window: $said"
-wait_label2 "$caption" "$probe_exe" 'FILE CREATED AT'
+start_and_wait "$work/prog" "$probe_exe" "$caption"
 grep -qx "label1: Found: $want Link/s" "$work/texts" ||
   fail "count: $(grep label1 "$work/texts"), want $want"
 page=$work/prog/mylinks.html

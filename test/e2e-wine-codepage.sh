@@ -73,11 +73,7 @@ cp "$probe_exe" "$work/winprobe.exe"
 caption='Dezivoz v.1.0'
 probe() { "$wine" "$work/winprobe.exe" "$@"; }
 
-(cd "$prog" && exec "$wine" dezivoz.exe) > /dev/null 2>&1 &
-pid=$!
-track "$pid"
-said=$(wait_window "$caption" "$work/winprobe.exe") || fail "no window with the caption '$caption': $said"
-wait_label2 "$caption" "$work/winprobe.exe" 'FILE CREATED AT'
+start_and_wait "$prog" "$work/winprobe.exe" "$caption"
 grep -qx "label1: Found: $n Link/s" "$work/texts" ||
   fail "count: $(grep label1 "$work/texts")"
 page_win="$("$wine" winepath -w "$prog" 2>/dev/null)\\mylinks.html"

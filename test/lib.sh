@@ -32,7 +32,7 @@ page_start() {
   fi
   printf '%s' "$head"
 }
-page_item() { printf '<b><li type=1><A HREF="%s">%s</A><BR>' "$1" "$2"; }
+page_item() { printf "$(cat "$page_item_file")" "$1" "$2"; }
 page_end() { printf '%s' '<br><hr></BODY></HTML>'; }
 
 # Lines ended by CR LF, as Windows writes them.
@@ -117,6 +117,9 @@ use_locale() {
 # The page's head, credit and list start, byte for byte, as the unit tests
 # also read it.
 page_head_file=$(dirname "${BASH_SOURCE[0]}")/page-head.html
+# One item's form, a printf format of the address and the label, as the unit
+# tests also read it.
+page_item_file=$(dirname "${BASH_SOURCE[0]}")/page-item.txt
 
 # Makes the script's own work folder, /tmp/dezivoz-$1-XXXXXX, into $work,
 # and sets the script's one trap: at its end the processes it tracked are

@@ -54,3 +54,18 @@ wait_label2() {
   done
   return 1
 }
+
+# Starts dezivoz.exe from the folder $1 as a double-click does, tracked in
+# $pid, and waits (through the helper winprobe.exe at $2) for its window,
+# captioned $3, and for its Label2 to start with "FILE CREATED AT" (the
+# window's texts then in $work/texts). Gives 1, having said why, when either
+# never comes.
+start_and_wait() {
+  local said
+  (cd "$1" && exec "$wine" dezivoz.exe) > /dev/null 2>&1 &
+  pid=$!
+  track "$pid"
+  said=$(wait_window "$3" "$2") || { fail "no window captioned '$3': $said"; return 1; }
+  wait_label2 "$3" "$2" 'FILE CREATED AT' ||
+    { fail "no page: $(grep label2 "$work/texts")"; return 1; }
+}

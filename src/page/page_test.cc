@@ -26,13 +26,18 @@ TEST(LinkLabelTest, Cases) {
 }
 
 TEST(PageTest, ItemEscapesMarkupInAddressAndLabel) {
+  // The item's form from the one file the end-to-end tests read too: the
+  // address, then the label, each where a "%s" stands.
+  std::ifstream golden(DEZIVOZ_TEST_PAGE_ITEM, std::ios::binary);
+  std::string item(std::istreambuf_iterator<char>(golden), {});
+  ASSERT_NE(std::string::npos, item.find("%s"));
+  item.replace(item.find("%s"),
+               2, "http://a/?x=1&amp;y=&quot;2&quot;&lt;script&gt;");
+  item.replace(item.find("%s"), 2, "Tom &amp; &quot;Jerry&quot; &lt;b&gt;.url");
   std::string html;
   AppendItem(&html, "http://a/?x=1&y=\"2\"<script>",
              "Tom & \"Jerry\" <b>.url");
-  EXPECT_EQ(
-      "<b><li type=1><A HREF=\"http://a/?x=1&amp;y=&quot;2&quot;&lt;script&gt;"
-      "\">Tom &amp; &quot;Jerry&quot; &lt;b&gt;.url</A><BR>",
-      html);
+  EXPECT_EQ(item, html);
 }
 
 TEST(PageTest, StartAndEndBlocks) {
