@@ -99,6 +99,15 @@ else
 fi
 
 # --- The plain calls' failures (the shim) -----------------------------------
+# A row's texts name the page, its place and the tree as $created, $page
+# and $fav: put in as they are, never run.
+expand() {
+  local s=$1
+  s=${s//\$created/$created}
+  s=${s//\$page/$page}
+  s=${s//\$fav/$fav}
+  printf '%s' "$s"
+}
 # rules | status | last text | a line standard error must hold
 while IFS='|' read -r rules want_status want_last want_err; do
   case="shim $rules"
@@ -106,9 +115,9 @@ while IFS='|' read -r rules want_status want_last want_err; do
   cp "$work/good-page" "$work/old-page"
   [ "$want_status" = 1 ] && cp "$work/good-page" "$page"
   run dezivoz-plain env DEZIVOZ_FAULTS="$rules" LD_PRELOAD="$shim"
-  check "$want_status" "$(eval echo "\"$want_last\"")"
+  check "$want_status" "$(expand "$want_last")"
   if [ -n "$want_err" ]; then
-    grep -qF -- "$(eval echo "\"$want_err\"")" "$work/err" ||
+    grep -qF -- "$(expand "$want_err")" "$work/err" ||
       fail "standard error lacks '$want_err': $(cat "$work/err")"
   else
     [ ! -s "$work/err" ] || fail "standard error: $(cat "$work/err")"
@@ -233,6 +242,7 @@ grep -q 'FILE CREATED AT: (standard output)' "$work/err" ||
 mkfifo "$work/fifo"
 cat "$work/fifo" > "$work/from-fifo" &
 reader=$!
+track "$reader"  # ended at the script's end, whatever happens before
 run_tree -o "$work/fifo" "$t"
 wait_end "$reader" 10 || fail "the pipe's reader got no end"
 [ -p "$work/fifo" ] || fail "the pipe was replaced"
