@@ -27,8 +27,10 @@ class FakePlatform : public FileSystem, public Shell {
 
   // Files and folders.
   char Separator() const override { return sep_; }
+  /// A search, as a FolderReader's: false (with no reason) where the
+  /// folder is not there or cannot be listed.
   bool FindEntries(const std::string& pattern,
-                   std::vector<FolderEntry>* entries) override;
+                   std::vector<FolderEntry>* entries);
   /// For the folder of `pattern`: -1 when it is not there, 0 when it cannot
   /// be listed, 1 when it can.
   int Listable(const std::string& pattern) const;

@@ -504,12 +504,6 @@ PosixFileSystem::~PosixFileSystem() {
   if (read_fd_ >= 0) close(read_fd_);
 }
 
-bool PosixFileSystem::FindEntries(const std::string& pattern,
-                                  std::vector<FolderEntry>* entries) {
-  ReadError error;
-  return PosixFolderReader(this, true).FindEntries(pattern, entries, &error);
-}
-
 uint32_t PosixFileSystem::FileAttributes(const std::string& path) {
   struct stat st;
   if (!StatAt(AT_FDCWD, path.c_str(), path, &st)) return kInvalidAttributes;

@@ -140,8 +140,6 @@ class PosixFileSystem : public FileSystem {
   ~PosixFileSystem() override;
 
   char Separator() const override { return '/'; }
-  bool FindEntries(const std::string& pattern,
-                   std::vector<FolderEntry>* entries) override;
   uint32_t FileAttributes(const std::string& path) override;
   bool FileLength(const std::string& path, uint64_t* length) override;
   bool GetFolderId(const std::string& path, FolderId* id) override;

@@ -33,7 +33,7 @@ TEST_F(PosixTest, FindEntriesListsEverythingWithDotAndDotDotAndKinds) {
   ASSERT_EQ(0, mkfifo((root + "/f/pipe.url").c_str(), 0644));
   for (const char* mask : {"*", "*.*"}) {
     std::vector<FolderEntry> entries;
-    ASSERT_TRUE(platform->FindEntries(root + "/f/" + mask, &entries));
+    ASSERT_TRUE(ListFolder(platform.get(), root + "/f/" + mask, &entries));
     std::vector<std::string> shown;
     for (const FolderEntry& e : entries)
       shown.push_back(e.name + (e.kind == EntryKind::kFile     ? " file"
@@ -46,7 +46,7 @@ TEST_F(PosixTest, FindEntriesListsEverythingWithDotAndDotDotAndKinds) {
               shown);
   }
   std::vector<FolderEntry> entries = {{"stale", EntryKind::kFile}};
-  EXPECT_FALSE(platform->FindEntries(root + "/missing/*", &entries));
+  EXPECT_FALSE(ListFolder(platform.get(), root + "/missing/*", &entries));
   EXPECT_TRUE(entries.empty());
 }
 

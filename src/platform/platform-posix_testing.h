@@ -49,6 +49,14 @@ inline bool RemoveTree(int parent, const char* name) {
   return unlinkat(parent, name, AT_REMOVEDIR) == 0 && ok;
 }
 
+
+// Lists what `pattern` names through a reader of `files`, as the walk does.
+inline bool ListFolder(FileSystem* files, const std::string& pattern,
+                       std::vector<FolderEntry>* entries) {
+  ReadError error;
+  return files->NewFolderReader()->FindEntries(pattern, entries, &error);
+}
+
 class PosixTest : public testing::Test {
  protected:
   void SetUp() override {

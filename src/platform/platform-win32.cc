@@ -292,12 +292,6 @@ std::string ErrorText(DWORD error) {
   return out;
 }
 
-bool Win32FileSystem::FindEntries(const std::string& pattern,
-                                  std::vector<FolderEntry>* entries) {
-  ReadError error;
-  return Search(pattern, entries, &error);
-}
-
 uint32_t Win32FileSystem::FileAttributes(const std::string& path) {
   return GetFileAttributesW(LongPath(path).c_str());
 }

@@ -31,8 +31,6 @@ void AppendInCodePage(std::string* out, std::wstring_view wide);
 class Win32FileSystem : public FileSystem {
  public:
   char Separator() const override { return '\\'; }
-  bool FindEntries(const std::string& pattern,
-                   std::vector<FolderEntry>* entries) override;
   uint32_t FileAttributes(const std::string& path) override;
   bool FileLength(const std::string& path, uint64_t* length) override;
   bool GetFolderId(const std::string& path, FolderId* id) override;

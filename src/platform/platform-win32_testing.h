@@ -38,6 +38,13 @@ inline bool RemoveTree(const std::string& path) {
   return RemoveDirectoryW(w.c_str()) && ok;
 }
 
+// Lists what `pattern` names through a reader of `files`, as the walk does.
+inline bool ListFolder(FileSystem* files, const std::string& pattern,
+                       std::vector<FolderEntry>* entries) {
+  ReadError error;
+  return files->NewFolderReader()->FindEntries(pattern, entries, &error);
+}
+
 inline bool Exists(const std::string& path) {
   return GetFileAttributesW(LongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -92,7 +99,7 @@ class Win32Test : public testing::Test {
   }
   std::vector<std::string> List(const std::string& rel) {
     std::vector<FolderEntry> entries;
-    platform.FindEntries(root + "\\" + rel + "\\*", &entries);
+    ListFolder(&platform, root + "\\" + rel + "\\*", &entries);
     std::vector<std::string> names;
     for (const FolderEntry& e : entries) names.push_back(e.name);
     std::sort(names.begin(), names.end());

@@ -127,10 +127,14 @@ struct FileHead {
 class FolderReader {
  public:
   virtual ~FolderReader() = default;
-  /// As FileSystem::FindEntries; when it returns false, `error` tells
-  /// whether the folder is simply not there (kNone), cannot be read
-  /// (kFailed), could not be opened for want of descriptors (kRetry) or of
-  /// memory (kNoMemory).
+  /// Lists the entries that match `pattern`, a folder path followed by "*"
+  /// or "*.*" (both match every entry, "." and ".." included), each with
+  /// its name as the find-data record's name field holds it and its kind
+  /// when the search tells it. Returns false when the search cannot start
+  /// (nothing matches, or the folder cannot be read); `entries` is then
+  /// empty, and `error` tells whether the folder is simply not there
+  /// (kNone), cannot be read (kFailed), could not be opened for want of
+  /// descriptors (kRetry) or of memory (kNoMemory).
   virtual bool FindEntries(const std::string& pattern,
                            std::vector<FolderEntry>* entries,
                            ReadError* error) = 0;
@@ -162,15 +166,6 @@ class FileSystem {
 
   /// The path separator: '\\' on Windows, '/' elsewhere.
   virtual char Separator() const = 0;
-
-  /// Lists the entries that match `pattern`, a folder path followed by "*"
-  /// or "*.*" (both match every entry, "." and ".." included), each with
-  /// its name as the find-data record's name field holds it and its kind
-  /// when the search tells it. Returns false when the search cannot start
-  /// (nothing matches, or the folder cannot be read); `entries` is then
-  /// empty.
-  virtual bool FindEntries(const std::string& pattern,
-                           std::vector<FolderEntry>* entries) = 0;
 
   /// Attribute bits of `path`, following links; kInvalidAttributes when the
   /// query fails.
