@@ -1,5 +1,9 @@
 // The POSIX file system, and the system's side of the program's shell on
-// POSIX: the single-instance lock and the desktop's opener.
+// POSIX: the single-instance lock and the desktop's opener. Its files, by
+// job: platform-posix-reader (a walking thread's listing and first blocks,
+// with platform-posix-uring for io_uring), platform-posix-write (the page
+// written whole or not at all), platform-posix-paths (long paths,
+// descriptors, file system types), platform-posix (the rest).
 
 #ifndef DEZIVOZ_PLATFORM_PLATFORM_POSIX_H_
 #define DEZIVOZ_PLATFORM_PLATFORM_POSIX_H_

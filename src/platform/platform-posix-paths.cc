@@ -1,0 +1,170 @@
+// Paths, descriptors and the file systems they lie on.
+
+#include "platform/platform-posix-paths.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform-posix.h"
+int WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+int OpenFolder(const std::string& path, int flags) {
+  int fd = open(path.c_str(), flags);
+  if (fd >= 0 || errno != ENAMETOOLONG) return fd;
+  int dir = AT_FDCWD;
+  size_t pos = 0;
+  while (pos < path.size()) {
+    size_t end = path.size();
+    if (end - pos >= PATH_MAX) {
+      end = path.rfind('/', pos + PATH_MAX - 1);
+      if (end == std::string::npos || end <= pos) end = pos;
+    }
+    int next = -1;
+    if (end > pos) {
+      const bool last = path.find_first_not_of('/', end) == std::string::npos;
+      next = openat(dir, path.substr(pos, end - pos).c_str(),
+                    last ? flags : O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (dir != AT_FDCWD) close(dir);
+    if (next < 0) return -1;
+    dir = next;
+    pos = path.find_first_not_of('/', end);
+    if (pos == std::string::npos) break;
+  }
+  return dir;
+}
+
+bool StatAt(int dir, const char* name, const std::string& path,
+            struct stat* st) {
+  if (fstatat(dir, name, st, 0) == 0) return true;
+  if (errno != ENAMETOOLONG) return false;
+  size_t slash = path.find_last_not_of('/');
+  slash = slash == std::string::npos ? slash : path.rfind('/', slash);
+  if (slash == std::string::npos || slash == 0) return false;
+  int folder =
+      OpenFolder(path.substr(0, slash), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return false;
+  bool ok = fstatat(folder, path.c_str() + slash + 1, st, 0) == 0;
+  close(folder);
+  return ok;
+}
+
+namespace {
+
+// File systems whose reads of a regular file stop short only at its end
+// (statfs's f_type).
+constexpr unsigned long kLocalFileSystems[] = {
+    0xEF53,      // ext2, ext3, ext4
+    0x58465342,  // XFS
+    0x9123683E,  // Btrfs
+    0x01021994,  // tmpfs
+    0x858458F6,  // ramfs
+    0x794C7630,  // overlayfs
+    0xF2F52010,  // F2FS
+    0x2FC12FC1,  // ZFS
+    0x3153464A,  // JFS
+    0x52654973,  // ReiserFS
+    0x4D44,      // FAT
+    0x2011BAB0,  // exFAT
+    0x7366746E,  // NTFS (ntfs3)
+    0x5346544E,  // NTFS (the old driver)
+    0x9660,      // ISO 9660
+    0x15013346,  // UDF
+    0x73717368,  // SquashFS
+    0x482B,      // HFS+
+};
+
+
+}  // namespace
+
+bool ShortReadEnds(int dir) {
+  struct statfs fs;
+  if (fstatfs(dir, &fs) != 0) return false;
+  const unsigned long type = static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul;
+  for (unsigned long local : kLocalFileSystems)
+    if (type == local) return true;
+  return false;
+}
+
+std::string ErrorText(int error) {
+  char buffer[256];
+  // The GNU strerror_r gives its text, in `buffer` or a constant.
+  return strerror_r(error, buffer, sizeof buffer);
+}
+
+namespace {
+
+// The descriptor number a canonical path names: /dev/stdin, /dev/stdout,
+// /dev/stderr, /dev/fd/N, /proc/self/fd/N or /proc/PID/fd/N of this
+// process; -1 for any other.
+int DescriptorOfName(const std::string& path) {
+  if (path == "/dev/stdin") return 0;
+  if (path == "/dev/stdout") return 1;
+  if (path == "/dev/stderr") return 2;
+  std::string number;
+  for (const std::string& folder :
+       {std::string("/dev/fd/"), std::string("/proc/self/fd/"),
+        "/proc/" + std::to_string(getpid()) + "/fd/"})
+    if (path.compare(0, folder.size(), folder) == 0)
+      number = path.substr(folder.size());
+  if (number.empty() || number.size() > 9 ||
+      number.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
+  return std::stoi(number);
+}
+
+}  // namespace
+
+int OutputDescriptor(const std::string& path) {
+  if (path == "-") return STDOUT_FILENO;
+  // Each name on the way, its folder without links: a name of a
+  // descriptor, or a link to be followed.
+  std::string at = path;
+  for (int hops = 0; hops < 40 && !at.empty(); ++hops) {
+    const size_t slash = at.rfind('/');
+    std::string name = slash == std::string::npos ? at : at.substr(slash + 1);
+    std::string folder = slash == std::string::npos ? "."
+                         : slash == 0               ? "/"
+                                                    : at.substr(0, slash);
+    char* real = realpath(folder.c_str(), nullptr);
+    if (!real) return -1;
+    folder = real;
+    free(real);
+    at = (folder == "/" ? folder : folder + "/") + name;
+    const int fd = DescriptorOfName(at);
+    if (fd >= 0) return fd;
+    char target[PATH_MAX];
+    const ssize_t n = readlink(at.c_str(), target, sizeof target - 1);
+    if (n <= 0) return -1;
+    std::string next(target, static_cast<size_t>(n));
+    at = next[0] == '/' ? next : folder + "/" + next;
+  }
+  return -1;
+}
+
+void OpenStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number is the one just found closed.
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) close(opened);
+  }
+}
+

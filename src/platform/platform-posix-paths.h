@@ -1,0 +1,33 @@
+// The POSIX platform's own helpers, shared by its files: a folder opened or
+// a file's status had past the system's limit on paths, whole writes, and
+// which errors mean "try again".
+
+#ifndef DEZIVOZ_PLATFORM_PLATFORM_POSIX_PATHS_H_
+#define DEZIVOZ_PLATFORM_PLATFORM_POSIX_PATHS_H_
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <string>
+
+/// True for the errors that say the process (or the system) has no
+/// descriptor to spare: the thing is there, to be tried again later.
+inline bool Starved(int error) { return error == EMFILE || error == ENFILE; }
+
+/// Writes all of `data` to `fd`, as many writes as it takes. Returns 0, or
+/// the error.
+int WriteAll(int fd, const char* data, size_t size);
+
+/// Opens the folder `path` with `flags`. A path longer than the system's
+/// limit is opened a piece at a time, each piece (the most whole names that
+/// fit) relative to the folder the piece before it opened. Gives the
+/// descriptor, or -1.
+int OpenFolder(const std::string& path, int flags);
+
+/// stat() of `path` (following links), reached from `dir` by `name`; a path
+/// too long for one call is reached from its folder, opened piecewise.
+bool StatAt(int dir, const char* name, const std::string& path,
+            struct stat* st);
+
+#endif  // DEZIVOZ_PLATFORM_PLATFORM_POSIX_PATHS_H_

@@ -1,0 +1,386 @@
+// A walking thread's reader: each folder listed, and its files' first
+// blocks read, through io_uring where the system allows it.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/platform-posix.h"
+#include "platform/platform-posix-paths.h"
+
+namespace {
+
+// What a file the walk does not open counts as, by its stat(): nothing
+// when it is a folder; left out without a word when it is no regular file
+// (a device, a pipe, a socket) or shows no bytes (as every /proc file);
+// one that cannot be read (for `why`) when it is a regular file with bytes.
+void NotOpened(const struct stat& st, const std::string& why, FileHead* head) {
+  head->state = S_ISDIR(st.st_mode)                      ? FileHead::State::kGone
+                : S_ISREG(st.st_mode) && st.st_size > 0 ? FileHead::State::kUnreadable
+                                                         : FileHead::State::kEmpty;
+  if (head->state == FileHead::State::kUnreadable) head->error = why;
+}
+
+// Completes `head` for the file `name` in `dir` (`path` from the working
+// folder) whose open or read failed with `error`: a file that vanished is
+// left out; one the process has no descriptor for is to be read again;
+// no memory ends the run; one that is there but cannot be read counts by
+// what it is.
+void Failed(int dir, const std::string& name, const std::string& path,
+            int error, FileHead* head) {
+  if (Starved(error)) {
+    head->state = FileHead::State::kRetry;
+    head->error = ErrorText(error);
+    return;
+  }
+  if (error == ENOMEM) {
+    head->state = FileHead::State::kNoMemory;
+    return;
+  }
+  struct stat st;
+  if (error == ENOENT || error == ENOTDIR ||
+      !StatAt(dir, name.c_str(), path, &st)) {
+    head->state = FileHead::State::kGone;
+    return;
+  }
+  NotOpened(st, ErrorText(error), head);
+}
+
+// What ReadHeadPlain found behind the name, once opened.
+constexpr int kNotRegular = -1;
+
+// Reads the first block of the file `name` in `dir` with plain calls: as
+// many reads as it takes to fill `buffer` (kHeadSize bytes) or reach the
+// file's end (one read, where `short_read_ends`). A last link is followed
+// only when `follow` is set (the name was asked for and found to lead to a
+// regular file); whatever was opened is read only when it is a regular
+// file. Returns 0 with the bytes read in `got`, kNotRegular, or the error.
+int ReadHeadPlain(int dir, const char* name, bool follow, bool short_read_ends,
+                  char* buffer, size_t* got) {
+  *got = 0;
+  int fd;
+  do fd = openat(dir, name,
+                 O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                     (follow ? 0 : O_NOFOLLOW));
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return kNotRegular;
+  }
+  int error = 0;
+  while (*got < kHeadSize) {
+    ssize_t n = read(fd, buffer + *got, kHeadSize - *got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    *got += static_cast<size_t>(n);
+    if (short_read_ends) break;
+  }
+  close(fd);
+  return error;
+}
+
+// The first block of the file `name` in `dir` (`path` from the working
+// folder) into `head`, read with plain calls; `follow` as for
+// ReadHeadPlain.
+void ReadHeadInto(int dir, const std::string& name, const std::string& path,
+                  bool follow, bool short_read_ends, char* buffer,
+                  FileHead* head) {
+  size_t got = 0;
+  const int error =
+      ReadHeadPlain(dir, name.c_str(), follow, short_read_ends, buffer, &got);
+  if (error == kNotRegular) {
+    head->state = FileHead::State::kEmpty;
+  } else if (error) {
+    Failed(dir, name, path, error, head);
+  } else if (got == 0) {
+    head->state = FileHead::State::kEmpty;
+  } else {
+    head->state = FileHead::State::kRead;
+    head->bytes = std::string_view(buffer, got);
+    head->whole = got < kHeadSize;
+  }
+}
+
+}  // namespace
+
+// --- BatchAnswers ------------------------------------------------------------
+
+void BatchAnswers::Complete(uint64_t tag, int32_t res) {
+  if (tag < answers_.size()) answers_[tag] = res;
+}
+
+BatchAnswers::Verdict BatchAnswers::Judge(size_t k, size_t* bytes, bool* whole,
+                                          int* error) const {
+  const int32_t* a = &answers_[k * kSteps];
+  const int32_t opened = a[kOpen], read = a[kRead], more = a[kProbe];
+  *bytes = 0;
+  *whole = false;
+  *error = 0;
+  // No answer, or an answer that says "try again", is no answer: the file
+  // is read again. So is a read that stopped short of the block without
+  // the probe saying the file ended there.
+  auto again = [](int32_t r) {
+    return r == kUnanswered || r == -EINTR || r == -EAGAIN || r == -ENOMEM ||
+           r == -ECANCELED || r == -EMFILE || r == -ENFILE;
+  };
+  if (again(opened)) return Verdict::kAgain;
+  if (opened < 0) {
+    *error = -opened;
+    return Verdict::kFailed;
+  }
+  if (again(read)) return Verdict::kAgain;
+  if (read < 0) {
+    *error = -read;
+    return Verdict::kFailed;
+  }
+  if (static_cast<size_t>(read) > kHeadSize) return Verdict::kAgain;
+  *bytes = static_cast<size_t>(read);
+  if (!probed_) {
+    // A short read is the file's end here; a full block may go on.
+    *whole = *bytes < kHeadSize;
+    return Verdict::kRead;
+  }
+  if (more == 0) {
+    *whole = true;
+  } else if (more < 0 || more == kUnanswered || *bytes < kHeadSize) {
+    // Whether the file goes on is not known: a full block needs no more,
+    // a short one is read again.
+    if (*bytes < kHeadSize) return Verdict::kAgain;
+  }
+  return Verdict::kRead;
+}
+
+// --- PosixFolderReader -------------------------------------------------------
+
+PosixFolderReader::~PosixFolderReader() {
+  if (listed_) closedir(listed_);
+}
+
+void PosixFolderReader::ReleaseHeld() {
+  if (listed_) closedir(listed_);
+  listed_ = nullptr;
+  listed_folder_.clear();
+}
+
+bool PosixFolderReader::FindEntries(const std::string& pattern,
+                                    std::vector<FolderEntry>* entries,
+                                    ReadError* error) {
+  entries->clear();
+  *error = ReadError();
+  size_t slash = pattern.rfind('/');
+  std::string folder =
+      slash == std::string::npos ? "./" : pattern.substr(0, slash + 1);
+  std::string mask =
+      slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+  const bool all = mask == "*" || mask == "*.*";
+  ReleaseHeld();
+  auto fail = [error](int e) {
+    if (e != ENOENT && e != ENOTDIR) {
+      error->kind = Starved(e)    ? ReadError::Kind::kRetry
+                    : e == ENOMEM ? ReadError::Kind::kNoMemory
+                                  : ReadError::Kind::kFailed;
+      error->reason = ErrorText(e);
+    }
+    return false;
+  };
+  int fd;
+  do fd = OpenFolder(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return fail(errno);
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    const int e = errno;
+    close(fd);
+    return fail(e);
+  }
+  // A listing that an interrupted call broke off is begun again; one that
+  // fails is no listing: the folder is said not to be read.
+  for (int attempt = 0;; ++attempt) {
+    errno = 0;
+    while (struct dirent* e = readdir(dir)) {
+      if (!all && fnmatch(mask.c_str(), e->d_name, 0) != 0) continue;
+      // The listing's type where it has one: a link or an unknown type is
+      // asked, so that it is followed.
+      const EntryKind kind = e->d_type == DT_REG   ? EntryKind::kFile
+                             : e->d_type == DT_DIR ? EntryKind::kFolder
+                                                   : EntryKind::kAsk;
+      entries->push_back({e->d_name, kind});
+    }
+    if (errno == 0) break;
+    const int e = errno;
+    entries->clear();
+    if (e != EINTR || attempt == 16) {
+      closedir(dir);
+      return fail(e == EINTR ? EIO : e);
+    }
+    rewinddir(dir);
+  }
+  // The folder stays open for the reading of its files' heads.
+  listed_ = dir;
+  listed_folder_ = folder;
+  listed_short_read_ends_ = false;
+  if (folder != asked_folder_) {
+    listed_short_read_ends_ = ShortReadEnds(dirfd(dir));
+  } else {
+    auto known = std::find_if(
+        short_read_ends_.begin(), short_read_ends_.end(),
+        [this](const auto& d) { return d.first == asked_device_; });
+    if (known == short_read_ends_.end()) {
+      short_read_ends_.emplace_back(asked_device_, ShortReadEnds(dirfd(dir)));
+      known = short_read_ends_.end() - 1;
+    }
+    listed_short_read_ends_ = known->second;
+  }
+  return !entries->empty();
+}
+
+uint32_t PosixFolderReader::FileAttributes(const std::string& path) {
+  return files_->FileAttributes(path);
+}
+
+bool PosixFolderReader::GetFolderId(const std::string& path, FolderId* id) {
+  asked_folder_.clear();
+  if (!files_->GetFolderId(path, id)) return false;
+  asked_folder_ = path;
+  asked_device_ = id->volume;
+  return true;
+}
+
+void PosixFolderReader::ReadHeads(const std::string& folder,
+                                  const std::vector<FolderEntry>& names,
+                                  std::vector<FileHead>* heads) {
+  heads->assign(names.size(), FileHead());
+  if (names.empty()) return;
+  // The files are opened from their folder, so that each open looks up one
+  // name: the folder this reader listed last is still open; another one is
+  // opened for the purpose.
+  const bool listed = listed_ && folder == listed_folder_;
+  int dir = listed ? dirfd(listed_) : -1;
+  if (!listed) {
+    do dir = OpenFolder(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    while (dir < 0 && errno == EINTR);
+  }
+  if (dir < 0) {
+    // The folder is gone, and its files with it; or the process has no
+    // descriptor to open it with.
+    const int e = errno;
+    if (Starved(e))
+      for (FileHead& head : *heads) {
+        head.state = FileHead::State::kRetry;
+        head.error = ErrorText(e);
+      }
+    return;
+  }
+
+  const bool short_read_ends = listed ? listed_short_read_ends_
+                                      : ShortReadEnds(dir);
+  // Only regular files are opened. A plain file is read with the others,
+  // never through a link put in its place since: by the listing's kind, or
+  // asked without following a link where the listing cannot tell (one that
+  // shows no bytes is left unopened). A link is followed by a query and
+  // read on its own when it leads to a regular file with bytes, that file
+  // checked again once open. One batch at most, as the walk hands them
+  // over; each file has its own block of the buffer, the batch's first.
+  if (!buffers_) buffers_.reset(new char[kHeadBatch * kHeadSize]);
+  std::vector<size_t> files;
+  std::vector<size_t> links;
+  for (size_t i = 0; i < names.size() && i < kHeadBatch; ++i) {
+    if (names[i].kind == EntryKind::kFile) {
+      files.push_back(i);
+      continue;
+    }
+    struct stat st;
+    FileHead& head = (*heads)[i];
+    if (fstatat(dir, names[i].name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+      Failed(dir, names[i].name, folder + names[i].name, errno, &head);
+    else if (S_ISLNK(st.st_mode))
+      links.push_back(i);
+    else if (S_ISREG(st.st_mode) && st.st_size > 0)
+      files.push_back(i);
+    else
+      NotOpened(st, std::string(), &head);
+  }
+  std::vector<std::pair<size_t, size_t>> asked;  // entry, block
+  for (size_t i : links) asked.emplace_back(i, files.size() + asked.size());
+
+  if (!plain_ && !tried_batch_) {
+    tried_batch_ = true;
+    batch_ = BatchedReads::Open();
+  }
+  const size_t n = files.size();
+  const bool batched = batch_ && !batch_broken_;
+  answers_.Reset(batched ? n : 0);
+  if (batched && n > 0) {
+    std::vector<const char*> batch_names;
+    for (size_t i : files) batch_names.push_back(names[i].name.c_str());
+    const BatchedReads::After after = batch_->Read(
+        dir, batch_names, buffers_.get(), !short_read_ends, &answers_);
+    if (after == BatchedReads::After::kAbandoned) {
+      // The kernel may still write into the ring's requests' buffers: both
+      // are let go, never freed, never used again.
+      batch_.release();
+      buffers_.release();
+      buffers_.reset(new char[kHeadBatch * kHeadSize]);
+      answers_.Reset(0);
+    } else if (after == BatchedReads::After::kBroken) {
+      // Never used again; torn down with the reader, once the walk is over.
+      batch_broken_ = true;
+    }
+  }
+  char* const buffers = buffers_.get();
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = files[k];
+    FileHead& head = (*heads)[i];
+    char* const buffer = buffers + k * kHeadSize;
+    size_t got = 0;
+    bool whole = false;
+    int error = 0;
+    const BatchAnswers::Verdict verdict =
+        k < answers_.files() ? answers_.Judge(k, &got, &whole, &error)
+                             : BatchAnswers::Verdict::kAgain;
+    if (verdict == BatchAnswers::Verdict::kAgain) {
+      // Read with plain calls: where io_uring is refused, or gave no sure
+      // answer for this file.
+      error = ReadHeadPlain(dir, names[i].name.c_str(), false,
+                            short_read_ends, buffer, &got);
+      whole = got < kHeadSize;
+    }
+    if (error == ELOOP) {
+      // A link put where the listing saw a plain file: asked like one.
+      asked.emplace_back(i, k);
+    } else if (error == kNotRegular) {
+      head.state = FileHead::State::kEmpty;
+    } else if (error) {
+      Failed(dir, names[i].name, folder + names[i].name, error, &head);
+    } else if (got == 0) {
+      head.state = FileHead::State::kEmpty;
+    } else {
+      head.state = FileHead::State::kRead;
+      head.bytes = std::string_view(buffer, got);
+      head.whole = whole;
+    }
+  }
+  for (const auto& [i, block] : asked) {
+    FileHead& head = (*heads)[i];
+    const std::string path = folder + names[i].name;
+    struct stat st;
+    head = FileHead();
+    if (!StatAt(dir, names[i].name.c_str(), path, &st)) {
+      Failed(dir, names[i].name, path, errno, &head);
+    } else if (!S_ISREG(st.st_mode) || st.st_size == 0) {
+      NotOpened(st, std::string(), &head);
+    } else {
+      ReadHeadInto(dir, names[i].name, path, true, short_read_ends,
+                   buffers + block * kHeadSize, &head);
+    }
+  }
+  if (!listed) close(dir);
+}
+
