@@ -29,7 +29,7 @@ add_executable(dezivoz_tests
   src/window/form1_test.cc
   src/favorites/busqueda_test.cc
   src/shortcut/reemplazar_test.cc
-  src/page/page_test.cc
+  src/page/crear_html_test.cc
   src/shortcut/shortcut_test.cc
   src/text/text_test.cc
   src/window/text_layout_test.cc)

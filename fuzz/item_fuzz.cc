@@ -9,7 +9,7 @@
 #include <string>
 
 #include "page/html.h"
-#include "page/page.h"
+#include "page/crear_html.h"
 #include "text/text.h"
 
 namespace {

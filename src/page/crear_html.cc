@@ -1,7 +1,7 @@
 // The link page: one numbered link per entry of the link list, written
 // whole.
 
-#include "page/page.h"
+#include "page/crear_html.h"
 
 #include "page/addresses.h"
 #include "page/html.h"

@@ -9,7 +9,7 @@
 #include "favorites/busqueda.h"
 #include "favorites/carpeta_especial.h"
 #include "page/bookmarks.h"
-#include "page/page.h"
+#include "page/crear_html.h"
 #include "text/text.h"
 #include "window/texts.h"
 

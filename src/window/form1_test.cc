@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "favorites/carpeta_especial.h"
-#include "page/page.h"
+#include "page/crear_html.h"
 #include "platform/fake_platform.h"
 #include "window/texts.h"
 

@@ -3,7 +3,7 @@
 #ifndef DEZIVOZ_WINDOW_TEXTS_H_
 #define DEZIVOZ_WINDOW_TEXTS_H_
 
-#include "page/page.h"
+#include "page/crear_html.h"
 
 namespace texts {
 

@@ -1,7 +1,7 @@
-// The link page: its pieces, and its writing.
+// The link page (CrearHtml): its pieces, and its writing.
 
-#ifndef DEZIVOZ_PAGE_PAGE_H_
-#define DEZIVOZ_PAGE_PAGE_H_
+#ifndef DEZIVOZ_PAGE_CREAR_HTML_H_
+#define DEZIVOZ_PAGE_CREAR_HTML_H_
 
 #include <cstddef>
 #include <string>
@@ -44,4 +44,4 @@ bool CrearHtml(FileSystem* files, const LinkList& List1,
                std::string* strHtml, std::string* strLinea,
                std::vector<NotRead>* not_read, std::string* error);
 
-#endif  // DEZIVOZ_PAGE_PAGE_H_
+#endif  // DEZIVOZ_PAGE_CREAR_HTML_H_

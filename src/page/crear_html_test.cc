@@ -1,4 +1,4 @@
-#include "page/page.h"
+#include "page/crear_html.h"
 
 #include "page/addresses.h"
 
