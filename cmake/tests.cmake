@@ -25,6 +25,7 @@ add_executable(dezivoz_tests
   src/platform/platform_test.cc
   src/favorites/link_list_test.cc
   src/page/bookmarks_test.cc
+  src/page/shortcut_details_test.cc
   src/page/html_test.cc
   src/window/form1_test.cc
   src/favorites/busqueda_test.cc

@@ -4,8 +4,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "favorites/busqueda.h"
 #include "page/addresses.h"
 #include "page/html.h"
+#include "page/shortcut_details.h"
 #include "shortcut/shortcut.h"
 #include "text/text.h"
 
@@ -44,11 +46,24 @@ void AppendTime(std::string* out, const char* name, int64_t seconds) {
 
 }  // namespace
 
-bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
+namespace {
+
+// The tree's folders, each holding its entries and folders in order:
+// folder 0 is the tree itself, and `paths` each folder's path (the tree's
+// own empty).
+struct Layout {
+  std::vector<Folder> folders;
+  std::vector<std::string> paths;
+};
+
+// Lays the tree out: each entry in its folder, each folder (from the
+// labels and the tree's own list, empty ones too) placed where its path
+// comes among the labels, by the tree's order.
+Layout LayOut(const BookmarkTree& tree) {
   const char sep = tree.sep;
-  // The folders, found from the labels and the tree's own list: folder 0
-  // is the tree itself. A folder is placed where its path comes.
-  std::vector<Folder> folders(1);
+  Layout layout;
+  std::vector<Folder>& folders = layout.folders;
+  folders.resize(1);
   std::unordered_map<std::string, size_t> by_path;  // folder path -> index
   // Makes the folders of `path` (every part before a separator) that are
   // not there yet; gives the last one.
@@ -65,6 +80,9 @@ bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
     }
     return parent;
   };
+  const auto before = [&tree](std::string_view a, std::string_view b) {
+    return tree.less ? tree.less(a, b) : FoldedLess(a, b);
+  };
   size_t next_folder = 0;
   for (size_t i = 0; i < tree.count; ++i) {
     const std::string path = tree.label(i);
@@ -72,19 +90,25 @@ bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
     // them.
     for (; next_folder < tree.folders.size(); ++next_folder) {
       const std::string folder = tree.folders[next_folder] + sep;
-      if (!FoldedLess(folder, path)) break;
+      if (!before(folder, path)) break;
       place(folder);
     }
-    folders[place(path)].items.push_back(
-        2 * static_cast<uint64_t>(i));
+    folders[place(path)].items.push_back(2 * static_cast<uint64_t>(i));
   }
-  for (; next_folder < tree.folders.size(); ++next_folder) {
-    const std::string folder = tree.folders[next_folder] + sep;
-    place(folder);
-  }
-  std::vector<std::string> paths(folders.size());
-  for (const auto& f : by_path) paths[f.second] = f.first;
-  std::unordered_map<std::string, size_t>().swap(by_path);
+  for (; next_folder < tree.folders.size(); ++next_folder)
+    place(tree.folders[next_folder] + sep);
+  layout.paths.resize(folders.size());
+  for (const auto& f : by_path) layout.paths[f.second] = f.first;
+  return layout;
+}
+
+}  // namespace
+
+bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
+  const char sep = tree.sep;
+  const Layout layout = LayOut(tree);
+  const std::vector<Folder>& folders = layout.folders;
+  const std::vector<std::string>& paths = layout.paths;
 
   std::string out;
   out.reserve(kPagePiece + 1024);
@@ -166,139 +190,6 @@ bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
   return put(out.data(), out.size());
 }
 
-// --- What the files say ------------------------------------------------------
-
-namespace {
-
-// Up to `limit` bytes of the regular file `path`, when it lies inside the
-// tree `root`, links resolved; false when it does not, cannot be read or is
-// longer. Nothing from outside the tree is ever taken into the file.
-bool ReadSmallInside(FileSystem* files, const std::string& root,
-                     const std::string& path, size_t limit,
-                     std::string* bytes) {
-  bytes->clear();
-  bool longer = false;
-  const bool read = files->ReadFileInside(
-      path, root, [&](const char* d, size_t n) {
-        const size_t room = limit - bytes->size();
-        bytes->append(d, std::min(n, room));
-        longer = n > room;
-        return !longer;
-      });
-  return read && !longer;
-}
-
-// The icon file `icon_file` of the shortcut `path`, as a data: address,
-// when it is a regular file inside the tree `root`, links resolved. A Windows path (C:\Users\...\x.ico)
-// is looked for as the longest end of it that is a file below the tree; a
-// relative one beside the shortcut.
-std::string LocalIcon(FileSystem* files, const std::string& root,
-                      const std::string& path, const std::string& icon_file) {
-  const char sep = files->Separator();
-  if (icon_file.find('%') != std::string::npos) return std::string();
-  std::vector<std::string> parts;
-  size_t from = icon_file.size() > 1 && icon_file[1] == ':' ? 2 : 0;
-  const bool relative = from == 0 && !icon_file.empty() &&
-                        icon_file[0] != '\\' && icon_file[0] != '/';
-  while (from < icon_file.size()) {
-    size_t end = icon_file.find_first_of("\\/", from);
-    if (end == std::string::npos) end = icon_file.size();
-    const std::string part = icon_file.substr(from, end - from);
-    if (part == "..") return std::string();
-    if (!part.empty() && part != ".") parts.push_back(part);
-    from = end + 1;
-  }
-  std::vector<std::string> candidates;
-  auto join = [&](std::string base, size_t first) {
-    for (size_t k = first; k < parts.size(); ++k) base += sep + parts[k];
-    return base;
-  };
-  if (relative)
-    candidates.push_back(join(path.substr(0, path.rfind(sep)), 0));
-  else
-    for (size_t k = 0; k < parts.size(); ++k) candidates.push_back(join(root, k));
-  std::string bytes;
-  for (const std::string& candidate : candidates) {
-    if (!ReadSmallInside(files, root, candidate, kIconLimit, &bytes)) continue;
-    std::string data = IconDataAddress(bytes);
-    if (!data.empty()) return data;
-  }
-  return std::string();
-}
-
-}  // namespace
-
-std::string IconDataAddress(std::string_view bytes) {
-  const char* type = bytes.substr(0, 4) == std::string_view("\0\0\1\0", 4)
-                         ? "image/x-icon"
-                     : bytes.substr(0, 8) == "\x89PNG\r\n\x1A\n" ? "image/png"
-                                                                : nullptr;
-  if (!type) return std::string();
-  static const char kBase64[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out = std::string("data:") + type + ";base64,";
-  out.reserve(out.size() + (bytes.size() + 2) / 3 * 4);
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    uint32_t v = static_cast<unsigned char>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    if (i + 2 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 2]);
-    out += kBase64[v >> 18 & 63];
-    out += kBase64[v >> 12 & 63];
-    out += i + 1 < bytes.size() ? kBase64[v >> 6 & 63] : '=';
-    out += i + 2 < bytes.size() ? kBase64[v & 63] : '=';
-  }
-  return out;
-}
-
-bool ReadEntryDetails(FileSystem* files, const std::string& root,
-                      const std::string& path, BookmarkEntry* entry,
-                      std::string* why) {
-  std::string head;
-  files->ReadFile(
-      path,
-      [&head](const char* d, size_t n) {
-        head.append(d, std::min(n, kFieldsRead - head.size()));
-        return head.size() < kFieldsRead;
-      },
-      nullptr);
-  const ShortcutFields fields = ReadShortcutFields(head);
-  if (!StartsWithScheme(entry->address) ||
-      (!fields.icon_file.empty() && entry->address == fields.icon_file)) {
-    *why = "it holds no address";
-    return false;
-  }
-  if (!files->ModifiedTime(path, &entry->added)) entry->added = -1;
-  if (!FiletimeSeconds(fields.modified, &entry->modified))
-    entry->modified = entry->added;
-  // A copied file is newer than the shortcut's own stamp; a bookmark is
-  // never added after its last change (browsers drop both times then).
-  if (entry->modified >= 0 &&
-      (entry->added < 0 || entry->added > entry->modified))
-    entry->added = entry->modified;
-  if (text::StartsWithFolded(fields.icon_file, "http://") ||
-      text::StartsWithFolded(fields.icon_file, "https://"))
-    entry->icon_uri = AsciiAddress(fields.icon_file, fields.icon_file_wide);
-  else if (!fields.icon_file.empty())
-    entry->icon = LocalIcon(files, root, path, fields.icon_file);
-  return true;
-}
-
-void ReadFolderDetails(FileSystem* files, const std::string& root,
-                       const std::string& label, BookmarkFolder* folder) {
-  const char sep = files->Separator();
-  const std::string path = root + sep + label;
-  int64_t seconds;
-  if (files->ModifiedTime(path, &seconds))
-    folder->added = folder->modified = seconds;
-  if (label.find(sep) != std::string::npos) return;
-  std::string ini;
-  folder->toolbar =
-      text::EqualsFolded(label, "links") ||
-      (ReadSmallInside(files, root, path + sep + "desktop.ini", kFieldsRead,
-                       &ini) &&
-       NamesLinksFolder(ini));
-}
-
 bool WriteBookmarkFile(FileSystem* files, const LinkList& List1,
                        const std::string& root, const std::string& path,
                        const std::vector<std::string>& folders,
@@ -321,9 +212,11 @@ bool WriteBookmarkFile(FileSystem* files, const LinkList& List1,
   };
   for (const std::string& folder : folders)
     tree.folders.emplace_back(LinkLabel(folder, root, sep));
+  // Folders among the labels in the list's own order.
+  tree.less = PageOrder(*files);
   std::sort(tree.folders.begin(), tree.folders.end(),
-            [sep](const std::string& a, const std::string& b) {
-              return FoldedLess(a + sep, b + sep);
+            [&tree, sep](const std::string& a, const std::string& b) {
+              return tree.less(a + sep, b + sep);
             });
   tree.folder_details = [&](const std::string& label, BookmarkFolder* folder) {
     ReadFolderDetails(files, root, label, folder);

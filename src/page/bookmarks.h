@@ -48,6 +48,9 @@ struct BookmarkTree {
   /// Every folder of the tree (an empty one too), as its path below the
   /// tree, in the order of `path + sep` among the labels.
   std::vector<std::string> folders;
+  /// The order the labels come in (the page's); empty: FoldedLess. A
+  /// folder is placed among them by it.
+  std::function<bool(std::string_view, std::string_view)> less;
   /// May be empty: folders then say nothing beyond their names.
   FolderDetailsOf folder_details;
 };
@@ -59,33 +62,6 @@ struct BookmarkTree {
 /// the extension. Names are written as UTF-8 (see AppendUtf8Escaped);
 /// addresses escaped as in the page. Returns false when `put` did.
 bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put);
-
-/// The most bytes of a shortcut read for its other fields, and of an icon
-/// file taken into the bookmark file.
-constexpr size_t kFieldsRead = 64 * 1024;
-constexpr size_t kIconLimit = 64 * 1024;
-
-/// Completes `entry` (its address found) for the shortcut `path` in the tree
-/// `root`: ADD_DATE from the file's time, LAST_MODIFIED from its Modified=
-/// (else the file's time), ADD_DATE no later than LAST_MODIFIED, ICON_URI from an http(s) IconFile=, ICON from an
-/// IconFile= that is an .ico or .png file inside the tree (at most
-/// kIconLimit bytes; nothing is ever fetched). Returns false, with `why`,
-/// when the entry has no usable address: none with a scheme, or only its
-/// icon's.
-bool ReadEntryDetails(FileSystem* files, const std::string& root,
-                      const std::string& path, BookmarkEntry* entry,
-                      std::string* why);
-
-/// The details of the folder `label` below the tree `root`: its times, and
-/// for a top-level folder whether it is the Favorites bar (named "Links" in
-/// any case, or so named by its desktop.ini).
-void ReadFolderDetails(FileSystem* files, const std::string& root,
-                       const std::string& label, BookmarkFolder* folder);
-
-/// `bytes` as a data: address of the icon they are (image/x-icon or
-/// image/png, by their first bytes); the empty text when they are neither.
-std::string IconDataAddress(std::string_view bytes);
-
 
 /// Writes the bookmark file of the link list `List1` (each path below
 /// `root`, whose folders, full paths, are `folders`) to `path`, whole or not

@@ -122,17 +122,6 @@ TEST(BookmarksTest, EmptyFoldersTimesToolbarAndIcons) {
       << out;
 }
 
-TEST(BookmarksTest, IconsAsDataAddresses) {
-  EXPECT_EQ("data:image/x-icon;base64,AAABAA==",
-            IconDataAddress(std::string("\0\0\1\0", 4)));
-  EXPECT_EQ("data:image/png;base64,iVBORw0KGgo=",
-            IconDataAddress("\x89PNG\r\n\x1A\n"));
-  EXPECT_EQ("data:image/png;base64,iVBORw0KGgph",
-            IconDataAddress("\x89PNG\r\n\x1A\na"));
-  EXPECT_EQ("", IconDataAddress("GIF89a"));
-  EXPECT_EQ("", IconDataAddress(""));
-}
-
 TEST(BookmarksTest, NamesAndAddressesCannotMakeMarkup) {
   const std::string out =
       Write({{"<i> & \"q\"/<b>.url", "http://a/?x=1&y=\"2\"<", 0}});
