@@ -379,6 +379,140 @@ constexpr int kAloneRetries = 6;
 // How many such pauses the whole walk takes, at most.
 constexpr int kPauses = 12;
 
+// The folders waiting to be walked, shared by the walking threads: a thread
+// takes one, and either finishes it (with the subfolders it found) or gives
+// it back for want of descriptors; then fewer are walked at once, and a
+// folder that finds none even alone waits a little longer each time.
+class WalkQueue {
+ public:
+  explicit WalkQueue(Pending root) { to_walk_.push_back(std::move(root)); }
+
+  /// One more thread walks: one more folder may be walked at once.
+  void AddThread() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++allowed_;
+  }
+
+  /// Waits for a folder to walk, into `folder`. Returns false when the
+  /// walk is over: nothing is left and nobody is walking, or a thread
+  /// failed.
+  bool Take(Pending* folder) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] {
+      return failure_ || (to_walk_.empty() ? walking_ == 0
+                                           : walking_ < allowed_);
+    });
+    if (failure_ || to_walk_.empty()) return false;
+    *folder = std::move(to_walk_.back());
+    to_walk_.pop_back();
+    ++walking_;
+    // Alone and still short of descriptors: give the system a moment (a
+    // few times in the whole walk).
+    const bool pause = folder->retries > 0 && walking_ == 1 && pauses_ < kPauses;
+    if (pause) ++pauses_;
+    lock.unlock();
+    if (pause)
+      std::this_thread::sleep_for(
+          std::chrono::milliseconds(1 << (2 * std::min(folder->retries, 5))));
+    return true;
+  }
+
+  /// Gives back a folder that found no descriptor, to be walked again with
+  /// fewer at once. Returns false, keeping it, when even alone it has had
+  /// its tries: it is then to be given up, and finished.
+  bool GiveBack(Pending* folder) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const int others = walking_ - 1;
+    if (others == 0 && folder->retries >= kAloneRetries) return false;
+    --walking_;
+    allowed_ = std::max(1, std::min(allowed_ - 1, walking_));
+    if (walking_ == 0) ++folder->retries;
+    to_walk_.push_back(std::move(*folder));
+    changed_.notify_all();
+    return true;
+  }
+
+  /// Finishes a folder taken, with the folders found in it (walked in
+  /// their order: the first next).
+  void Finish(std::vector<Pending> found) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    --walking_;
+    for (auto sub = found.rbegin(); sub != found.rend(); ++sub)
+      to_walk_.push_back(std::move(*sub));
+    changed_.notify_all();
+  }
+
+  /// Stops the walk for every thread; `failure` is the first kept.
+  void Fail(std::exception_ptr failure) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!failure_) failure_ = failure;
+    changed_.notify_all();
+  }
+  /// What stopped the walk, if anything did.
+  std::exception_ptr failure() const { return failure_; }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Pending> to_walk_;
+  int walking_ = 0;
+  int allowed_ = 0;  // how many may be walked at once
+  int pauses_ = 0;   // taken by a folder walked alone
+  std::exception_ptr failure_;
+};
+
+// What the walk found, collected from every thread: the list, what was
+// not read, the tree's folders, and the folders' graph.
+class WalkResults {
+ public:
+  WalkResults(const std::string& root, char sep, LinkList* links,
+              std::vector<NotRead>* not_read,
+              std::vector<std::string>* folders)
+      : root_(root), sep_(sep), links_(links), not_read_(not_read),
+        folders_(folders) {}
+
+  /// Takes the walk of `folder` (its node given here): its files, what it
+  /// could not read, and the subfolders to walk next. A folder met before
+  /// by another way (two threads may list it at once) adds only that way
+  /// in, and nothing to walk.
+  std::vector<Pending> Merge(Pending* folder, FolderScan* scan) {
+    std::vector<Pending> next;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!graph_.Enter(folder)) return next;
+    const std::string& path = folder->path;
+    for (const FoundFile& found : scan->files)
+      links_->push_back(path, found.name, found.address, found.address_known);
+    for (NotRead& item : scan->not_read) not_read_->push_back(std::move(item));
+    if (folders_ && scan->listed && path != root_)
+      folders_->push_back(Shown(path));
+    next.reserve(scan->subfolders.size());
+    for (Subfolder& sub : scan->subfolders)
+      next.push_back(Pending{path + sub.name + sep_, sub.name, folder->node,
+                             sub.id});
+    return next;
+  }
+
+  /// Gives up `folder`, which could not have what it needs even alone:
+  /// named whole, as nothing below it is read.
+  void GiveUp(Pending* folder, const std::string& reason) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (graph_.Enter(folder))
+      not_read_->push_back(
+          {Shown(folder->path), reason + "; nothing below it was read"});
+  }
+
+  const FolderGraph& graph() const { return graph_; }
+
+ private:
+  std::mutex mutex_;
+  FolderGraph graph_;
+  const std::string& root_;
+  char sep_;
+  LinkList* links_;
+  std::vector<NotRead>* not_read_;
+  std::vector<std::string>* folders_;
+};
+
 }  // namespace
 
 void WalkTree(FileSystem* files, const std::string& strRaiz,
@@ -389,101 +523,42 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
   const char sep = files->Separator();
   const bool ascii = files->AsciiAddresses();
   const std::string strBuscando = "*.*";
-
-  std::mutex mutex;
-  std::condition_variable changed;
   // Every folder's path ends with the separator, the root's too. Every
   // path starts with the root: the list keeps it once.
   const std::string root =
       strRaiz.empty() || strRaiz.back() != sep ? strRaiz + sep : strRaiz;
-  std::vector<Pending> to_walk(1);
-  to_walk[0].path = root;
   List1->set_root(root);
-  FolderGraph graph;
-  int walking = 0;
-  // How many folders may be walked at once: fewer each time the process
-  // runs out of descriptors.
-  int allowed = 0;
-  int pauses = 0;  // taken by a folder walked alone for want of descriptors
-  std::exception_ptr failure;  // what ended a walking thread
+  Pending start;
+  start.path = root;
+  WalkQueue queue(std::move(start));
+  WalkResults results(root, sep, List1, not_read, folders);
 
   // Each walking thread takes a folder, learns its identity, walks it with
-  // its own reader, then adds its files to the list and its subfolders to
-  // the folders to walk, unless the folder was met before by another way:
-  // then only that way in is noted.
-  auto walk = [&](FolderReader* reader) {
-    std::unique_lock<std::mutex> lock(mutex);
-    for (;;) {
-      changed.wait(lock, [&] {
-        return failure || (to_walk.empty() ? walking == 0 : walking < allowed);
-      });
-      if (failure || to_walk.empty()) return;  // nothing left, nobody to add
-      Pending folder = std::move(to_walk.back());
-      to_walk.pop_back();
-      ++walking;
-      // Alone and still short of descriptors: give the system a moment (a
-      // few times in the whole walk).
-      const bool pause = folder.retries > 0 && walking == 1 && pauses < kPauses;
-      if (pause) ++pauses;
-      lock.unlock();
-      if (pause)
-        std::this_thread::sleep_for(
-            std::chrono::milliseconds(1 << (2 * std::min(folder.retries, 5))));
-      // A folder whose identity cannot be had is entered.
-      if (!folder.id) {
-        FolderId asked;
-        if (reader->GetFolderId(folder.path, &asked)) folder.id = asked;
-      }
-      FolderScan scan;
-      const bool whole = Busqueda(reader, folder.path, strBuscando, sep, ascii,
-                                  folder.id, &scan);
-      if (!whole) reader->ReleaseHeld();
-      const std::string& path = folder.path;
-      lock.lock();
-      --walking;
-      if (!whole && (walking > 0 || folder.retries < kAloneRetries)) {
-        // Walked again, with fewer folders at once.
-        allowed = std::max(1, std::min(allowed - 1, walking));
-        if (walking == 0) ++folder.retries;
-        to_walk.push_back(std::move(folder));
-        changed.notify_all();
-        continue;
-      }
-      if (!graph.Enter(&folder)) {
-        // Met before, by another way (two threads may have listed it at
-        // once): only the way in counts.
-      } else if (!whole) {
-        // Even alone it cannot have what it needs: the folder is not read,
-        // nor anything below it.
-        not_read->push_back(
-            {Shown(path), scan.retry_reason + "; nothing below it was read"});
-      } else {
-        for (const FoundFile& found : scan.files) {
-          ++*lngCantLinks;
-          List1->push_back(path, found.name, found.address,
-                           found.address_known);
-        }
-        for (NotRead& item : scan.not_read)
-          not_read->push_back(std::move(item));
-        if (folders && scan.listed && path != root) folders->push_back(Shown(path));
-        // Taken from the back: the first subfolder is walked next.
-        for (auto sub = scan.subfolders.rbegin();
-             sub != scan.subfolders.rend(); ++sub)
-          to_walk.push_back(Pending{path + sub->name + sep, sub->name,
-                                    folder.node, sub->id});
-      }
-      changed.notify_all();
-    }
-  };
-  // A thread that fails (out of memory) stops the others; the failure is
-  // given to the caller once all have ended.
+  // its own reader, and hands what it found to the results and the
+  // folders found to the queue. A thread that fails (out of memory) stops
+  // the others; the failure is given to the caller once all have ended.
   auto walker = [&](FolderReader* reader) {
     try {
-      walk(reader);
+      Pending folder;
+      while (queue.Take(&folder)) {
+        // A folder whose identity cannot be had is entered.
+        if (!folder.id) {
+          FolderId asked;
+          if (reader->GetFolderId(folder.path, &asked)) folder.id = asked;
+        }
+        FolderScan scan;
+        if (Busqueda(reader, folder.path, strBuscando, sep, ascii, folder.id,
+                     &scan)) {
+          queue.Finish(results.Merge(&folder, &scan));
+          continue;
+        }
+        reader->ReleaseHeld();
+        if (queue.GiveBack(&folder)) continue;
+        results.GiveUp(&folder, scan.retry_reason);
+        queue.Finish({});
+      }
     } catch (...) {
-      std::lock_guard<std::mutex> lock(mutex);
-      if (!failure) failure = std::current_exception();
-      changed.notify_all();
+      queue.Fail(std::current_exception());
     }
   };
 
@@ -492,29 +567,28 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
   for (int i = 0; i < threads; ++i)
     readers.push_back(files->NewFolderReader());
   std::vector<std::thread> helpers;
-  allowed = 1;
+  queue.AddThread();
   for (int i = 1; i < threads; ++i) {
     try {
       helpers.emplace_back(walker, readers[i].get());
     } catch (const std::system_error&) {
       break;  // the system will make no more threads: walk on fewer
     }
-    std::lock_guard<std::mutex> lock(mutex);
-    ++allowed;
+    queue.AddThread();
   }
   walker(readers[0].get());
   for (std::thread& t : helpers) t.join();
-  if (failure) std::rethrow_exception(failure);
+  if (queue.failure()) std::rethrow_exception(queue.failure());
 
   // A folder with several ways in takes the first of them in the page's
   // order, whatever way a thread walked it by.
   const std::map<std::string, std::string> moved =
-      graph.Moved(root, sep, PageOrder(*files));
+      results.graph().Moved(root, sep, PageOrder(*files));
   if (!moved.empty())
     MoveToFirstPaths(moved, readers[0].get(), root, sep, ascii, List1,
                      not_read, folders);
   *lngCantLinks = static_cast<int64_t>(List1->size());
-  if (watched && walked) *walked = graph.Walked(*watched);
+  if (watched && walked) *walked = results.graph().Walked(*watched);
 
   // The platform's order is a total one, so the order in which the threads
   // added the files cannot show: the list is the one-thread walk's.
