@@ -113,7 +113,7 @@ TEST_F(PosixWalkTest, TreeDeeperThanPathMax) {
     platform->FileAttributes(deepest);
     platform->FileAttributes(path + "/" + seg + "/missing");
     std::vector<FolderEntry> entries;
-    ListFolder(platform.get(), path + "/*", &entries);
+    ListFolder(platform.get(), path + "/", &entries);
     FolderId id;
     platform->GetFolderId(path, &id);
   };

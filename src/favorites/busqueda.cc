@@ -46,15 +46,17 @@ std::string Shown(const std::string& folder) {
 
 }  // namespace
 
-bool Busqueda(FolderReader* reader, std::string path,
-              const std::string& strBuscando, char separator, bool ascii,
-              std::optional<FolderId> id, FolderScan* scan) {
-  if (path.empty() || path.back() != separator) path += separator;
+bool Busqueda(FolderReader* reader, const SearchTask& task,
+              const SearchSettings& settings, FolderScan* scan) {
+  std::string path = task.path;
+  if (path.empty() || path.back() != settings.separator)
+    path += settings.separator;
+  const std::optional<FolderId>& id = task.id;
 
-  // One search lists the folder: "*.*" matches every entry, as "*" does.
+  // One search lists the folder, every entry of it.
   std::vector<FolderEntry> entries;
   ReadError error;
-  if (!reader->FindEntries(path + strBuscando, &entries, &error)) {
+  if (!reader->FindEntries(path, &entries, &error)) {
     switch (error.kind) {
       case ReadError::Kind::kRetry:
         // Out of descriptors: walked again, as if never begun.
@@ -129,7 +131,7 @@ bool Busqueda(FolderReader* reader, std::string path,
       }
       FoundFile found;
       found.name = std::move(batch[i].name);
-      AddressReader address(ascii);
+      AddressReader address(settings.ascii);
       const bool more = address.Feed(head.bytes.data(), head.bytes.size());
       // An address that needs bytes past the first block is read by the
       // page, which reads the file again.
@@ -325,10 +327,11 @@ class Relabel {
 // folder whose new path lets in files the old one kept out is read again
 // for them with `reader`.
 void MoveToFirstPaths(const std::map<std::string, std::string>& moved,
-                      FolderReader* reader, const std::string& root, char sep,
-                      bool ascii, LinkList* links,
+                      FolderReader* reader, const std::string& root,
+                      const SearchSettings& settings, LinkList* links,
                       std::vector<NotRead>* not_read,
                       std::vector<std::string>* folders) {
+  const char sep = settings.separator;
   const Relabel relabel(moved, sep);
   LinkList relabeled;
   relabeled.set_root(root);
@@ -353,7 +356,7 @@ void MoveToFirstPaths(const std::map<std::string, std::string>& moved,
   for (const auto& [was, now] : moved) {
     if (dotted(was) || !dotted(now)) continue;
     FolderScan scan;
-    if (!Busqueda(reader, now, "*.*", sep, ascii, std::nullopt, &scan)) {
+    if (!Busqueda(reader, {now, std::nullopt}, settings, &scan)) {
       kept.push_back({Shown(now), scan.retry_reason});
       continue;
     }
@@ -521,8 +524,7 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
               std::vector<std::string>* folders,
               const std::optional<FolderId>& watched, bool* walked) {
   const char sep = files->Separator();
-  const bool ascii = files->AsciiAddresses();
-  const std::string strBuscando = "*.*";
+  const SearchSettings settings{sep, files->AsciiAddresses()};
   // Every folder's path ends with the separator, the root's too. Every
   // path starts with the root: the list keeps it once.
   const std::string root =
@@ -547,8 +549,7 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
           if (reader->GetFolderId(folder.path, &asked)) folder.id = asked;
         }
         FolderScan scan;
-        if (Busqueda(reader, folder.path, strBuscando, sep, ascii, folder.id,
-                     &scan)) {
+        if (Busqueda(reader, {folder.path, folder.id}, settings, &scan)) {
           queue.Finish(results.Merge(&folder, &scan));
           continue;
         }
@@ -585,8 +586,8 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
   const std::map<std::string, std::string> moved =
       results.graph().Moved(root, sep, PageOrder(*files));
   if (!moved.empty())
-    MoveToFirstPaths(moved, readers[0].get(), root, sep, ascii, List1,
-                     not_read, folders);
+    MoveToFirstPaths(moved, readers[0].get(), root, settings, List1, not_read,
+                     folders);
   *lngCantLinks = static_cast<int64_t>(List1->size());
   if (watched && walked) *walked = results.graph().Walked(*watched);
 

@@ -44,17 +44,28 @@ struct FolderScan {
   std::string retry_reason;           ///< why it is to be walked again
 };
 
-/// Walks the one folder `path` with `reader`: its subfolders and accepted
-/// files into `scan`. `id`, when known, is the folder's identity: with it,
-/// a subfolder the listing gives an index for gets its identity without a
-/// query. `ascii` asks for ASCII addresses. Returns false when the folder
+/// One folder for Busqueda to walk.
+struct SearchTask {
+  std::string path;  ///< ends with the separator (one is added if not)
+  /// The folder's identity, when known: with it, a subfolder the listing
+  /// gives an index for gets its identity without a query.
+  std::optional<FolderId> id;
+};
+
+/// How Busqueda walks any folder.
+struct SearchSettings {
+  char separator = '\\';
+  bool ascii = true;  ///< addresses written as ASCII
+};
+
+/// Walks the one folder of `task` with `reader`: every entry, its
+/// subfolders and accepted files into `scan`. Returns false when the folder
 /// must be walked again with fewer descriptors open (`scan` is then to be
 /// thrown away, but for its `retry_reason`); true when `scan` is the
 /// folder's whole answer. Throws std::bad_alloc when the system has no
 /// memory for a listing or a read.
-bool Busqueda(FolderReader* reader, std::string path,
-              const std::string& strBuscando, char separator, bool ascii,
-              std::optional<FolderId> id, FolderScan* scan);
+bool Busqueda(FolderReader* reader, const SearchTask& task,
+              const SearchSettings& settings, FolderScan* scan);
 
 /// Walks the tree below `strRaiz` on the file system's walking threads, a
 /// folder at a time by Busqueda: each accepted file counted in

@@ -58,11 +58,15 @@ void FakePlatform::AddFolderLink(const std::string& path,
   AddFolder(Parent(path));
 }
 
-bool FakePlatform::FindEntries(const std::string& pattern,
+bool FakePlatform::FindEntries(const std::string& path,
                                std::vector<FolderEntry>* entries) {
   ++find_calls;
   entries->clear();
-  const std::string asked = Parent(pattern);
+  // The folder as asked, without its separator (a root keeps it).
+  std::string asked = path;
+  if (asked.size() > 1 && asked.back() == sep_ &&
+      asked[asked.size() - 2] != ':')
+    asked.pop_back();
   const std::string folder = Resolve(asked);
   if (!folders.count(folder) || unlistable.count(folder)) return false;
   entries->push_back({".", EntryKind::kFolder});
@@ -88,8 +92,8 @@ bool FakePlatform::FindEntries(const std::string& pattern,
   return true;
 }
 
-int FakePlatform::Listable(const std::string& pattern) const {
-  const std::string folder = Resolve(Parent(pattern));
+int FakePlatform::Listable(const std::string& path) const {
+  const std::string folder = Resolve(path);
   if (!folders.count(folder)) return -1;
   return unlistable.count(folder) ? 0 : 1;
 }
@@ -209,7 +213,7 @@ class FakeFolderReader : public FolderReader {
  public:
   FakeFolderReader(FakePlatform* fake, std::mutex* mutex)
       : fake_(fake), mutex_(mutex) {}
-  bool FindEntries(const std::string& pattern,
+  bool FindEntries(const std::string& folder,
                    std::vector<FolderEntry>* entries,
                    ReadError* error) override {
     std::lock_guard<std::mutex> lock(*mutex_);
@@ -221,8 +225,8 @@ class FakeFolderReader : public FolderReader {
       error->reason = "Too many open files";
       return false;
     }
-    if (fake_->FindEntries(pattern, entries)) return true;
-    if (fake_->Listable(pattern) == 0) {
+    if (fake_->FindEntries(folder, entries)) return true;
+    if (fake_->Listable(folder) == 0) {
       error->kind = ReadError::Kind::kFailed;
       error->reason = "Permission denied";
     }

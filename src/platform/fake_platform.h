@@ -29,11 +29,11 @@ class FakePlatform : public FileSystem, public Shell {
   char Separator() const override { return sep_; }
   /// A search, as a FolderReader's: false (with no reason) where the
   /// folder is not there or cannot be listed.
-  bool FindEntries(const std::string& pattern,
+  bool FindEntries(const std::string& folder,
                    std::vector<FolderEntry>* entries);
-  /// For the folder of `pattern`: -1 when it is not there, 0 when it cannot
-  /// be listed, 1 when it can.
-  int Listable(const std::string& pattern) const;
+  /// For the folder `folder`: -1 when it is not there, 0 when it cannot be
+  /// listed, 1 when it can.
+  int Listable(const std::string& folder) const;
   uint32_t FileAttributes(const std::string& path) override;
   bool FileLength(const std::string& path, uint64_t* length) override;
   bool GetFolderId(const std::string& path, FolderId* id) override;

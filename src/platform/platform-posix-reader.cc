@@ -3,7 +3,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,17 +168,13 @@ void PosixFolderReader::ReleaseHeld() {
   listed_folder_.clear();
 }
 
-bool PosixFolderReader::FindEntries(const std::string& pattern,
+bool PosixFolderReader::FindEntries(const std::string& asked,
                                     std::vector<FolderEntry>* entries,
                                     ReadError* error) {
   entries->clear();
   *error = ReadError();
-  size_t slash = pattern.rfind('/');
-  std::string folder =
-      slash == std::string::npos ? "./" : pattern.substr(0, slash + 1);
-  std::string mask =
-      slash == std::string::npos ? pattern : pattern.substr(slash + 1);
-  const bool all = mask == "*" || mask == "*.*";
+  const std::string folder =
+      asked.empty() ? "./" : asked.back() == '/' ? asked : asked + '/';
   ReleaseHeld();
   auto fail = [error](int e) {
     if (e != ENOENT && e != ENOTDIR) {
@@ -205,7 +200,6 @@ bool PosixFolderReader::FindEntries(const std::string& pattern,
   for (int attempt = 0;; ++attempt) {
     errno = 0;
     while (struct dirent* e = readdir(dir)) {
-      if (!all && fnmatch(mask.c_str(), e->d_name, 0) != 0) continue;
       // The listing's type where it has one: a link or an unknown type is
       // asked, so that it is followed.
       const EntryKind kind = e->d_type == DT_REG   ? EntryKind::kFile

@@ -104,7 +104,7 @@ class PosixFolderReader : public FolderReader {
       : files_(files), plain_(plain) {}
   ~PosixFolderReader() override;
 
-  bool FindEntries(const std::string& pattern,
+  bool FindEntries(const std::string& folder,
                    std::vector<FolderEntry>* entries,
                    ReadError* error) override;
   uint32_t FileAttributes(const std::string& path) override;

@@ -31,9 +31,9 @@ TEST_F(PosixTest, FindEntriesListsEverythingWithDotAndDotDotAndKinds) {
   Mkdir("f/sub.url");
   Link("a.url", "f/link.url");
   ASSERT_EQ(0, mkfifo((root + "/f/pipe.url").c_str(), 0644));
-  for (const char* mask : {"*", "*.*"}) {
+  for (const char* folder : {"/f/", "/f"}) {
     std::vector<FolderEntry> entries;
-    ASSERT_TRUE(ListFolder(platform.get(), root + "/f/" + mask, &entries));
+    ASSERT_TRUE(ListFolder(platform.get(), root + folder, &entries));
     std::vector<std::string> shown;
     for (const FolderEntry& e : entries)
       shown.push_back(e.name + (e.kind == EntryKind::kFile     ? " file"
@@ -46,7 +46,7 @@ TEST_F(PosixTest, FindEntriesListsEverythingWithDotAndDotDotAndKinds) {
               shown);
   }
   std::vector<FolderEntry> entries = {{"stale", EntryKind::kFile}};
-  EXPECT_FALSE(ListFolder(platform.get(), root + "/missing/*", &entries));
+  EXPECT_FALSE(ListFolder(platform.get(), root + "/missing/", &entries));
   EXPECT_TRUE(entries.empty());
 }
 
@@ -135,9 +135,9 @@ TEST_F(PosixTest, ReadHeadsBatchedAndPlainAgree) {
     std::vector<FolderEntry> listing, other, files;
     ReadError error;
     if (how != Listing::kNone)
-      reader->FindEntries(root + "/f/*", &listing, &error);
+      reader->FindEntries(root + "/f/", &listing, &error);
     if (how == Listing::kThenAnother)
-      reader->FindEntries(root + "/f/sub/*", &other, &error);
+      reader->FindEntries(root + "/f/sub/", &other, &error);
     for (const std::string& name : names) {
       EntryKind kind = EntryKind::kAsk;
       for (const FolderEntry& e : listing)

@@ -51,10 +51,10 @@ inline bool RemoveTree(int parent, const char* name) {
 
 
 // Lists what `pattern` names through a reader of `files`, as the walk does.
-inline bool ListFolder(FileSystem* files, const std::string& pattern,
+inline bool ListFolder(FileSystem* files, const std::string& folder,
                        std::vector<FolderEntry>* entries) {
   ReadError error;
-  return files->NewFolderReader()->FindEntries(pattern, entries, &error);
+  return files->NewFolderReader()->FindEntries(folder, entries, &error);
 }
 
 class PosixTest : public testing::Test {

@@ -207,10 +207,10 @@ bool Missing(DWORD error) {
 // A folder's listing is read in batches of this many bytes.
 constexpr DWORD kListingBatch = 64 * 1024;
 
-// Lists the folder that `pattern` ("*" or "*.*" after the folder) names
-// from one handle, in large batches: each entry's kind and length, and a
-// folder's file index, which spares the walk a query of its own.
-bool Search(const std::string& pattern, std::vector<FolderEntry>* entries,
+// Lists the folder `asked` (ending with the separator) from one handle, in
+// large batches: each entry's kind and length, and a folder's file index,
+// which spares the walk a query of its own.
+bool Search(const std::string& asked, std::vector<FolderEntry>* entries,
             ReadError* error) {
   entries->clear();
   *error = ReadError();
@@ -223,9 +223,9 @@ bool Search(const std::string& pattern, std::vector<FolderEntry>* entries,
     }
     return false;
   };
-  const size_t cut = pattern.rfind('\\');
   const std::string folder =
-      cut == std::string::npos ? std::string(".") : pattern.substr(0, cut + 1);
+      asked.empty() ? std::string(".\\")
+                    : asked.back() == '\\' ? asked : asked + '\\';
   // Backup semantics open a folder (and follow a link to one); the folder
   // is only listed, never changed.
   HANDLE h = CreateFileW(LongPath(folder).c_str(), FILE_LIST_DIRECTORY,
@@ -424,10 +424,10 @@ namespace {
 class Win32FolderReader : public FolderReader {
  public:
   explicit Win32FolderReader(Win32FileSystem* files) : files_(files) {}
-  bool FindEntries(const std::string& pattern,
+  bool FindEntries(const std::string& folder,
                    std::vector<FolderEntry>* entries,
                    ReadError* error) override {
-    return Search(pattern, entries, error);
+    return Search(folder, entries, error);
   }
   uint32_t FileAttributes(const std::string& path) override {
     return files_->FileAttributes(path);

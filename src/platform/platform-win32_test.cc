@@ -17,17 +17,17 @@ TEST_F(Win32Test, FindEntriesAndAttributes) {
   EXPECT_EQ((std::vector<std::string>{".", "..", "a.url", "readme", "sub.url"}),
             List("f"));
   std::vector<FolderEntry> entries;
-  EXPECT_TRUE(ListFolder(&platform, root + "\\f\\*.*", &entries));
-  ASSERT_EQ(5u, entries.size());  // "*.*" matches names without a dot too
+  EXPECT_TRUE(ListFolder(&platform, root + "\\f\\", &entries));
+  ASSERT_EQ(5u, entries.size());  // names without a dot too
   for (const FolderEntry& e : entries) {
     const bool folder = e.name == "." || e.name == ".." || e.name == "sub.url";
     EXPECT_EQ(folder ? EntryKind::kFolder : EntryKind::kFile, e.kind) << e.name;
   }
-  EXPECT_FALSE(ListFolder(&platform, root + "\\missing\\*", &entries));
+  EXPECT_FALSE(ListFolder(&platform, root + "\\missing\\", &entries));
   // A file where a folder is looked for: nothing there, nothing to say.
   ReadError error;
   EXPECT_FALSE(platform.NewFolderReader()->FindEntries(
-      root + "\\f\\a.url\\*.*", &entries, &error));
+      root + "\\f\\a.url\\", &entries, &error));
   EXPECT_EQ(ReadError::Kind::kNone, error.kind) << error.reason;
 
   const std::string f = root + "\\f\\";
@@ -46,7 +46,7 @@ TEST_F(Win32Test, FindEntriesAndAttributes) {
   EXPECT_FALSE(a == b);
   // The listing's index of a folder is the one its own query gives; a file
   // has none.
-  ASSERT_TRUE(ListFolder(&platform, root + "\\f\\*.*", &entries));
+  ASSERT_TRUE(ListFolder(&platform, root + "\\f\\", &entries));
   for (const FolderEntry& e : entries) {
     if (e.name == "sub.url" || e.name == "a.url") {
       EXPECT_EQ(e.name == "sub.url" ? a.index : 0u, e.index) << e.name;

@@ -39,10 +39,10 @@ inline bool RemoveTree(const std::string& path) {
 }
 
 // Lists what `pattern` names through a reader of `files`, as the walk does.
-inline bool ListFolder(FileSystem* files, const std::string& pattern,
+inline bool ListFolder(FileSystem* files, const std::string& folder,
                        std::vector<FolderEntry>* entries) {
   ReadError error;
-  return files->NewFolderReader()->FindEntries(pattern, entries, &error);
+  return files->NewFolderReader()->FindEntries(folder, entries, &error);
 }
 
 inline bool Exists(const std::string& path) {
@@ -99,7 +99,7 @@ class Win32Test : public testing::Test {
   }
   std::vector<std::string> List(const std::string& rel) {
     std::vector<FolderEntry> entries;
-    ListFolder(&platform, root + "\\" + rel + "\\*", &entries);
+    ListFolder(&platform, root + "\\" + rel + "\\", &entries);
     std::vector<std::string> names;
     for (const FolderEntry& e : entries) names.push_back(e.name);
     std::sort(names.begin(), names.end());

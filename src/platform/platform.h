@@ -127,15 +127,15 @@ struct FileHead {
 class FolderReader {
  public:
   virtual ~FolderReader() = default;
-  /// Lists the entries that match `pattern`, a folder path followed by "*"
-  /// or "*.*" (both match every entry, "." and ".." included), each with
-  /// its name as the find-data record's name field holds it and its kind
-  /// when the search tells it. Returns false when the search cannot start
-  /// (nothing matches, or the folder cannot be read); `entries` is then
-  /// empty, and `error` tells whether the folder is simply not there
+  /// Lists every entry of the folder `folder` (its path, ending with the
+  /// separator), "." and ".." included, each with its name as the
+  /// find-data record's name field holds it and its kind when the search
+  /// tells it. Returns false when the search cannot start (the folder is
+  /// empty of both, or cannot be read); `entries` is then empty, and
+  /// `error` tells whether the folder is simply not there
   /// (kNone), cannot be read (kFailed), could not be opened for want of
   /// descriptors (kRetry) or of memory (kNoMemory).
-  virtual bool FindEntries(const std::string& pattern,
+  virtual bool FindEntries(const std::string& folder,
                            std::vector<FolderEntry>* entries,
                            ReadError* error) = 0;
   /// As FileSystem::FileAttributes.
