@@ -48,7 +48,7 @@ class WalkTest : public testing::Test {
     for (const NotRead& n : not_read) lines.push_back(n.path + ": " + n.reason);
     return lines;
   }
-  FakePlatform fake;
+  FakeFileSystem fake;
   LinkList list;
   int64_t count = 0;
   std::vector<NotRead> not_read;
@@ -261,7 +261,7 @@ TEST(WalkIdsTest, LoopsAreCaughtWhetherListedOrAsked) {
   // a folder above are caught either way. With the listing's indexes only
   // the root and the links are asked.
   for (const bool listed : {false, true}) {
-    FakePlatform fake;
+    FakeFileSystem fake;
     fake.lists_folder_ids = listed;
     fake.AddFile("C:\\F\\a\\b\\c\\x.url", "x");
     fake.AddFolderLink("C:\\F\\a\\b\\c\\top", "C:\\F");
@@ -281,7 +281,7 @@ TEST(WalkIdsTest, LoopsAreCaughtWhetherListedOrAsked) {
   }
   // A file system that gives no index (all ones): each folder is asked, and
   // none is taken for another.
-  FakePlatform fake;
+  FakeFileSystem fake;
   fake.lists_no_index = true;
   fake.AddFile("C:\\F\\a\\x.url", "x");
   fake.AddFile("C:\\F\\b\\y.url", "x");
@@ -315,7 +315,7 @@ TEST_F(WalkTest, EveryFileReadOnceWhateverTheBatches) {
 }
 
 // A platform whose sort keys are all equal: the paths' own bytes decide.
-class OneKeyPlatform : public FakePlatform {
+class OneKeyPlatform : public FakeFileSystem {
  public:
   bool SortKey(std::string_view, std::string* key) const override {
     *key = "same";

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-std::string FakePlatform::Parent(const std::string& path) const {
+std::string FakeFileSystem::Parent(const std::string& path) const {
   size_t cut = path.rfind(sep_);
   if (cut == std::string::npos) return std::string();
   std::string parent = path.substr(0, cut);
@@ -12,7 +12,7 @@ std::string FakePlatform::Parent(const std::string& path) const {
   return parent;
 }
 
-std::string FakePlatform::Resolve(std::string path) const {
+std::string FakeFileSystem::Resolve(std::string path) const {
   if (path.size() > 1 && path.back() == sep_ && path[path.size() - 2] != ':')
     path.pop_back();
   // Replace the longest linked prefix, repeatedly (links may chain).
@@ -37,7 +37,7 @@ std::string FakePlatform::Resolve(std::string path) const {
   return path;
 }
 
-void FakePlatform::AddFolder(const std::string& path) {
+void FakeFileSystem::AddFolder(const std::string& path) {
   std::string p = path;
   while (!p.empty() && folders.insert(p).second) {
     std::string parent = Parent(p);
@@ -46,19 +46,19 @@ void FakePlatform::AddFolder(const std::string& path) {
   }
 }
 
-void FakePlatform::AddFile(const std::string& path,
+void FakeFileSystem::AddFile(const std::string& path,
                            const std::string& content) {
   files[path] = content;
   AddFolder(Parent(path));
 }
 
-void FakePlatform::AddFolderLink(const std::string& path,
+void FakeFileSystem::AddFolderLink(const std::string& path,
                                  const std::string& target) {
   links[path] = target;
   AddFolder(Parent(path));
 }
 
-bool FakePlatform::FindEntries(const std::string& path,
+bool FakeFileSystem::FindEntries(const std::string& path,
                                std::vector<FolderEntry>* entries) {
   ++find_calls;
   entries->clear();
@@ -92,13 +92,13 @@ bool FakePlatform::FindEntries(const std::string& path,
   return true;
 }
 
-int FakePlatform::Listable(const std::string& path) const {
+int FakeFileSystem::Listable(const std::string& path) const {
   const std::string folder = Resolve(path);
   if (!folders.count(folder)) return -1;
   return unlistable.count(folder) ? 0 : 1;
 }
 
-uint32_t FakePlatform::FileAttributes(const std::string& path) {
+uint32_t FakeFileSystem::FileAttributes(const std::string& path) {
   ++attribute_calls;
   if (no_attributes.count(path)) return kInvalidAttributes;
   std::string p = Resolve(path);
@@ -107,7 +107,7 @@ uint32_t FakePlatform::FileAttributes(const std::string& path) {
   return kInvalidAttributes;
 }
 
-bool FakePlatform::FileLength(const std::string& path, uint64_t* length) {
+bool FakeFileSystem::FileLength(const std::string& path, uint64_t* length) {
   ++length_calls;
   auto it = files.find(Resolve(path));
   if (it == files.end() || vanishing.count(path)) return false;
@@ -115,12 +115,12 @@ bool FakePlatform::FileLength(const std::string& path, uint64_t* length) {
   return true;
 }
 
-bool FakePlatform::GetFolderId(const std::string& path, FolderId* id) {
+bool FakeFileSystem::GetFolderId(const std::string& path, FolderId* id) {
   ++folder_id_calls;
   return IdOf(Resolve(path), id);
 }
 
-bool FakePlatform::IdOf(const std::string& folder, FolderId* id) const {
+bool FakeFileSystem::IdOf(const std::string& folder, FolderId* id) const {
   auto it = folders.find(folder);
   if (it == folders.end()) return false;
   auto given = folder_ids.find(*it);
@@ -133,7 +133,7 @@ bool FakePlatform::IdOf(const std::string& folder, FolderId* id) const {
   return true;
 }
 
-bool FakePlatform::ReadFile(const std::string& path, const ByteSink& sink,
+bool FakeFileSystem::ReadFile(const std::string& path, const ByteSink& sink,
                             std::string* error) {
   ++read_calls;
   auto it = files.find(Resolve(path));
@@ -149,7 +149,7 @@ bool FakePlatform::ReadFile(const std::string& path, const ByteSink& sink,
   return true;
 }
 
-bool FakePlatform::WriteFileAtomic(const std::string& path,
+bool FakeFileSystem::WriteFileAtomic(const std::string& path,
                                    const TextSource& source,
                                    std::string* error) {
   if (error) *error = "No space left on device";
@@ -169,7 +169,7 @@ bool FakePlatform::WriteFileAtomic(const std::string& path,
   return true;
 }
 
-void FakePlatform::ReadHeads(const std::string& folder,
+void FakeFileSystem::ReadHeads(const std::string& folder,
                              const std::vector<FolderEntry>& files_read,
                              std::vector<FileHead>* heads) {
   heads->assign(files_read.size(), FileHead());
@@ -211,7 +211,7 @@ namespace {
 // at a time.
 class FakeFolderReader : public FolderReader {
  public:
-  FakeFolderReader(FakePlatform* fake, std::mutex* mutex)
+  FakeFolderReader(FakeFileSystem* fake, std::mutex* mutex)
       : fake_(fake), mutex_(mutex) {}
   bool FindEntries(const std::string& folder,
                    std::vector<FolderEntry>* entries,
@@ -248,45 +248,45 @@ class FakeFolderReader : public FolderReader {
   }
 
  private:
-  FakePlatform* fake_;
+  FakeFileSystem* fake_;
   std::mutex* mutex_;
 };
 
 }  // namespace
 
-std::unique_ptr<FolderReader> FakePlatform::NewFolderReader() {
+std::unique_ptr<FolderReader> FakeFileSystem::NewFolderReader() {
   return std::make_unique<FakeFolderReader>(this, &mutex_);
 }
 
-void FakePlatform::SetCaption(const std::string& text) {
+void FakeShell::SetCaption(const std::string& text) {
   caption = text;
   events.push_back("caption: " + text);
 }
 
-void FakePlatform::SetLabel(Label label, const std::string& text) {
+void FakeShell::SetLabel(Label label, const std::string& text) {
   bool first = label == Label::kLabel1;
   (first ? label1 : label2) = text;
   events.push_back((first ? "label1: " : "label2: ") + text);
 }
 
-void FakePlatform::SetCursor(MouseCursor cursor) {
+void FakeShell::SetCursor(MouseCursor cursor) {
   events.push_back(cursor == MouseCursor::kHourglass ? "cursor: hourglass"
                                                      : "cursor: default");
 }
 
-void FakePlatform::MessageBoxInfo(const std::string& text,
+void FakeShell::MessageBoxInfo(const std::string& text,
                                   const std::string& title) {
   events.push_back("box: " + title + "|" + text);
 }
 
-void FakePlatform::ShellOpen(const char* operation, const std::string& file,
+void FakeShell::ShellOpen(const char* operation, const std::string& file,
                              const char* parameters, const char* folder) {
   auto show = [](const char* s) { return s ? std::string(s) : "(null)"; };
   events.push_back("shell: " + show(operation) + "|" + file + "|" +
                    show(parameters) + "|" + show(folder));
 }
 
-bool FakePlatform::InsideFolder(const std::string& path,
+bool FakeFileSystem::InsideFolder(const std::string& path,
                                 const std::string& tree) {
   const std::string p = Resolve(path), t = Resolve(tree);
   if (!folders.count(p) || !folders.count(t)) return false;
@@ -294,7 +294,7 @@ bool FakePlatform::InsideFolder(const std::string& path,
                     (p[t.size()] == sep_ || t.back() == sep_));
 }
 
-bool FakePlatform::ReadFileInside(const std::string& path,
+bool FakeFileSystem::ReadFileInside(const std::string& path,
                                   const std::string& tree,
                                   const ByteSink& sink) {
   const std::string real = Resolve(path);
@@ -302,14 +302,14 @@ bool FakePlatform::ReadFileInside(const std::string& path,
   return ReadFile(real, sink, nullptr);
 }
 
-bool FakePlatform::OutputFolderId(const std::string& path, FolderId* id) {
+bool FakeFileSystem::OutputFolderId(const std::string& path, FolderId* id) {
   if (path == "-")
     return !standard_output_folder.empty() &&
            IdOf(Resolve(standard_output_folder), id);
   return IdOf(Resolve(Parent(path)), id);
 }
 
-bool FakePlatform::ModifiedTime(const std::string& path, int64_t* seconds) {
+bool FakeFileSystem::ModifiedTime(const std::string& path, int64_t* seconds) {
   auto it = modified.find(Resolve(path));
   if (it == modified.end()) return false;
   *seconds = it->second;

@@ -1,5 +1,6 @@
 // An in-memory platform for the unit tests: a file system of folders and
-// files, and a shell that records the window's texts and calls.
+// files (FakeFileSystem), a shell that records the window's texts and calls
+// (FakeShell), and both in one (FakePlatform) for the tests of a whole run.
 
 #ifndef DEZIVOZ_PLATFORM_FAKE_PLATFORM_H_
 #define DEZIVOZ_PLATFORM_FAKE_PLATFORM_H_
@@ -13,10 +14,10 @@
 
 #include "platform/platform.h"
 
-class FakePlatform : public FileSystem, public Shell {
+class FakeFileSystem : public FileSystem {
  public:
   /// `separator` is '\\' to play Windows, '/' to play POSIX.
-  explicit FakePlatform(char separator = '\\') : sep_(separator) {}
+  explicit FakeFileSystem(char separator = '\\') : sep_(separator) {}
 
   /// Adds a file with `content` (its folders are created too).
   void AddFile(const std::string& path, const std::string& content);
@@ -56,11 +57,6 @@ class FakePlatform : public FileSystem, public Shell {
   std::string SpecialFolderPlace(long csidl) override {
     return csidl == kFavoritesCsidl ? favorites_place : std::string();
   }
-  bool ChooseFolder(std::string* folder) override {
-    events.push_back("chooser");
-    *folder = chosen_folder;
-    return !chosen_folder.empty();
-  }
   std::string PageFolder() override {
     return page_folder.empty() ? program_folder : page_folder;
   }
@@ -76,35 +72,6 @@ class FakePlatform : public FileSystem, public Shell {
   bool AsciiAddresses() const override { return ascii_addresses; }
   const char* PageCharset() const override {
     return charset.empty() ? nullptr : charset.c_str();
-  }
-
-  // Program and window.
-  bool PreviousInstance() override { return previous_instance; }
-  void VersionNumbers(int* major, int* minor) override {
-    *major = version_major;
-    *minor = version_minor;
-  }
-  void SetCaption(const std::string& text) override;
-  void SetLabel(Label label, const std::string& text) override;
-  void SetCursor(MouseCursor cursor) override;
-  void ShowWindow() override { events.push_back("show"); }
-  void DoEvents() override {
-    events.push_back("yield");
-    if (during_events) during_events();
-  }
-  void MessageBoxInfo(const std::string& text,
-                  const std::string& title) override;
-  void ShellOpen(const char* operation, const std::string& file,
-                 const char* parameters, const char* folder) override;
-  void ReportProblem(const std::string& text) override {
-    events.push_back("problem: " + text);
-  }
-  void ShowDetails(const std::string& lines) override {
-    details = lines;
-    events.push_back("details: " + lines);
-  }
-  void Quit(int status) override {
-    events.push_back("end: " + std::to_string(status));
   }
 
   // The disk.
@@ -137,24 +104,14 @@ class FakePlatform : public FileSystem, public Shell {
   // Settings.
   std::string favorites;
   std::string favorites_place;  // where the Favorites folder is looked for
-  std::string chosen_folder;    // what the chooser gives; empty: nothing
   std::string program_folder;
   std::string page_folder;  // empty: the program's folder
   std::string standard_output_folder;  // where standard output's file lies;
                                        // empty: no file (a pipe)
-  bool previous_instance = false;
   bool ascii_addresses = true;  // as on POSIX
   std::string charset;          // empty: the page declares none
-  int version_major = 1, version_minor = 0;
   int walk_threads = 2;
-  std::function<void()> during_events;  // what the user does while events
-                                        // are handled
 
-  // What the program did: "caption: ...", "label1: ...", "label2: ...",
-  // "cursor: hourglass|default", "show", "yield", "box: title|text",
-  // "shell: op|file|params|folder", "problem: ...", "end".
-  std::vector<std::string> events;
-  std::string caption, label1, label2, details;
   int find_calls = 0, attribute_calls = 0, length_calls = 0, read_calls = 0,
       head_reads = 0, folder_id_calls = 0;
 
@@ -167,6 +124,62 @@ class FakePlatform : public FileSystem, public Shell {
   bool IdOf(const std::string& folder, FolderId* id) const;
   char sep_;
   std::mutex mutex_;  // the walking threads' readers take turns
+};
+
+class FakeShell : public Shell {
+ public:
+  bool PreviousInstance() override { return previous_instance; }
+  void VersionNumbers(int* major, int* minor) override {
+    *major = version_major;
+    *minor = version_minor;
+  }
+  void SetCaption(const std::string& text) override;
+  void SetLabel(Label label, const std::string& text) override;
+  void SetCursor(MouseCursor cursor) override;
+  void ShowWindow() override { events.push_back("show"); }
+  void DoEvents() override {
+    events.push_back("yield");
+    if (during_events) during_events();
+  }
+  void MessageBoxInfo(const std::string& text,
+                  const std::string& title) override;
+  void ShellOpen(const char* operation, const std::string& file,
+                 const char* parameters, const char* folder) override;
+  void ReportProblem(const std::string& text) override {
+    events.push_back("problem: " + text);
+  }
+  void ShowDetails(const std::string& lines) override {
+    details = lines;
+    events.push_back("details: " + lines);
+  }
+  void Quit(int status) override {
+    events.push_back("end: " + std::to_string(status));
+  }
+  bool ChooseFolder(std::string* folder) override {
+    events.push_back("chooser");
+    *folder = chosen_folder;
+    return !chosen_folder.empty();
+  }
+
+  // Settings.
+  std::string chosen_folder;    // what the chooser gives; empty: nothing
+  bool previous_instance = false;
+  int version_major = 1, version_minor = 0;
+  std::function<void()> during_events;  // what the user does while events
+                                        // are handled
+
+  // What the program did: "caption: ...", "label1: ...", "label2: ...",
+  // "cursor: hourglass|default", "show", "yield", "box: title|text",
+  // "shell: op|file|params|folder", "problem: ...", "end".
+  std::vector<std::string> events;
+  std::string caption, label1, label2, details;
+};
+
+/// Both fakes in one, for the tests of a whole run: `Form1 form(&fake,
+/// &fake)`.
+class FakePlatform : public FakeFileSystem, public FakeShell {
+ public:
+  explicit FakePlatform(char separator = '\\') : FakeFileSystem(separator) {}
 };
 
 #endif  // DEZIVOZ_PLATFORM_FAKE_PLATFORM_H_
