@@ -41,7 +41,8 @@ if(WIN32)
 else()
   target_sources(dezivoz_tests PRIVATE src/platform/platform-posix_test.cc
                  src/favorites/busqueda-posix_test.cc
-                 src/window/command_line_test.cc src/window/headless_test.cc)
+                 src/window/command_line_test.cc src/window/headless_test.cc
+                 src/window/shell-posix_test.cc)
 endif()
 target_link_libraries(dezivoz_tests PRIVATE dezivoz_window GTest::gtest_main)
 if(NOT WIN32 AND DEZIVOZ_IO_URING AND LIBURING_INCLUDE_DIR AND LIBURING_LIBRARY)

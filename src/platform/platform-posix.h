@@ -1,5 +1,4 @@
-// The POSIX file system, and the system's side of the program's shell on
-// POSIX: the single-instance lock and the desktop's opener. Its files, by
+// The POSIX file system. Its files, by
 // job: platform-posix-reader (a walking thread's listing and first blocks,
 // with platform-posix-uring for io_uring), platform-posix-write (the page
 // written whole or not at all), platform-posix-paths (long paths,
@@ -190,21 +189,6 @@ class PosixFileSystem : public FileSystem {
 /// into.
 bool SystemFolder(const std::string& folder);
 
-/// Path of the per-user lock file that keeps a second copy out, in a folder
-/// only this user can write: $XDG_RUNTIME_DIR/dezivoz.lock, else
-/// $HOME/.cache/dezivoz.lock (the folder made when missing); the empty
-/// text when neither is such a folder.
-std::string InstanceLockPath();
-
-/// Takes the per-user lock, held for the program's whole life. Returns true
-/// when another copy holds it. A file at the lock's place that is not this
-/// user's plain file (a planted link) is never followed and keeps nobody
-/// out.
-bool AnotherInstanceRunning();
-
-/// Writes "dezivoz: `text`" as a line on standard error.
-void ReportOnStandardError(const std::string& text);
-
 /// The descriptor that the output `path` names, links followed: 1 for "-",
 /// N for /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N (and any
 /// link to them); -1 when it names a file of its own.
@@ -213,11 +197,6 @@ int OutputDescriptor(const std::string& path);
 /// Opens /dev/null on those of the descriptors 0 to 2 that are closed, so
 /// that no file the program opens takes their place.
 void OpenStandardDescriptors();
-
-/// Hands `file` to the desktop's opener (xdg-open), started without a
-/// shell; never waits for it. An e-mail address ("mailto: ...") goes
-/// without the blank after the colon, which browsers refuse.
-void OpenWithDesktop(const std::string& file);
 
 /// The system's words for the error `error` (an errno value).
 std::string ErrorText(int error);

@@ -405,27 +405,6 @@ TEST_F(PosixTest, WriteFileAtomicInAReadOnlyFolderKeepsTheOldPage) {
   EXPECT_EQ("old", Read("r/mylinks.html"));
 }
 
-TEST_F(PosixTest, TheDesktopOpensMailtoWithoutTheBlank) {
-  // A stub opener first on PATH records what it is handed.
-  Write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$0.log\"\n");
-  chmod((root + "/bin/xdg-open").c_str(), 0755);
-  const char* old = getenv("PATH");
-  const std::string saved = old ? old : "";
-  setenv("PATH", (root + "/bin:" + saved).c_str(), 1);
-  OpenWithDesktop("mailto: someone@example.com");
-  OpenWithDesktop("http://www.example.com");
-  setenv("PATH", saved.c_str(), 1);
-  std::string log;
-  for (int i = 0; i < 100 && std::count(log.begin(), log.end(), '\n') < 2;
-       ++i) {
-    usleep(50000);
-    log = Read("bin/xdg-open.log");
-  }
-  // Started one after the other, they may log in either order.
-  EXPECT_NE(std::string::npos, log.find("mailto:someone@example.com\n"));
-  EXPECT_NE(std::string::npos, log.find("http://www.example.com\n"));
-}
-
 TEST_F(PosixTest, SpecialFolderIsFavoritesBelowHome) {
   const char* old = getenv("HOME");
   std::string saved = old ? old : "";
@@ -522,75 +501,6 @@ TEST_F(PosixTest, PageFolderOfAWritableCopyIsItsOwn) {
   // The copy in a folder its user cannot write is run by the install test,
   // as another user.
   EXPECT_EQ(platform->ProgramFolder(), platform->PageFolder());
-}
-
-TEST_F(PosixTest, SecondInstanceIsRefusedAndPlantedLinksIgnored) {
-  const char* old = getenv("XDG_RUNTIME_DIR");
-  std::string saved = old ? old : "";
-  Mkdir("run");
-  setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
-  EXPECT_FALSE(AnotherInstanceRunning());  // the lock, held from now on
-  EXPECT_TRUE(AnotherInstanceRunning());
-
-  // A link planted where the lock goes is not followed.
-  Mkdir("run2");
-  Write("victim", "keep");
-  Link(root + "/victim", "run2/dezivoz.lock");
-  setenv("XDG_RUNTIME_DIR", (root + "/run2").c_str(), 1);
-  EXPECT_FALSE(AnotherInstanceRunning());
-  EXPECT_EQ("keep", Read("victim"));
-  // Nor is a dangling one: its target is never created.
-  Mkdir("run3");
-  Link(root + "/made-by-the-lock", "run3/dezivoz.lock");
-  setenv("XDG_RUNTIME_DIR", (root + "/run3").c_str(), 1);
-  EXPECT_FALSE(AnotherInstanceRunning());
-  EXPECT_FALSE(std::filesystem::exists(root + "/made-by-the-lock"));
-  if (old) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-  else unsetenv("XDG_RUNTIME_DIR");
-}
-
-TEST_F(PosixTest, TheLockLivesWhereNoOtherUserCanWrite) {
-  const char* old_runtime = getenv("XDG_RUNTIME_DIR");
-  const char* old_home = getenv("HOME");
-  const std::string saved_runtime = old_runtime ? old_runtime : "";
-  const std::string saved_home = old_home ? old_home : "";
-  Mkdir("home");
-  Mkdir("own");
-  Mkdir("shared");
-  Mkdir("group");
-  chmod((root + "/own").c_str(), 0700);
-  chmod((root + "/shared").c_str(), 01777);
-  chmod((root + "/group").c_str(), 0770);
-  setenv("HOME", (root + "/home").c_str(), 1);
-  const std::string cache = root + "/home/.cache/dezivoz.lock";
-  // The runtime folder when it is the user's alone; else the user's cache
-  // folder, made private when missing.
-  struct {
-    const char* runtime;  // below root; null: unset
-    std::string want;
-  } cases[] = {
-      {"own", root + "/own/dezivoz.lock"},
-      {"shared", cache},
-      {"group", cache},  // the group may write there
-      {"missing", cache},
-      {nullptr, cache},
-  };
-  for (const auto& c : cases) {
-    if (c.runtime)
-      setenv("XDG_RUNTIME_DIR", (root + "/" + c.runtime).c_str(), 1);
-    else
-      unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(c.want, InstanceLockPath()) << (c.runtime ? c.runtime : "unset");
-  }
-  struct stat st;
-  ASSERT_EQ(0, stat((root + "/home/.cache").c_str(), &st));
-  EXPECT_EQ(0700u, st.st_mode & 0777);
-  // A cache folder others may write is no place for it: no lock at all.
-  chmod((root + "/home/.cache").c_str(), 0777);
-  EXPECT_EQ("", InstanceLockPath());
-  setenv("HOME", saved_home.c_str(), 1);
-  if (old_runtime) setenv("XDG_RUNTIME_DIR", saved_runtime.c_str(), 1);
-  else unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // What the two Linux shells, the headless printer and the FLTK window, do
-// alike: the single-instance lock, the version, the desktop's opener, the
-// line on standard error.
+// alike, and the system's side of it: the single-instance lock, the
+// version, the desktop's opener, the line on standard error.
 
 #ifndef DEZIVOZ_WINDOW_SHELL_POSIX_H_
 #define DEZIVOZ_WINDOW_SHELL_POSIX_H_
@@ -25,5 +25,25 @@ class PosixShell : public Shell {
   /// returns its status.
   void Quit(int) override {}
 };
+
+/// Path of the per-user lock file that keeps a second copy out, in a folder
+/// only this user can write: $XDG_RUNTIME_DIR/dezivoz.lock, else
+/// $HOME/.cache/dezivoz.lock (the folder made when missing); the empty
+/// text when neither is such a folder.
+std::string InstanceLockPath();
+
+/// Takes the per-user lock, held for the program's whole life. Returns true
+/// when another copy holds it. A file at the lock's place that is not this
+/// user's plain file (a planted link) is never followed and keeps nobody
+/// out.
+bool AnotherInstanceRunning();
+
+/// Writes "dezivoz: `text`" as a line on standard error.
+void ReportOnStandardError(const std::string& text);
+
+/// Hands `file` to the desktop's opener (xdg-open), started without a
+/// shell; never waits for it. An e-mail address ("mailto: ...") goes
+/// without the blank after the colon, which browsers refuse.
+void OpenWithDesktop(const std::string& file);
 
 #endif  // DEZIVOZ_WINDOW_SHELL_POSIX_H_
