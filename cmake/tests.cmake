@@ -92,10 +92,12 @@ else()
   # The shim must not carry a sanitizer's runtime of its own.
   target_compile_options(fault-shim PRIVATE -fno-sanitize=all)
   target_link_options(fault-shim PRIVATE -fno-sanitize=all)
-  add_test(NAME e2e-failures
-           COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-failures.sh
-                   $<TARGET_FILE:dezivoz> $<TARGET_FILE:dezivoz-plain>
-                   $<TARGET_FILE:seccomp-run> $<TARGET_FILE:fault-shim>)
+  foreach(concern refusals unreadable trees places)
+    add_test(NAME e2e-failures-${concern}
+             COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-failures.sh ${concern}
+                     $<TARGET_FILE:dezivoz> $<TARGET_FILE:dezivoz-plain>
+                     $<TARGET_FILE:seccomp-run> $<TARGET_FILE:fault-shim>)
+  endforeach()
   add_test(NAME e2e-browser-import
            COMMAND ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
                    ${CMAKE_SOURCE_DIR}/test/e2e-browser-import.sh

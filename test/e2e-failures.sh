@@ -12,14 +12,25 @@
 #     unprivileged user); a name that is not UTF-8; a 1 GiB shortcut; a
 #     pipe, standard output, a private page; an installed copy run by root;
 #     an object planted at the lock's place by another user.
-# Usage: e2e-failures.sh dezivoz dezivoz-plain seccomp-run fault-shim.so
+# One concern a run, each its own CTest test:
+#   refusals    the kernel's refusals, the shim's failures, a descriptor limit
+#   unreadable  what an unprivileged user cannot read
+#   trees       trees and outputs of their own
+#   places      an installed copy's page, another user's object at the lock
+# Usage: e2e-failures.sh CONCERN dezivoz dezivoz-plain seccomp-run fault-shim.so
 set -u
+concern=$1
+shift
+case $concern in
+  refusals|unreadable|trees|places) ;;
+  *) echo "e2e-failures: no such concern: $concern" >&2; exit 2 ;;
+esac
 program=$(readlink -f "$1")
 plain=$(readlink -f "$2")
 seccomp=$(readlink -f "$3")
 shim=$(readlink -f "$4")
 . "$(dirname "$0")/lib.sh"
-make_work fail
+make_work "fail-$concern"
 # Sanitizer builds let the shim come before their runtime.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
 
@@ -67,6 +78,7 @@ cp "$page" "$work/good-page"
 [ "$(grep -o '<li type=1>' "$page" | wc -l)" = $((fixture_links + 40)) ] ||
   fail "the undisturbed page lacks links"
 
+if [ "$concern" = refusals ]; then
 # --- io_uring refused by the kernel: the same page, nothing closed twice -----
 case=seccomp
 if "$seccomp" io_uring_setup=EPERM -- /bin/true 2>/dev/null; then
@@ -157,6 +169,9 @@ for which in "${limited[@]}"; do
   cmp -s "$page" "$work/good-page" || fail "the page differs"
 done
 
+fi
+
+if [ "$concern" = unreadable ]; then
 # --- What an unprivileged user cannot read is said, the rest written -------
 case=unreadable
 user=65534
@@ -188,6 +203,9 @@ else
   echo "e2e-failures: no other user to run as; the unreadable case is skipped"
 fi
 
+fi
+
+if [ "$concern" = trees ]; then
 # --- Trees of their own -------------------------------------------------------
 # tree NAME: a fresh tree in $t, read with "dezivoz --no-window $t".
 tree() { case=$1; t=$work/trees/$1; rm -rf "$t"; mkdir -p "$t"; }
@@ -254,6 +272,9 @@ run_tree -o "$work/private.html" "$t"
 grep -q 'http://out/' "$work/private.html" || fail "the private page was not written"
 rm -f "$work/fifo" "$work/from-fifo" "$work/private.html"
 
+fi
+
+if [ "$concern" = places ]; then
 # --- An installed copy run by root writes into the home folder ---------------
 case=installed
 if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
@@ -297,4 +318,6 @@ runs
 exec 9>&- 8<&-
 rm -rf "$work/shared"
 
-finish e2e-failures
+fi
+
+finish "e2e-failures $concern"
