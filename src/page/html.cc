@@ -21,19 +21,29 @@ void AppendEscaped(std::string* html, std::string_view text) {
 }
 
 void AppendUtf8Escaped(std::string* html, std::string_view text) {
-  const size_t start = html->size();
+  // Runs of printable ASCII and well-formed UTF-8 go out escaped as they
+  // are; a control character becomes a space, a broken byte U+FFFD.
   size_t from = 0, i = 0;
+  auto put = [&](size_t to, const char* instead) {
+    AppendEscaped(html, text.substr(from, to - from));
+    *html += instead;
+  };
   while (i < text.size()) {
-    const size_t n = text::Utf8Length(text.substr(i));
-    if (n > 0) {
-      i += n;
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      ++i;
       continue;
     }
-    AppendEscaped(html, text.substr(from, i - from));
-    *html += "\xEF\xBF\xBD";
-    from = ++i;
+    if (const size_t control = text::ControlLength(text.substr(i))) {
+      put(i, " ");
+      from = i += control;
+    } else if (const size_t n = text::Utf8Length(text.substr(i))) {
+      i += n;
+    } else {
+      put(i, "\xEF\xBF\xBD");
+      from = ++i;
+    }
   }
   AppendEscaped(html, text.substr(from));
-  text::BlankControls(html, start);
 }
 

@@ -86,7 +86,7 @@ void Reader::AddNameChar(char c) {
     long_ = true;
     return;
   }
-  text_.append(blanks_, ' ');
+  if (blanks_ > 0) text_.append(blanks_, ' ');
   blanks_ = 0;
   text_ += c;
 }

@@ -1,6 +1,8 @@
 #include "text/text.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace text {
 
@@ -37,15 +39,35 @@ size_t ControlLength(std::string_view s) {
   return 0;
 }
 
+namespace {
+
+// True when a control character may start with the byte `c`.
+bool MayStartControl(char c) {
+  const unsigned char b = static_cast<unsigned char>(c);
+  return b < 0x20 || b == 0x7F || b == 0xC2 || b == 0xE2;
+}
+
+}  // namespace
+
 void BlankControls(std::string* s, size_t from) {
-  size_t to = from;
-  for (size_t i = from; i < s->size();) {
-    const size_t n = ControlLength(std::string_view(*s).substr(i));
-    if (n > 0) {
-      (*s)[to++] = ' ';
-      i += n;
+  // Runs of bytes that start no control are moved as one (not at all while
+  // nothing has been blanked); only a byte that may start one is asked.
+  char* const text = &(*s)[0];
+  const size_t size = s->size();
+  size_t i = std::min(from, size), to = i;
+  while (i < size) {
+    size_t run = i;
+    while (run < size && !MayStartControl(text[run])) ++run;
+    if (to != i) std::memmove(text + to, text + i, run - i);
+    to += run - i;
+    i = run;
+    if (i == size) break;
+    const size_t n = ControlLength(std::string_view(text + i, size - i));
+    if (n == 0) {
+      text[to++] = text[i++];
     } else {
-      (*s)[to++] = (*s)[i++];
+      text[to++] = ' ';
+      i += n;
     }
   }
   s->resize(to);
