@@ -520,11 +520,10 @@ class WalkResults {
 
 void WalkTree(FileSystem* files, const std::string& strRaiz,
               LinkList* List1, int64_t* lngCantLinks,
-              std::vector<NotRead>* not_read,
-              std::vector<std::string>* folders,
-              const std::optional<FolderId>& watched, bool* walked) {
+              std::vector<NotRead>* not_read, const WalkOptions& options) {
+  std::vector<std::string>* const folders = options.folders;
   const char sep = files->Separator();
-  const SearchSettings settings{sep, files->AsciiAddresses()};
+  const SearchSettings settings{sep, options.ascii_addresses};
   // Every folder's path ends with the separator, the root's too. Every
   // path starts with the root: the list keeps it once.
   const std::string root =
@@ -589,7 +588,8 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
     MoveToFirstPaths(moved, readers[0].get(), root, settings, List1, not_read,
                      folders);
   *lngCantLinks = static_cast<int64_t>(List1->size());
-  if (watched && walked) *walked = results.graph().Walked(*watched);
+  if (options.watched && options.watched_walked)
+    *options.watched_walked = results.graph().Walked(*options.watched);
 
   // The platform's order is a total one, so the order in which the threads
   // added the files cannot show: the list is the one-thread walk's.

@@ -67,6 +67,20 @@ struct SearchSettings {
 bool Busqueda(FolderReader* reader, const SearchTask& task,
               const SearchSettings& settings, FolderScan* scan);
 
+/// What a walk is asked besides its tree, and what it tells besides its
+/// links.
+struct WalkOptions {
+  /// Addresses made ASCII (the page's PageEncoding::ascii_addresses).
+  bool ascii_addresses = true;
+  /// When given, gets the full path of every folder listed below the root
+  /// (in no set order).
+  std::vector<std::string>* folders = nullptr;
+  /// A folder to look out for (the page's), and where to say whether it
+  /// was among those walked (a link or a bind mount may lead there).
+  std::optional<FolderId> watched;
+  bool* watched_walked = nullptr;
+};
+
 /// Walks the tree below `strRaiz` on the file system's walking threads, a
 /// folder at a time by Busqueda: each accepted file counted in
 /// `lngCantLinks` and added to `List1` with what its first block told,
@@ -76,15 +90,11 @@ bool Busqueda(FolderReader* reader, const SearchTask& task,
 /// `not_read`, by path; a folder given up is named as the folder. Where
 /// the process runs out of descriptors, fewer folders are walked at once;
 /// where a thread cannot be made, the walk runs on fewer. Throws
-/// std::bad_alloc when memory runs out. `folders`, when given, gets the
-/// full path of every folder listed below the root (in no set order);
-/// `walked`, when given, whether the folder `watched` was among those
-/// walked (a link or a bind mount may lead there from the tree).
+/// std::bad_alloc when memory runs out.
 void WalkTree(FileSystem* files, const std::string& strRaiz, LinkList* List1,
               int64_t* lngCantLinks, std::vector<NotRead>* not_read,
-              std::vector<std::string>* folders = nullptr,
-              const std::optional<FolderId>& watched = std::nullopt,
-              bool* walked = nullptr);
+              const WalkOptions& options = {});
+
 
 /// The page's order of two paths: by the file system's sort keys, ties by
 /// the paths' bytes, or by FoldedLess where it has none.

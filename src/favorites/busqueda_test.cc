@@ -240,7 +240,11 @@ TEST_F(WalkTest, FolderListsAndWhatWasNotReadFollowTheFirstPath) {
   FolderId z;
   ASSERT_TRUE(fake.GetFolderId("C:\\F\\Z", &z));
   bool walked = false;
-  WalkTree(&fake, "C:\\F", &list, &count, &not_read, &folders, z, &walked);
+  WalkOptions options;
+  options.folders = &folders;
+  options.watched = z;
+  options.watched_walked = &walked;
+  WalkTree(&fake, "C:\\F", &list, &count, &not_read, options);
   std::sort(folders.begin(), folders.end());
   EXPECT_EQ((std::vector<std::string>{"C:\\F\\a", "C:\\F\\a\\empty"}), folders);
   EXPECT_EQ((std::vector<std::string>{"C:\\F\\a\\locked.url: Permission denied"}),
@@ -250,8 +254,9 @@ TEST_F(WalkTest, FolderListsAndWhatWasNotReadFollowTheFirstPath) {
   fake.AddFolder("C:\\Elsewhere");
   FolderId elsewhere;
   ASSERT_TRUE(fake.GetFolderId("C:\\Elsewhere", &elsewhere));
-  WalkTree(&fake, "C:\\F", &list, &count, &not_read, nullptr, elsewhere,
-           &walked);
+  options.folders = nullptr;
+  options.watched = elsewhere;
+  WalkTree(&fake, "C:\\F", &list, &count, &not_read, options);
   EXPECT_FALSE(walked);
 }
 

@@ -20,8 +20,9 @@ std::string_view LinkLabel(std::string_view p, std::string_view strFavoritos,
 /// or else read from the whole file again.
 class LinkAddresses {
  public:
-  LinkAddresses(FileSystem* files, const LinkList& list)
-      : files_(files), list_(list), ascii_(files->AsciiAddresses()) {}
+  /// `ascii`: addresses read again are made ASCII (PageEncoding).
+  LinkAddresses(FileSystem* files, const LinkList& list, bool ascii)
+      : files_(files), list_(list), ascii_(ascii) {}
 
   /// Entry `i`'s address (its path `p`) into `address`. Returns false when
   /// the file cannot be read now: the entry is left out. What could not be

@@ -195,7 +195,8 @@ bool WriteBookmarkFile(FileSystem* files, const LinkList& List1,
                        const std::vector<std::string>& folders,
                        std::vector<NotRead>* not_read, std::string* error) {
   const char sep = files->Separator();
-  LinkAddresses addresses(files, List1);
+  // The file declares UTF-8: every address in it is ASCII.
+  LinkAddresses addresses(files, List1, true);
   BookmarkTree tree;
   tree.count = List1.size();
   tree.sep = sep;

@@ -31,32 +31,33 @@ std::string PageStart(const char* charset) {
 std::string PageEnd() { return "<br><hr></BODY></HTML>"; }
 
 void AppendItem(std::string* html, std::string_view address,
-                std::string_view label, FileSystem* files) {
+                std::string_view label, const PageEncoding& encoding) {
   *html += "<b><li type=1><A HREF=\"";
   AppendEscaped(html, address);
   *html += "\">";
-  if (files && files->PageCharset()) {
+  if (encoding.charset) {
     // A page in UTF-8 stays valid UTF-8 whatever bytes a name holds.
     AppendUtf8Escaped(html, label);
   } else {
     const size_t label_at = html->size();
     AppendEscaped(html, label);
     text::BlankControls(html, label_at);
-    if (files) files->EncodePageLabel(html, label_at);
+    if (encoding.encode_label) encoding.encode_label(html, label_at);
   }
   *html += "</A><BR>";
 }
 
-bool CrearHtml(FileSystem* files, const LinkList& List1,
-               const std::string& strFavoritos, const std::string& path,
-               std::string* strHtml, std::string* strLinea,
-               std::vector<NotRead>* not_read, std::string* error) {
+bool CrearHtml(FileSystem* files, const PageEncoding& encoding,
+               const LinkList& List1, const std::string& strFavoritos,
+               const std::string& path, std::string* strHtml,
+               std::string* strLinea, std::vector<NotRead>* not_read,
+               std::string* error) {
   const char sep = files->Separator();
-  LinkAddresses addresses(files, List1);
+  LinkAddresses addresses(files, List1, encoding.ascii_addresses);
 
   // The page goes to its file a piece at a time, `strHtml` holding the
   // piece being made.
-  const char* charset = files->PageCharset();
+  const char* charset = encoding.charset;
   TextSource page = [&](const TextSink& put) {
     addresses.missed().clear();
     strHtml->clear();
@@ -65,7 +66,8 @@ bool CrearHtml(FileSystem* files, const LinkList& List1,
     for (size_t i = 0; i < List1.size(); ++i) {
       const std::string p = List1[i];
       if (!addresses.Take(i, p, strLinea)) continue;
-      AppendItem(strHtml, *strLinea, LinkLabel(p, strFavoritos, sep), files);
+      AppendItem(strHtml, *strLinea, LinkLabel(p, strFavoritos, sep),
+                 encoding);
       if (strHtml->size() >= kPagePiece) {
         if (!put(strHtml->data(), strHtml->size())) return false;
         strHtml->clear();

@@ -27,21 +27,23 @@ std::string PageStart(const char* charset = nullptr);
 /// The page's end block.
 std::string PageEnd();
 /// Appends one list item to `html`, with & < > " of the address and the
-/// label written as character references; `files`, when given, puts the
-/// label into the page's encoding.
+/// label written as character references, and the label in the page's
+/// `encoding` (controls blanked).
 void AppendItem(std::string* html, std::string_view address,
-                std::string_view label, FileSystem* files = nullptr);
+                std::string_view label, const PageEncoding& encoding = {});
 /// Writes the page of the link list `List1` (each path below
-/// `strFavoritos`) to `path`, whole or not at all. Addresses the walk could
+/// `strFavoritos`) to `path` in the platform's `encoding`, whole or not at
+/// all. Addresses the walk could
 /// not take are read from their files; a file that cannot be read then is
 /// left out, and an address cut at kMaxAddress is kept cut: each is added
 /// to `not_read`. `strHtml` and `strLinea` hold the piece and the line
 /// being made, and are emptied and given back after. Returns true when the
 /// page was written; false with the system's reason in `error` when it was
 /// not.
-bool CrearHtml(FileSystem* files, const LinkList& List1,
-               const std::string& strFavoritos, const std::string& path,
-               std::string* strHtml, std::string* strLinea,
-               std::vector<NotRead>* not_read, std::string* error);
+bool CrearHtml(FileSystem* files, const PageEncoding& encoding,
+               const LinkList& List1, const std::string& strFavoritos,
+               const std::string& path, std::string* strHtml,
+               std::string* strLinea, std::vector<NotRead>* not_read,
+               std::string* error);
 
 #endif  // DEZIVOZ_PAGE_CREAR_HTML_H_

@@ -69,10 +69,6 @@ class FakeFileSystem : public FileSystem {
   bool ReadFileInside(const std::string& path, const std::string& tree,
                       const ByteSink& sink) override;
   bool ModifiedTime(const std::string& path, int64_t* seconds) override;
-  bool AsciiAddresses() const override { return ascii_addresses; }
-  const char* PageCharset() const override {
-    return charset.empty() ? nullptr : charset.c_str();
-  }
 
   // The disk.
   std::map<std::string, std::string> files;  // path -> content
@@ -108,8 +104,6 @@ class FakeFileSystem : public FileSystem {
   std::string page_folder;  // empty: the program's folder
   std::string standard_output_folder;  // where standard output's file lies;
                                        // empty: no file (a pipe)
-  bool ascii_addresses = true;  // as on POSIX
-  std::string charset;          // empty: the page declares none
   int walk_threads = 2;
 
   int find_calls = 0, attribute_calls = 0, length_calls = 0, read_calls = 0,

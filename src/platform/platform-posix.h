@@ -59,6 +59,9 @@ class BatchAnswers {
   bool probed_ = true;
 };
 
+/// The Linux page: UTF-8, declared, with ASCII addresses.
+inline PageEncoding PosixPageEncoding() { return {true, "utf-8", nullptr}; }
+
 /// True when a read of a regular file on the file system of the open
 /// folder `dir` that gives fewer bytes than asked has reached the file's
 /// end: a local disk's file systems, as their type tells; false for network
@@ -166,7 +169,6 @@ class PosixFileSystem : public FileSystem {
   bool OutputFolderId(const std::string& path, FolderId* id) override;
   bool ModifiedTime(const std::string& path, int64_t* seconds) override;
   /// The page's labels are the names' bytes made valid UTF-8.
-  const char* PageCharset() const override { return "utf-8"; }
 
   /// The user's home folder ($HOME, else the password entry's), or the
   /// empty text when neither is an absolute path.

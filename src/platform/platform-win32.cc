@@ -570,7 +570,7 @@ bool Win32FileSystem::SortKey(std::string_view path, std::string* key) const {
   return true;
 }
 
-void Win32FileSystem::EncodePageLabel(std::string* page, size_t from) {
+void EncodePageLabelInCodePage(std::string* page, size_t from) {
   // Plain ASCII is the same in every code page.
   const size_t n = page->size();
   size_t i = from;

@@ -46,9 +46,17 @@ class Win32FileSystem : public FileSystem {
   /// system's sort key; texts it finds equal by their bytes in the system
   /// code page.
   bool SortKey(std::string_view path, std::string* key) const override;
-  bool AsciiAddresses() const override { return false; }
-  void EncodePageLabel(std::string* page, size_t from) override;
 };
+
+/// Puts the end of `page` from `from` on (UTF-8) into the system code page,
+/// each character it lacks as "&#N;".
+void EncodePageLabelInCodePage(std::string* page, size_t from);
+
+/// The Windows page: in the system code page, its head as it always was,
+/// addresses as the shortcuts hold them.
+inline PageEncoding Win32PageEncoding() {
+  return {false, nullptr, &EncodePageLabelInCodePage};
+}
 
 /// The system's words for the error `error` (a GetLastError value), without
 /// the line end and full stop the system ends them with.

@@ -145,11 +145,10 @@ TEST(Win32TextTest, LongPathsTakeTheLongForm) {
 TEST(Win32TextTest, LabelsInTheCodePage) {
   // What the code page holds is written as its bytes, the rest as numeric
   // references, one per code point.
-  Win32FileSystem platform;
-  auto encode = [&platform](const std::string& label) {
+  auto encode = [](const std::string& label) {
     std::string page = "<a>";
     page += label;
-    platform.EncodePageLabel(&page, 3);
+    EncodePageLabelInCodePage(&page, 3);
     return page.substr(3);
   };
   EXPECT_EQ("plain &amp; simple.url", encode("plain &amp; simple.url"));

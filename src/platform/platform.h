@@ -270,24 +270,24 @@ class FileSystem {
   virtual bool SortKey(std::string_view /*path*/, std::string* /*key*/) const {
     return false;
   }
+};
 
-  // --- The page's encoding -------------------------------------------------
-
+/// How a platform's page is written: a small value handed to the walk and
+/// to the writers (each platform gives its own; the default is the fake's).
+struct PageEncoding {
   /// True when every address in the page must be ASCII: the page's labels
   /// are the file names' own bytes (UTF-8), so an address in a code page
   /// would garble the page. False where the page is written in the code
   /// page that the shortcuts' addresses are written in.
-  virtual bool AsciiAddresses() const { return true; }
-
-  /// Puts the end of `page` from `from` on, a link's label escaped for the
-  /// page, into the page's encoding. Here the file names' bytes are that
-  /// encoding already.
-  virtual void EncodePageLabel(std::string* /*page*/, size_t /*from*/) {}
-
+  bool ascii_addresses = true;
   /// The character set the page declares in its head, or null where the
   /// page keeps its head as it always was (written in the code page of the
-  /// system that reads it).
-  virtual const char* PageCharset() const { return nullptr; }
+  /// system that reads it). A page that declares one is kept valid in it.
+  const char* charset = nullptr;
+  /// Puts the end of `page` from `from` on, a link's label escaped for the
+  /// page, into the page's encoding; null where the file names' bytes are
+  /// that encoding already.
+  void (*encode_label)(std::string* page, size_t from) = nullptr;
 };
 
 /// The window's status labels.

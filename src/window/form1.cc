@@ -240,14 +240,14 @@ void Form1::lblWWW_Click() {
 void Form1::subBuscar() {
   folders_.clear();
   output_folder_walked_ = false;
+  WalkOptions walk;
+  walk.ascii_addresses = encoding_.ascii_addresses;
+  if (options_.format == RunOptions::Format::kNetscape) walk.folders = &folders_;
   FolderId output_folder;
-  std::optional<FolderId> watched;
   if (files_->OutputFolderId(PagePath(), &output_folder))
-    watched = output_folder;
-  WalkTree(files_, strRaiz, &List1, &lngCantLinks, &not_read_,
-           options_.format == RunOptions::Format::kNetscape ? &folders_
-                                                            : nullptr,
-           watched, &output_folder_walked_);
+    walk.watched = output_folder;
+  walk.watched_walked = &output_folder_walked_;
+  WalkTree(files_, strRaiz, &List1, &lngCantLinks, &not_read_, walk);
 }
 
 std::string Form1::PagePath() {
@@ -295,7 +295,7 @@ void Form1::subCrearHtml() {
       options_.format == RunOptions::Format::kNetscape
           ? WriteBookmarkFile(files_, List1, strFavoritos, path,
                               folders_, &not_read_, &error)
-          : CrearHtml(files_, List1, strFavoritos, path, &strHtml,
+          : CrearHtml(files_, encoding_, List1, strFavoritos, path, &strHtml,
                       &strLinea, &not_read_, &error);
   if (written) {
     if (path != "-") page_shown_ = path;

@@ -36,8 +36,12 @@ struct Outcome {
 
 class Form1 {
  public:
-  Form1(FileSystem* files, Shell* shell, RunOptions options = {})
-      : files_(files), shell_(shell), options_(std::move(options)) {}
+  /// `encoding` is the platform's page's (PosixPageEncoding,
+  /// Win32PageEncoding); the default one is the unit tests'.
+  Form1(FileSystem* files, Shell* shell, RunOptions options = {},
+        PageEncoding encoding = {})
+      : files_(files), shell_(shell), options_(std::move(options)),
+        encoding_(encoding) {}
 
   // --- Start-up (window/form1.cc) ---------------------------------------
 
@@ -137,6 +141,7 @@ class Form1 {
   FileSystem* files_;
   Shell* shell_;
   RunOptions options_;
+  PageEncoding encoding_;
   Outcome outcome_;
   bool quit_ = false;        // the user asked to quit
   bool running_ = false;     // a run has begun and not ended

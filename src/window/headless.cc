@@ -37,7 +37,7 @@ int RunHeadless(const RunOptions& options, bool plain) {
   HeadlessShell shell(OutputDescriptor(options.output) == STDOUT_FILENO
                           ? stderr
                           : stdout);
-  Form1 form(&files, &shell, options);
+  Form1 form(&files, &shell, options, PosixPageEncoding());
   form.Form_Initialize();
   return form.exit_status();
 }

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     return RunHeadless(line.options);
   PosixFileSystem files;
   MainWindow window(MainWindow::ScreenDpi());
-  Form1 form(&files, &window, line.options);
+  Form1 form(&files, &window, line.options, PosixPageEncoding());
   window.set_form(&form);
   form.Form_Initialize();
   Fl::run();

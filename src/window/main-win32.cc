@@ -10,7 +10,7 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Win32FileSystem files;
   MainWindow window;
-  Form1 form(&files, &window);
+  Form1 form(&files, &window, RunOptions(), Win32PageEncoding());
   if (!window.Create(instance, &form)) return 1;
   form.Form_Initialize();
   // The status the program's end was asked with.

@@ -208,7 +208,7 @@ TEST(FltkAboutTest, FiveCleanLinesAnOkButtonCentredOnTheWindow) {
   ASSERT_TRUE(MainWindow::OpenDisplay()) << "needs a display";
   PosixFileSystem files;
   MainWindow window(MainWindow::ScreenDpi());
-  Form1 form(&files, &window);
+  Form1 form(&files, &window, RunOptions(), PosixPageEncoding());
   window.set_form(&form);
   window.show();
   Fl::check();
@@ -240,7 +240,7 @@ void HeadlessForm(FileSystem* files, const std::string& folder) {
   } shell;
   RunOptions options;
   options.folder = folder;
-  Form1 form(files, &shell, options);
+  Form1 form(files, &shell, options, PosixPageEncoding());
   form.Form_Initialize();
 }
 
@@ -259,7 +259,7 @@ TEST(FltkWindowTest, RunShowsTheDesignedWindowAndTexts) {
 
   TestFileSystem files(root);
   MainWindow window(MainWindow::ScreenDpi());
-  Form1 form(&files, &window);
+  Form1 form(&files, &window, RunOptions(), PosixPageEncoding());
   window.set_form(&form);
   form.Form_Initialize();
   MainWindow* w = &window;
