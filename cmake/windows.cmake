@@ -8,7 +8,8 @@ target_sources(dezivoz_platform PRIVATE src/platform/platform-win32.cc)
 target_link_libraries(dezivoz_platform PUBLIC
                       shell32 ole32 user32 gdi32 comctl32 version)
 target_compile_definitions(dezivoz_platform PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
-target_sources(dezivoz_window PRIVATE src/window/window-win32.cc)
+target_sources(dezivoz_window PRIVATE src/window/window-win32.cc
+               src/window/shell-win32.cc)
 
 add_executable(dezivoz WIN32 src/window/main-win32.cc src/window/dezivoz.rc)
 target_link_libraries(dezivoz PRIVATE dezivoz_window)

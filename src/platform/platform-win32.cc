@@ -108,20 +108,6 @@ std::wstring PlainPath(std::wstring w) {
   return w;
 }
 
-/// The full path of this executable.
-std::wstring ModulePath() {
-  std::wstring exe(MAX_PATH, L'\0');
-  for (;;) {
-    DWORD n =
-        GetModuleFileNameW(nullptr, &exe[0], static_cast<DWORD>(exe.size()));
-    if (n == 0) return std::wstring();
-    if (n < exe.size()) {
-      exe.resize(n);
-      return exe;
-    }
-    exe.resize(exe.size() * 2);
-  }
-}
 
 /// `wide` in the system code page, when every character of it can be had
 /// there exactly (no default character, no best-fit near letter).
@@ -584,43 +570,16 @@ void EncodePageLabelInCodePage(std::string* page, size_t from) {
     AppendInCodePage(page, wide);
 }
 
-// --- The shell's side --------------------------------------------------------
-
-bool AnotherInstanceRunning() {
-  // One mutex per user session, made once: its handle stays open for the
-  // program's whole life, and the answer is the one its making gave.
-  static const bool running = [] {
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, L"Local\\Dezivoz.Instance");
-    return mutex && GetLastError() == ERROR_ALREADY_EXISTS;
-  }();
-  return running;
-}
-
-void VersionFromResource(int* major, int* minor) {
-  *major = *minor = 0;
-  std::wstring exe = ModulePath();
-  if (exe.empty()) return;
-  DWORD ignored = 0;
-  DWORD size = GetFileVersionInfoSizeW(exe.c_str(), &ignored);
-  if (!size) return;
-  std::string block(size, '\0');
-  if (!GetFileVersionInfoW(exe.c_str(), 0, size, &block[0])) return;
-  VS_FIXEDFILEINFO* info = nullptr;
-  UINT length = 0;
-  if (!VerQueryValueW(&block[0], L"\\", reinterpret_cast<void**>(&info),
-                      &length) ||
-      !info || length < sizeof *info)
-    return;
-  *major = HIWORD(info->dwFileVersionMS);
-  *minor = LOWORD(info->dwFileVersionMS);
-}
-
-void OpenWithShell(HWND owner, const char* operation, const std::string& file,
-                   const char* parameters, const char* folder) {
-  auto wide = [](const char* s) { return s ? Widen(s) : std::wstring(); };
-  std::wstring op = wide(operation), params = wide(parameters),
-               dir = wide(folder);
-  ShellExecuteW(owner, operation ? op.c_str() : nullptr, Widen(file).c_str(),
-                parameters ? params.c_str() : nullptr,
-                folder ? dir.c_str() : nullptr, SW_SHOWNORMAL);
+std::wstring ModulePath() {
+  std::wstring exe(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n =
+        GetModuleFileNameW(nullptr, &exe[0], static_cast<DWORD>(exe.size()));
+    if (n == 0) return std::wstring();
+    if (n < exe.size()) {
+      exe.resize(n);
+      return exe;
+    }
+    exe.resize(exe.size() * 2);
+  }
 }

@@ -62,18 +62,7 @@ inline PageEncoding Win32PageEncoding() {
 /// the line end and full stop the system ends them with.
 std::string ErrorText(DWORD error);
 
-/// Takes the per-session mutex, held for the program's whole life. Returns
-/// true when another copy holds it.
-bool AnotherInstanceRunning();
-
-/// The program's major and minor version from its own version resource, so
-/// that the caption and the file's properties cannot disagree; 0 and 0
-/// when it cannot be read.
-void VersionFromResource(int* major, int* minor);
-
-/// Asks the shell to open `file`, on behalf of the window `owner`;
-/// `operation` and `parameters` may be null.
-void OpenWithShell(HWND owner, const char* operation, const std::string& file,
-                   const char* parameters, const char* folder);
+/// The full path of this program's own file; empty when it cannot be had.
+std::wstring ModulePath();
 
 #endif  // DEZIVOZ_PLATFORM_PLATFORM_WIN32_H_

@@ -80,7 +80,7 @@ TEST_F(Win32Test, WriteFileAtomicReplacesWholeOrNotAtAll) {
   EXPECT_FALSE(platform.WriteFileAtomic(root + "\\none\\mylinks.html", "x"));
 }
 
-TEST_F(Win32Test, FoldersVersionAndInstance) {
+TEST_F(Win32Test, FoldersOfTheProgramAndTheShell) {
   // Where the build put this test program, as the build tells it: a Unix
   // path, which Wine shows on its drive Z:.
   std::string folder = "Z:" DEZIVOZ_TEST_PROGRAM_FOLDER;
@@ -92,16 +92,6 @@ TEST_F(Win32Test, FoldersVersionAndInstance) {
   EXPECT_NE('\\', favorites.back());
   EXPECT_TRUE(platform.FileAttributes(favorites) & kAttributeDirectory);
   EXPECT_EQ("", platform.SpecialFolder(0x7777));  // unknown to the shell
-
-  int major = -1, minor = -1;
-  VersionFromResource(&major, &minor);  // this executable's resource
-  EXPECT_EQ(1, major);
-  EXPECT_EQ(0, minor);
-
-  EXPECT_FALSE(AnotherInstanceRunning());  // the mutex, held from now on
-  HANDLE second = CreateMutexW(nullptr, FALSE, L"Local\\Dezivoz.Instance");
-  EXPECT_EQ(static_cast<DWORD>(ERROR_ALREADY_EXISTS), GetLastError());
-  CloseHandle(second);
 }
 
 TEST_F(Win32Test, CleanUpRemovesItsOwnTreeOnly) {

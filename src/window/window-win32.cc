@@ -7,6 +7,7 @@
 
 #include "platform/platform-win32.h"
 #include "window/form1.h"
+#include "window/shell-win32.h"
 #include "window/resource.h"
 #include "window/text_layout.h"
 #include "window/texts.h"

@@ -1,12 +1,26 @@
-// The Windows program's resources, as the running executable holds them.
+// The Windows program's resources, as the running executable holds them,
+// and the system's side of its shell.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include "window/resource.h"
+#include "window/shell-win32.h"
 
 namespace {
+
+TEST(Win32ShellTest, VersionFromTheResourceAndOneInstance) {
+  int major = -1, minor = -1;
+  VersionFromResource(&major, &minor);  // this executable's resource
+  EXPECT_EQ(1, major);
+  EXPECT_EQ(0, minor);
+
+  EXPECT_FALSE(AnotherInstanceRunning());  // the mutex, held from now on
+  HANDLE second = CreateMutexW(nullptr, FALSE, L"Local\\Dezivoz.Instance");
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ALREADY_EXISTS), GetLastError());
+  CloseHandle(second);
+}
 
 TEST(Win32ResourcesTest, MenuFileAboutExit) {
   HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MENU));
