@@ -83,7 +83,7 @@ TEST_F(PosixWalkTest, TreeDeeperThanPathMax) {
   EXPECT_TRUE(not_read.empty());
   const std::string deepest = path + "/level30.url";
   bool listed = false;
-  for (size_t i = 0; i < links.size(); ++i) listed |= links[i] == deepest;
+  for (size_t i = 0; i < links.size(); ++i) listed |= links.path(i) == deepest;
   EXPECT_TRUE(listed);
 
   std::string got;

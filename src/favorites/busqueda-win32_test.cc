@@ -31,12 +31,12 @@ TEST_F(Win32WalkTest, SortIsTheListBoxOrder) {
   for (const char* n : names) mixed.push_back(std::string("C:\\F\\") + n);
   SortLinkList(&mixed, platform);
   for (size_t i = 1; i < mixed.size(); ++i) {
-    const std::wstring a = Widen(mixed[i - 1]), b = Widen(mixed[i]);
+    const std::wstring a = Widen(mixed.path(i - 1)), b = Widen(mixed.path(i));
     EXPECT_NE(CSTR_GREATER_THAN,
               CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
                              static_cast<int>(a.size()), b.data(),
                              static_cast<int>(b.size())))
-        << mixed[i - 1] << " before " << mixed[i];
+        << mixed.path(i - 1) << " before " << mixed.path(i);
   }
 }
 
@@ -75,7 +75,7 @@ TEST_F(Win32WalkTest, FilesNamedLikeDevicesAreReadAsFiles) {
   WalkTree(&platform, root + "\\Fav", &links, &count, &not_read);
   ASSERT_EQ(3u, links.size());
   for (size_t i = 0; i < links.size(); ++i) {
-    const std::string path = links[i];
+    const std::string path = links.path(i);
     EXPECT_TRUE(links.address_known(i)) << path;
     EXPECT_EQ("http://" + path.substr(path.rfind('\\') + 1) + "/",
               links.address(i));

@@ -336,7 +336,7 @@ void MoveToFirstPaths(const std::map<std::string, std::string>& moved,
   LinkList relabeled;
   relabeled.set_root(root);
   for (size_t i = 0; i < links->size(); ++i) {
-    const std::string path = relabel((*links)[i]);
+    const std::string path = relabel(links->path(i));
     if (!NombreExcluido(path))
       relabeled.push_back(path, links->address(i), links->address_known(i));
   }
@@ -616,7 +616,7 @@ void SortNotRead(std::vector<NotRead>* not_read) {
 
 void SortLinkList(LinkList* links, const FileSystem& files) {
   std::string key;
-  if (links->empty() || !files.SortKey((*links)[0], &key)) {
+  if (links->empty() || !files.SortKey(links->path(0), &key)) {
     links->Sort(FoldedLess);
     return;
   }

@@ -349,8 +349,8 @@ TEST_F(WalkTest, ManyEntries) {
   Walk("C:\\F");
   EXPECT_EQ(40000, count);
   ASSERT_EQ(40000u, list.size());
-  EXPECT_EQ("C:\\F\\0.url", list[0]);
-  EXPECT_EQ("C:\\F\\9999.url", list[list.size() - 1]);
+  EXPECT_EQ("C:\\F\\0.url", list.path(0));
+  EXPECT_EQ("C:\\F\\9999.url", list.path(list.size() - 1));
 }
 
 }  // namespace

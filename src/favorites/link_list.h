@@ -78,8 +78,9 @@ class LinkList {
   }
   bool empty() const { return index_.empty(); }
   size_t size() const { return index_.size(); }
-  /// Entry `i`'s full path, in list order.
-  std::string operator[](size_t i) const {
+  /// Entry `i`'s full path, in list order (made anew: the list keeps the
+  /// root once).
+  std::string path(size_t i) const {
     const char* r = index_[i];
     return (LengthsOf(r).path & kFlag ? root_ : std::string()) +
            std::string(Path(r));
@@ -126,7 +127,7 @@ class LinkList {
     std::vector<std::string> full;  // whole paths, when the root is not common
     if (unrooted_ != 0) {
       full.reserve(index_.size());
-      for (size_t i = 0; i < index_.size(); ++i) full.push_back((*this)[i]);
+      for (size_t i = 0; i < index_.size(); ++i) full.push_back(path(i));
     }
     for (size_t i = 0; i < index_.size(); ++i) {
       std::string_view path = full.empty() ? Path(index_[i]) : full[i];

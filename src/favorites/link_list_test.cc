@@ -12,19 +12,19 @@ TEST(LinkListTest, KeepsEntriesThroughGrowthAndSorts) {
   for (int i = 999; i >= 0; --i)
     list.push_back("C:\\F\\" + std::to_string(i) + ".url");
   ASSERT_EQ(1000u, list.size());
-  EXPECT_EQ("C:\\F\\999.url", list[0]);
-  EXPECT_EQ("C:\\F\\0.url", list[list.size() - 1]);
+  EXPECT_EQ("C:\\F\\999.url", list.path(0));
+  EXPECT_EQ("C:\\F\\0.url", list.path(list.size() - 1));
   list.Sort([](std::string_view a, std::string_view b) {
     return a.size() != b.size() ? a.size() < b.size() : a < b;
   });
-  EXPECT_EQ("C:\\F\\0.url", list[0]);
-  EXPECT_EQ("C:\\F\\10.url", list[10]);
-  EXPECT_EQ("C:\\F\\999.url", list[list.size() - 1]);
+  EXPECT_EQ("C:\\F\\0.url", list.path(0));
+  EXPECT_EQ("C:\\F\\10.url", list.path(10));
+  EXPECT_EQ("C:\\F\\999.url", list.path(list.size() - 1));
   list.SortByKey([](std::string_view e) { return std::string(e.rbegin(), e.rend()); },
                  [](const auto& a, const auto& b) { return a.first < b.first; });
   // Keyed by the reversed text: "lru.001\\F\\:C" comes first.
-  EXPECT_EQ("C:\\F\\100.url", list[0]);
-  EXPECT_EQ("C:\\F\\200.url", list[1]);
+  EXPECT_EQ("C:\\F\\100.url", list.path(0));
+  EXPECT_EQ("C:\\F\\200.url", list.path(1));
   list.clear();
   EXPECT_TRUE(list.empty());
 }
@@ -45,7 +45,7 @@ TEST(LinkListTest, RootKeptOnceWithAddressesAcrossBlocks) {
   ASSERT_EQ(9000u, list.size());
   std::string before;
   for (size_t i = 0; i < list.size(); ++i) {
-    const std::string path = list[i];
+    const std::string path = list.path(i);
     const size_t cut = path.rfind('\\') + 1;
     const std::string n = path.substr(cut, path.size() - cut - 304);
     const bool other = std::stoi(n) % 1000 == 7;
@@ -68,7 +68,7 @@ TEST(LinkListTest, RootKeptOnceWithAddressesAcrossBlocks) {
   }
   rooted.Sort(FoldedLess);
   whole.Sort(FoldedLess);
-  for (size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(whole[i], rooted[i]);
+  for (size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(whole.path(i), rooted.path(i));
 }
 
 TEST(LinkListTest, SmallBlocksAgainstAVector) {
@@ -91,7 +91,7 @@ TEST(LinkListTest, SmallBlocksAgainstAVector) {
     }
     ASSERT_EQ(want.size(), list.size());
     for (size_t i = 0; i < want.size(); ++i) {
-      EXPECT_EQ(want[i].path, list[i]) << i;
+      EXPECT_EQ(want[i].path, list.path(i)) << i;
       EXPECT_EQ(want[i].known, list.address_known(i)) << i;
       if (want[i].known) {
         EXPECT_EQ(want[i].address, list.address(i)) << i;

@@ -10,7 +10,7 @@
 
 inline std::vector<std::string> Paths(const LinkList& list) {
   std::vector<std::string> paths;
-  for (size_t i = 0; i < list.size(); ++i) paths.push_back(list[i]);
+  for (size_t i = 0; i < list.size(); ++i) paths.push_back(list.path(i));
   return paths;
 }
 

@@ -201,10 +201,10 @@ bool WriteBookmarkFile(FileSystem* files, const LinkList& List1,
   tree.count = List1.size();
   tree.sep = sep;
   tree.label = [&](size_t i) {
-    return std::string(LinkLabel(List1[i], root, sep));
+    return std::string(LinkLabel(List1.path(i), root, sep));
   };
   tree.details = [&](size_t i, BookmarkEntry* entry) {
-    const std::string p = List1[i];
+    const std::string p = List1.path(i);
     if (!addresses.Take(i, p, &entry->address)) return false;
     std::string why;
     if (ReadEntryDetails(files, root, p, entry, &why)) return true;

@@ -64,7 +64,7 @@ bool CrearHtml(FileSystem* files, const PageEncoding& encoding,
     strHtml->reserve(kPagePiece + 1024);
     *strHtml += PageStart(charset);
     for (size_t i = 0; i < List1.size(); ++i) {
-      const std::string p = List1[i];
+      const std::string p = List1.path(i);
       if (!addresses.Take(i, p, strLinea)) continue;
       AppendItem(strHtml, *strLinea, LinkLabel(p, strFavoritos, sep),
                  encoding);

@@ -648,7 +648,7 @@ namespace {
 std::vector<std::string> Entries(const LinkList& list) {
   std::vector<std::string> out;
   for (size_t i = 0; i < list.size(); ++i)
-    out.push_back(std::string(list[i]) + " -> " +
+    out.push_back(list.path(i) + " -> " +
                   (list.address_known(i) ? std::string(list.address(i))
                                          : "(read again)"));
   return out;
