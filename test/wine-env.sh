@@ -16,7 +16,15 @@ wine_cleanup() {
 # ends, so that the programs a test starts one after another never meet a
 # server on its way out (and it still goes by itself if the script is killed).
 "$wineserver" -p30 || { echo "wineserver failed" >&2; wine_cleanup; exit 1; }
-"$wine" wineboot -i > /dev/null 2>&1 || { echo "wineboot failed" >&2; wine_cleanup; exit 1; }
+# The prefix's first start now and then fails at once on a loaded machine:
+# tried again, with a fresh server, before the test gives up.
+for try in 1 2 3; do
+  "$wine" wineboot -i > /dev/null 2>&1 && break
+  if [ "$try" = 3 ]; then echo "wineboot failed" >&2; wine_cleanup; exit 1; fi
+  "$wineserver" -k 2>/dev/null
+  sleep 2
+  "$wineserver" -p30 || { echo "wineserver failed" >&2; wine_cleanup; exit 1; }
+done
 # Wine draws the windows' frames itself, as Windows does, even with no window
 # manager on the display.
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1
