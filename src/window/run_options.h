@@ -6,8 +6,8 @@
 
 #include <string>
 
-/// What a run is asked to do beyond the design's one job (the Linux
-/// command line). Every field at its default: the design's run.
+/// What a run is asked to do beyond the program's one job (the Linux
+/// command line). Every field at its default: the program's own run.
 struct RunOptions {
   enum class Format {
     kPage,      ///< the page of numbered links, mylinks.html

@@ -365,7 +365,7 @@ void MainWindow::OnExit(Fl_Widget*, void* data) {
   static_cast<MainWindow*>(data)->form_->mnuExit_Click();
 }
 void MainWindow::OnClose(Fl_Widget*, void* data) {
-  // Escape is FLTK's way to close a window, not the design's: only Exit and
+  // Escape is FLTK's way to close a window, not the program's: only Exit and
   // the close box end the program.
   if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
   static_cast<MainWindow*>(data)->form_->Form_Unload();

@@ -101,7 +101,7 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
   TextBox* www() { return www_; }
   Fl_Menu_Bar* menu() { return menu_; }
 
-  /// Shows the window as the design's fixed dialog: dialog type, close box
+  /// Shows the window as the program's fixed dialog: dialog type, close box
   /// only, kept out of the taskbar, centred on the screen.
   void ShowAsDialog();
   /// Shows a modal box centred on the window: the information icon, `text`

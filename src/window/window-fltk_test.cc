@@ -86,7 +86,7 @@ class FltkLayoutTest : public testing::Test {
   MainWindow* window = nullptr;
 };
 
-TEST_F(FltkLayoutTest, EveryDesignTextFitsItsLabel) {
+TEST_F(FltkLayoutTest, EveryProgramTextFitsItsLabel) {
   const std::string long_path =
       "FILE CREATED AT: /home/someone/" + std::string(120, 'x') + "/" +
       std::string(80, 'y') + "/mylinks.html";
@@ -131,7 +131,7 @@ TEST_F(FltkLayoutTest, EveryDesignTextFitsItsLabel) {
       EXPECT_NE(std::string::npos, shown.find("/mylinks.html")) << shown;
       EXPECT_EQ(0u, shown.find(c.text.substr(0, c.text.find('/')))) << shown;
     }
-    // The design's texts at their own size; only a count wider than five
+    // The program's texts at their own size; only a count wider than five
     // digits may shrink.
     if (c.text.size() < 20) {
       EXPECT_EQ(c.box->labelsize(), size) << c.text;
@@ -244,7 +244,7 @@ void HeadlessForm(FileSystem* files, const std::string& folder) {
   form.Form_Initialize();
 }
 
-TEST(FltkWindowTest, RunShowsTheDesignedWindowAndTexts) {
+TEST(FltkWindowTest, RunShowsTheWindowAndItsTexts) {
   ASSERT_TRUE(MainWindow::OpenDisplay()) << "needs a display";
   char tmpl[] = "/tmp/dezivoz-fltk-XXXXXX";
   ASSERT_NE(nullptr, mkdtemp(tmpl));
