@@ -1,7 +1,7 @@
 #!/bin/bash
 # Hostile and broken input, end to end, against the headless Linux program on
 # real temporary trees. For every case: the run ends, the status texts are
-# the designed ones, the Favorites tree is unchanged (checksummed before and
+# the program's own, the Favorites tree is unchanged (checksummed before and
 # after), and the old page is either replaced whole or left untouched.
 # Usage: e2e-bad-input.sh path/to/dezivoz
 set -u
