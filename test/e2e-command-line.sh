@@ -67,7 +67,7 @@ done <<EOF_CASES
 --no-window $W/other/Fav|0|$created $W/prog/mylinks.html||prog/mylinks.html= run/dezivoz.lock
 --no-window other/Fav/|0|$created $W/prog/mylinks.html||prog/mylinks.html= run/dezivoz.lock
 --no-window $W/none|1|ERROR - FAVORITES FOLDER NOT FOUND !!! $W/none|dezivoz: no folder to read at '$W/none'|run/dezivoz.lock
---no-window $W/want-page|1|ERROR - FAVORITES FOLDER NOT FOUND !!! $W/want-page|dezivoz: no folder to read at '$W/want-page'|run/dezivoz.lock
+--no-window $W/want-page|1|ERROR - FAVORITES FOLDER NOT FOUND !!! $W/want-page|dezivoz: no folder to read at '$W/want-page': not a folder|run/dezivoz.lock
 --no-window -o out/links.html|0|$created $W/out/links.html||out/links.html= run/dezivoz.lock
 --no-window --output=$W/out/x.html other/Fav|0|$created $W/out/x.html||out/x.html= run/dezivoz.lock
 --no-window -o links.html|0|$created $W/links.html||links.html= run/dezivoz.lock

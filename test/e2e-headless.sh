@@ -100,6 +100,8 @@ rm -rf "$fav"
 run
 tail -n 1 "$work/out" | grep -qx "ERROR - FAVORITES FOLDER NOT FOUND !!! $fav" ||
   fail "no favorites: $(cat "$work/out")"
+grep -qxF "dezivoz: no Favorites folder at '$fav': name the folder to read, as in 'dezivoz FOLDER'" \
+  "$work/err" || fail "no favorites: standard error '$(cat "$work/err")'"
 [ "$status" = 1 ] || fail "no favorites: exit status $status"
 cmp -s "$page" "$work/want-page" || fail "old page not kept"
 

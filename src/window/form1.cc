@@ -151,14 +151,24 @@ bool Form1::TakeTree() {
   if (options_.folder.empty()) {
     strFavoritos =
         Module1::CarpetaEspecial(files_, Module1::CSIDL_FAVORITES);
+    if (strFavoritos.empty()) {
+      // A command line is told where it was looked for, and what to do.
+      const std::string place =
+          files_->SpecialFolderPlace(Module1::CSIDL_FAVORITES);
+      shell_->ReportProblem(
+          (place.empty() ? std::string("no Favorites folder found")
+                         : "no Favorites folder at " + text::QuoteName(place)) +
+          ": name the folder to read, as in 'dezivoz FOLDER'");
+    }
   } else {
     const uint32_t attributes = files_->FileAttributes(options_.folder);
-    const bool folder =
-        attributes != kInvalidAttributes && IsFolder(attributes);
+    const bool there = attributes != kInvalidAttributes;
+    const bool folder = there && IsFolder(attributes);
     strFavoritos = folder ? options_.folder : std::string();
     if (!folder)
       shell_->ReportProblem("no folder to read at " +
-                            text::QuoteName(options_.folder));
+                            text::QuoteName(options_.folder) +
+                            (there ? ": not a folder" : ""));
   }
   return !strFavoritos.empty();
 }

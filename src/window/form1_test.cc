@@ -101,6 +101,11 @@ TEST_F(Form1Test, FavoritesNotFoundStopsWithoutWalking) {
   fake.AddFile("C:\\x.url", "x\r\nhttp://x/");
   form.Form_Initialize();
   EXPECT_EQ(texts::kNoFavorites, fake.label2);
+  // Where the shell alone knows the place, none is named; the way on is.
+  EXPECT_NE(std::find(fake.events.begin(), fake.events.end(),
+                      "problem: no Favorites folder found: name the folder "
+                      "to read, as in 'dezivoz FOLDER'"),
+            fake.events.end());
   EXPECT_EQ("", fake.label1);
   EXPECT_EQ(0, fake.find_calls);
   EXPECT_EQ(0u, fake.files.count("D:\\Prog\\mylinks.html"));
@@ -440,7 +445,7 @@ TEST_F(Form1OptionsTest, RefusedRunsWalkAndWriteNothing) {
        "no folder to read at '/mnt/none'"},
       {{"/tmp/notes.txt", "", {}},
        texts::kNoFavorites + std::string(" /tmp/notes.txt"),
-       "no folder to read at '/tmp/notes.txt'"},
+       "no folder to read at '/tmp/notes.txt': not a folder"},
       {{"/mnt/win/Fav", "/mnt/win/Fav/Sub/page.html", {}}, texts::kNotCreated,
        "will not write '/mnt/win/Fav/Sub/page.html' inside '/mnt/win/Fav': "
        "the folder being read is never written to"},
