@@ -15,9 +15,9 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <new>
 #include <queue>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -177,7 +177,9 @@ class FolderGraph {
         return false;
       }
     }
-    nodes_.push_back({folder->id.value_or(FolderId{}), folder->id.has_value(),
+    // A folder without an identity is never claimed: no other way leads
+    // to it as far as the walk can tell.
+    nodes_.push_back({folder->id.value_or(FolderId{}),
                       static_cast<uint32_t>(edges_.size())});
     AddEdge(folder->parent, node, folder->name);
     if (folder->id) Claim(node);
@@ -241,8 +243,7 @@ class FolderGraph {
  private:
   static constexpr uint32_t kNoEdgeNode = ~uint32_t{0};
   struct Node {
-    FolderId id;
-    bool has_id;
+    FolderId id;          // as claimed, when it had one
     uint32_t entered_by;  // the edge it was walked by
   };
   struct Edge {

@@ -284,16 +284,15 @@ TEST(WalkIdsTest, LoopsAreCaughtWhetherListedOrAsked) {
         << listed;
     EXPECT_EQ(listed ? 4 : 7, fake.folder_id_calls) << listed;
   }
+}
+
+TEST_F(WalkTest, AListingWithNoIndexHasEachFolderAsked) {
   // A file system that gives no index (all ones): each folder is asked, and
   // none is taken for another.
-  FakeFileSystem fake;
   fake.lists_no_index = true;
   fake.AddFile("C:\\F\\a\\x.url", "x");
   fake.AddFile("C:\\F\\b\\y.url", "x");
-  LinkList list;
-  int64_t count = 0;
-  std::vector<NotRead> not_read;
-  WalkTree(&fake, "C:\\F", &list, &count, &not_read);
+  Walk("C:\\F");
   EXPECT_EQ(2, count);
 }
 

@@ -66,6 +66,24 @@ bool StatAt(int dir, const char* name, const std::string& path,
   return ok;
 }
 
+bool RealPath(const std::string& path, std::string* real) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (!resolved) return false;
+  *real = resolved;
+  free(resolved);
+  return true;
+}
+
+int ReadInto(int fd, const ByteSink& sink) {
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0 || !sink(buffer, static_cast<size_t>(n))) return 0;
+  }
+}
+
 namespace {
 
 // File systems whose reads of a regular file stop short only at its end
@@ -143,10 +161,7 @@ int OutputDescriptor(const std::string& path) {
     std::string folder = slash == std::string::npos ? "."
                          : slash == 0               ? "/"
                                                     : at.substr(0, slash);
-    char* real = realpath(folder.c_str(), nullptr);
-    if (!real) return -1;
-    folder = real;
-    free(real);
+    if (!RealPath(folder, &folder)) return -1;
     at = (folder == "/" ? folder : folder + "/") + name;
     const int fd = DescriptorOfName(at);
     if (fd >= 0) return fd;

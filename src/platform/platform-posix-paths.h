@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/platform.h"
+
 /// True for the errors that say the process (or the system) has no
 /// descriptor to spare: the thing is there, to be tried again later.
 inline bool Starved(int error) { return error == EMFILE || error == ENFILE; }
@@ -24,6 +26,15 @@ int WriteAll(int fd, const char* data, size_t size);
 /// fit) relative to the folder the piece before it opened. Gives the
 /// descriptor, or -1.
 int OpenFolder(const std::string& path, int flags);
+
+/// `path` with every link resolved, into `real`. Returns false when it
+/// cannot be resolved.
+bool RealPath(const std::string& path, std::string* real);
+
+/// Hands what is left of the open file `fd` to `sink`, a block at a time,
+/// until it ends or the sink returns false. Returns 0, or the error of a
+/// failed read.
+int ReadInto(int fd, const ByteSink& sink);
 
 /// stat() of `path` (following links), reached from `dir` by `name`; a path
 /// too long for one call is reached from its folder, opened piecewise.

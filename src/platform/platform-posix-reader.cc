@@ -85,15 +85,12 @@ int ReadHeadPlain(int dir, const char* name, bool follow, bool short_read_ends,
   return error;
 }
 
-// The first block of the file `name` in `dir` (`path` from the working
-// folder) into `head`, read with plain calls; `follow` as for
-// ReadHeadPlain.
-void ReadHeadInto(int dir, const std::string& name, const std::string& path,
-                  bool follow, bool short_read_ends, char* buffer,
-                  FileHead* head) {
-  size_t got = 0;
-  const int error =
-      ReadHeadPlain(dir, name.c_str(), follow, short_read_ends, buffer, &got);
+// Completes `head` for the file `name` in `dir` (`path` from the working
+// folder) whose read gave `error` (0, kNotRegular or an errno value) and
+// `got` bytes in `buffer`, `whole` when they are the whole file.
+void Settle(int dir, const std::string& name, const std::string& path,
+            int error, const char* buffer, size_t got, bool whole,
+            FileHead* head) {
   if (error == kNotRegular) {
     head->state = FileHead::State::kEmpty;
   } else if (error) {
@@ -103,7 +100,7 @@ void ReadHeadInto(int dir, const std::string& name, const std::string& path,
   } else {
     head->state = FileHead::State::kRead;
     head->bytes = std::string_view(buffer, got);
-    head->whole = got < kHeadSize;
+    head->whole = whole;
   }
 }
 
@@ -349,16 +346,9 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
     if (error == ELOOP) {
       // A link put where the listing saw a plain file: asked like one.
       asked.emplace_back(i, k);
-    } else if (error == kNotRegular) {
-      head.state = FileHead::State::kEmpty;
-    } else if (error) {
-      Failed(dir, names[i].name, folder + names[i].name, error, &head);
-    } else if (got == 0) {
-      head.state = FileHead::State::kEmpty;
     } else {
-      head.state = FileHead::State::kRead;
-      head.bytes = std::string_view(buffer, got);
-      head.whole = whole;
+      Settle(dir, names[i].name, folder + names[i].name, error, buffer, got,
+             whole, &head);
     }
   }
   for (const auto& [i, block] : asked) {
@@ -371,8 +361,12 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
     } else if (!S_ISREG(st.st_mode) || st.st_size == 0) {
       NotOpened(st, std::string(), &head);
     } else {
-      ReadHeadInto(dir, names[i].name, path, true, short_read_ends,
-                   buffers + block * kHeadSize, &head);
+      char* const buffer = buffers + block * kHeadSize;
+      size_t got = 0;
+      const int error = ReadHeadPlain(dir, names[i].name.c_str(), true,
+                                      short_read_ends, buffer, &got);
+      Settle(dir, names[i].name, path, error, buffer, got, got < kHeadSize,
+             &head);
     }
   }
   if (!listed) close(dir);

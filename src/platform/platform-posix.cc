@@ -101,15 +101,7 @@ bool PosixFileSystem::ReadFile(const std::string& path, const ByteSink& sink,
     if (error) *error = folder ? ErrorText(EISDIR) : "not a regular file";
     return false;
   }
-  char buffer[16384];
-  int failure = 0;
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failure = errno;
-    if (n <= 0) break;
-    if (!sink(buffer, static_cast<size_t>(n))) break;
-  }
+  const int failure = ReadInto(fd, sink);
   close(fd);
   return failure ? fail(failure) : true;
 }
@@ -188,10 +180,8 @@ bool PosixFileSystem::InsideFolder(const std::string& path,
   // The folder's own path without links, then each folder above it, each
   // compared by identity with the tree's top: a folder reached by another
   // name (a bind mount) is still known.
-  char* real = realpath(path.c_str(), nullptr);
-  if (!real) return false;
-  std::string at = real;
-  free(real);
+  std::string at;
+  if (!RealPath(path, &at)) return false;
   for (;;) {
     struct stat st;
     if (stat(at.c_str(), &st) == 0 && st.st_dev == top.st_dev &&
@@ -206,10 +196,8 @@ bool PosixFileSystem::InsideFolder(const std::string& path,
 bool PosixFileSystem::ReadFileInside(const std::string& path,
                                      const std::string& tree,
                                      const ByteSink& sink) {
-  char* resolved = realpath(path.c_str(), nullptr);
-  if (!resolved) return false;
-  const std::string real = resolved;
-  free(resolved);
+  std::string real;
+  if (!RealPath(path, &real)) return false;
   const size_t slash = real.rfind('/');
   if (!InsideFolder(slash == 0 ? "/" : real.substr(0, slash), tree))
     return false;
@@ -219,14 +207,8 @@ bool PosixFileSystem::ReadFileInside(const std::string& path,
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return false;
   struct stat st;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  char buffer[16384];
-  while (ok) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0 || !sink(buffer, static_cast<size_t>(n))) break;
-  }
+  const bool ok =
+      fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadInto(fd, sink) == 0;
   close(fd);
   return ok;
 }

@@ -4,7 +4,6 @@
 #include "window/form1.h"
 
 #include <new>
-#include <optional>
 
 #include "favorites/busqueda.h"
 #include "favorites/carpeta_especial.h"
@@ -180,11 +179,8 @@ bool Form1::PageOutsideTree() {
   if (!files_->InsideFolder(sep == 0 ? path.substr(0, 1) : path.substr(0, sep),
                             strFavoritos))
     return true;
-  End({Outcome::Kind::kFailed, ""},
-      "will not write " + text::QuoteName(path) + " inside " +
-          text::QuoteName(strFavoritos) +
-          ": the folder being read is never written to" +
-          (options_.output.empty() ? "; name another file with -o" : ""));
+  RefusePage(path,
+             options_.output.empty() ? "; name another file with -o" : "");
   return false;
 }
 
@@ -276,14 +272,17 @@ bool Form1::OutputOutsideWalk() {
   // through, so that a page reached by another name (a link, a bind mount,
   // standard output redirected into the tree) is still caught.
   if (!output_folder_walked_) return true;
-  const std::string path = PagePath();
+  RefusePage(PagePath(), "");
+  return false;
+}
+
+void Form1::RefusePage(const std::string& path, const std::string& hint) {
   End({Outcome::Kind::kFailed, ""},
       "will not write " +
           (path == "-" ? std::string("standard output")
                        : text::QuoteName(path)) +
           " inside " + text::QuoteName(strFavoritos) +
-          ": the folder being read is never written to");
-  return false;
+          ": the folder being read is never written to" + hint);
 }
 
 void Form1::subCrearHtml() {

@@ -128,6 +128,9 @@ class Form1 {
   /// Returns false, with the error shown, when the page would land in a
   /// folder the walk went through.
   bool OutputOutsideWalk();
+  /// Ends the run refusing to write the page `path` into the tree being
+  /// read; `hint` ends the line that says so.
+  void RefusePage(const std::string& path, const std::string& hint);
   /// The walk and the page; an exhausted memory ends them with the error
   /// shown.
   void SearchAndWrite();
