@@ -32,6 +32,8 @@ add_executable(dezivoz_tests
   src/shortcut/reemplazar_test.cc
   src/page/crear_html_test.cc
   src/shortcut/shortcut_test.cc
+  src/shortcut/menu_order_test.cc
+  src/shortcut/shell_link_test.cc
   src/text/text_test.cc
   src/window/text_layout_test.cc)
 if(WIN32)

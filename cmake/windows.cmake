@@ -4,9 +4,10 @@
 # Every program of this build runs from any folder with no DLL beside it.
 add_link_options(-static -static-libgcc -static-libstdc++)
 
-target_sources(dezivoz_platform PRIVATE src/platform/platform-win32.cc)
+target_sources(dezivoz_platform PRIVATE src/platform/platform-win32.cc
+               src/platform/registry-win32.cc)
 target_link_libraries(dezivoz_platform PUBLIC
-                      shell32 ole32 user32 gdi32 comctl32 version)
+                      shell32 ole32 user32 gdi32 comctl32 version advapi32)
 target_compile_definitions(dezivoz_platform PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
 target_sources(dezivoz_window PRIVATE src/window/window-win32.cc
                src/window/shell-win32.cc)

@@ -131,7 +131,7 @@ bool Busqueda(FolderReader* reader, const SearchTask& task,
       }
       FoundFile found;
       found.name = std::move(batch[i].name);
-      AddressReader address(settings.ascii);
+      AddressReader address(settings.ascii, settings.shell_links);
       const bool more = address.Feed(head.bytes.data(), head.bytes.size());
       // An address that needs bytes past the first block is read by the
       // page, which reads the file again.
@@ -524,7 +524,8 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
               std::vector<NotRead>* not_read, const WalkOptions& options) {
   std::vector<std::string>* const folders = options.folders;
   const char sep = files->Separator();
-  const SearchSettings settings{sep, options.ascii_addresses};
+  const SearchSettings settings{sep, options.ascii_addresses,
+                                 options.shell_links};
   // Every folder's path ends with the separator, the root's too. Every
   // path starts with the root: the list keeps it once.
   const std::string root =

@@ -56,6 +56,7 @@ struct SearchTask {
 struct SearchSettings {
   char separator = '\\';
   bool ascii = true;  ///< addresses written as ASCII
+  bool shell_links = true;  ///< a shell link gives its target's address
 };
 
 /// Walks the one folder of `task` with `reader`: every entry, its
@@ -72,6 +73,8 @@ bool Busqueda(FolderReader* reader, const SearchTask& task,
 struct WalkOptions {
   /// Addresses made ASCII (the page's PageEncoding::ascii_addresses).
   bool ascii_addresses = true;
+  /// A shell link gives the address it points at (PageEncoding::shell_links).
+  bool shell_links = true;
   /// When given, gets the full path of every folder listed below the root
   /// (in no set order).
   std::vector<std::string>* folders = nullptr;

@@ -18,7 +18,7 @@ bool LinkAddresses::Take(size_t i, const std::string& p,
     address->assign(list_.address(i));
     return true;
   }
-  AddressReader reader(ascii_);
+  AddressReader reader(ascii_, shell_links_);
   std::string why;
   const bool read = files_->ReadFile(
       p, [&reader](const char* d, size_t n) { return reader.Feed(d, n); },

@@ -20,9 +20,11 @@ std::string_view LinkLabel(std::string_view p, std::string_view strFavoritos,
 /// or else read from the whole file again.
 class LinkAddresses {
  public:
-  /// `ascii`: addresses read again are made ASCII (PageEncoding).
-  LinkAddresses(FileSystem* files, const LinkList& list, bool ascii)
-      : files_(files), list_(list), ascii_(ascii) {}
+  /// `ascii`: addresses read again are made ASCII; `shell_links`: a shell
+  /// link gives its target's (PageEncoding).
+  LinkAddresses(FileSystem* files, const LinkList& list, bool ascii,
+                bool shell_links)
+      : files_(files), list_(list), ascii_(ascii), shell_links_(shell_links) {}
 
   /// Entry `i`'s address (its path `p`) into `address`. Returns false when
   /// the file cannot be read now: the entry is left out. What could not be
@@ -40,6 +42,7 @@ class LinkAddresses {
   FileSystem* files_;
   const LinkList& list_;
   bool ascii_;
+  bool shell_links_;
   std::vector<NotRead> missed_;
 };
 

@@ -8,6 +8,7 @@
 #include "page/addresses.h"
 #include "page/html.h"
 #include "page/shortcut_details.h"
+#include "page/user_order.h"
 #include "shortcut/shortcut.h"
 #include "text/text.h"
 
@@ -99,6 +100,32 @@ Layout LayOut(const BookmarkTree& tree) {
     place(tree.folders[next_folder] + sep);
   layout.paths.resize(folders.size());
   for (const auto& f : by_path) layout.paths[f.second] = f.first;
+  if (tree.ranks) {
+    // The user's own order, where there is one: ranked items first, the
+    // rest after them as they were.
+    std::vector<std::pair<uint64_t, uint64_t>> ranked;
+    for (size_t f = 0; f < folders.size(); ++f) {
+      const std::unique_ptr<MenuRanks> ranks = tree.ranks(layout.paths[f]);
+      if (!ranks) continue;
+      ranked.clear();
+      for (const uint64_t item : folders[f].items) {
+        std::string name;
+        if (item & 1) {
+          name = folders[item / 2].name;
+        } else {
+          name = tree.label(static_cast<size_t>(item / 2));
+          name.erase(0, name.rfind(sep) + 1);
+        }
+        ranked.emplace_back(ranks->Rank(name), item);
+      }
+      std::stable_sort(ranked.begin(), ranked.end(),
+                       [](const auto& a, const auto& b) {
+                         return a.first < b.first;
+                       });
+      for (size_t k = 0; k < ranked.size(); ++k)
+        folders[f].items[k] = ranked[k].second;
+    }
+  }
   return layout;
 }
 
@@ -193,10 +220,12 @@ bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
 bool WriteBookmarkFile(FileSystem* files, const LinkList& List1,
                        const std::string& root, const std::string& path,
                        const std::vector<std::string>& folders,
-                       std::vector<NotRead>* not_read, std::string* error) {
+                       UserOrder* order, std::vector<NotRead>* not_read,
+                       std::string* error) {
   const char sep = files->Separator();
-  // The file declares UTF-8: every address in it is ASCII.
-  LinkAddresses addresses(files, List1, true);
+  // The file declares UTF-8: every address in it is ASCII. A shell link
+  // gives its target, whatever the page does.
+  LinkAddresses addresses(files, List1, true, true);
   BookmarkTree tree;
   tree.count = List1.size();
   tree.sep = sep;
@@ -219,9 +248,21 @@ bool WriteBookmarkFile(FileSystem* files, const LinkList& List1,
             [&tree, sep](const std::string& a, const std::string& b) {
               return tree.less(a + sep, b + sep);
             });
+  const std::string links_name = order ? order->LinksFolderName() : "";
   tree.folder_details = [&](const std::string& label, BookmarkFolder* folder) {
-    ReadFolderDetails(files, root, label, folder);
+    ReadFolderDetails(files, root, label, links_name, folder);
   };
+  if (order)
+    tree.ranks = [order, sep](const std::string& label) {
+      std::vector<std::string> parts;
+      for (size_t from = 0; from < label.size();) {
+        size_t end = label.find(sep, from);
+        if (end == std::string::npos) end = label.size();
+        parts.push_back(label.substr(from, end - from));
+        from = end + 1;
+      }
+      return order->Ranks(parts);
+    };
   const bool written =
       !path.empty() &&
       files->WriteFileAtomic(

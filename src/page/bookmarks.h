@@ -7,12 +7,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "favorites/link_list.h"
 #include "platform/platform.h"
+#include "shortcut/menu_order.h"
+
+class UserOrder;
 
 /// Entry i's path below the tree, its parts split by the separator.
 using LabelOf = std::function<std::string(size_t i)>;
@@ -53,6 +57,11 @@ struct BookmarkTree {
   std::function<bool(std::string_view, std::string_view)> less;
   /// May be empty: folders then say nothing beyond their names.
   FolderDetailsOf folder_details;
+  /// The order the user gave the folder `path` (empty: the tree): its
+  /// items are placed by their ranks (a file by its name with the
+  /// extension), those it does not rank after them in the order above.
+  /// May be empty, or give null: the order above.
+  std::function<std::unique_ptr<MenuRanks>(const std::string& path)> ranks;
 };
 
 /// Writes a bookmark file of `tree` through `put`: a folder (`<DT><H3>`)
@@ -67,11 +76,13 @@ bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put);
 /// `root`, whose folders, full paths, are `folders`) to `path`, whole or not
 /// at all. An entry whose file cannot be read now, or that has no usable
 /// address, is left out and added to `not_read`, as is an address cut at
-/// kMaxAddress. Returns true when the file was written; false with the
-/// system's reason in `error` when it was not.
+/// kMaxAddress. `order`, when given, is the user's own order of each folder
+/// and the name of the Favorites bar. Returns true when the file was
+/// written; false with the system's reason in `error` when it was not.
 bool WriteBookmarkFile(FileSystem* files, const LinkList& List1,
                        const std::string& root, const std::string& path,
                        const std::vector<std::string>& folders,
-                       std::vector<NotRead>* not_read, std::string* error);
+                       UserOrder* order, std::vector<NotRead>* not_read,
+                       std::string* error);
 
 #endif  // DEZIVOZ_PAGE_BOOKMARKS_H_

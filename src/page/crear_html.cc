@@ -53,7 +53,8 @@ bool CrearHtml(FileSystem* files, const PageEncoding& encoding,
                std::string* strLinea, std::vector<NotRead>* not_read,
                std::string* error) {
   const char sep = files->Separator();
-  LinkAddresses addresses(files, List1, encoding.ascii_addresses);
+  LinkAddresses addresses(files, List1, encoding.ascii_addresses,
+                          encoding.shell_links);
 
   // The page goes to its file a piece at a time, `strHtml` holding the
   // piece being made.

@@ -122,7 +122,8 @@ bool ReadEntryDetails(FileSystem* files, const std::string& root,
 }
 
 void ReadFolderDetails(FileSystem* files, const std::string& root,
-                       const std::string& label, BookmarkFolder* folder) {
+                       const std::string& label, const std::string& links_name,
+                       BookmarkFolder* folder) {
   const char sep = files->Separator();
   const std::string path = root + sep + label;
   int64_t seconds;
@@ -132,6 +133,7 @@ void ReadFolderDetails(FileSystem* files, const std::string& root,
   std::string ini;
   folder->toolbar =
       text::EqualsFolded(label, "links") ||
+      (!links_name.empty() && text::SameFolded(label, links_name)) ||
       (ReadSmallInside(files, root, path + sep + "desktop.ini", kFieldsRead,
                        &ini) &&
        NamesLinksFolder(ini));

@@ -29,10 +29,11 @@ bool ReadEntryDetails(FileSystem* files, const std::string& root,
                       std::string* why);
 
 /// The details of the folder `label` below the tree `root`: its times, and
-/// for a top-level folder whether it is the Favorites bar (named "Links" in
-/// any case, or so named by its desktop.ini).
+/// for a top-level folder whether it is the Favorites bar (named "Links" or
+/// `links_name` in any case, or so named by its desktop.ini).
 void ReadFolderDetails(FileSystem* files, const std::string& root,
-                       const std::string& label, BookmarkFolder* folder);
+                       const std::string& label, const std::string& links_name,
+                       BookmarkFolder* folder);
 
 /// `bytes` as a data: address of the icon they are (image/x-icon or
 /// image/png, by their first bytes); the empty text when they are neither.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "text/text.h"
+
 std::string FakeFileSystem::Parent(const std::string& path) const {
   size_t cut = path.rfind(sep_);
   if (cut == std::string::npos) return std::string();
@@ -314,4 +316,46 @@ bool FakeFileSystem::ModifiedTime(const std::string& path, int64_t* seconds) {
   if (it == modified.end()) return false;
   *seconds = it->second;
   return true;
+}
+
+namespace {
+
+class FakeRegistry : public Registry {
+ public:
+  explicit FakeRegistry(const std::map<std::string, std::string>* values)
+      : values_(values) {}
+  bool Value(const std::vector<std::string>& key, const std::string& name,
+             size_t limit, std::string* data) override {
+    const auto found = values_->find(FakeFileSystem::RegistryPath(key, name));
+    if (found == values_->end() || found->second.size() > limit) return false;
+    *data = found->second;
+    return true;
+  }
+
+ private:
+  const std::map<std::string, std::string>* values_;
+};
+
+}  // namespace
+
+std::string FakeFileSystem::RegistryPath(const std::vector<std::string>& key,
+                                         const std::string& name) {
+  std::string path;
+  for (const std::string& part : key) path += part + "\\";
+  path += name;
+  for (char& c : path) c = text::FoldAscii(c);
+  return path;
+}
+
+std::unique_ptr<Registry> FakeFileSystem::OpenRegistry(
+    const std::string& hive, std::string* error) {
+  error->clear();
+  opened_registries.push_back(hive);
+  const auto found = registries.find(hive);
+  if (found != registries.end())
+    return std::make_unique<FakeRegistry>(&found->second);
+  if (!hive.empty())
+    *error = files.count(hive) ? "not a registry hive"
+                               : "No such file or directory";
+  return nullptr;
 }

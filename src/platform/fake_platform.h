@@ -69,6 +69,15 @@ class FakeFileSystem : public FileSystem {
   bool ReadFileInside(const std::string& path, const std::string& tree,
                       const ByteSink& sink) override;
   bool ModifiedTime(const std::string& path, int64_t* seconds) override;
+  /// A registry of `registries` ("" the live one); "not a registry hive"
+  /// for a file of `files` that is not one of them.
+  std::unique_ptr<Registry> OpenRegistry(const std::string& hive,
+                                         std::string* error) override;
+
+  /// The key of a registry value: its key's parts and its name, joined by
+  /// backslashes, in lower case.
+  static std::string RegistryPath(const std::vector<std::string>& key,
+                                  const std::string& name);
 
   // The disk.
   std::map<std::string, std::string> files;  // path -> content
@@ -85,6 +94,9 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> unreadable;          // ReadFile and ReadHeads fail
                                              // ("Permission denied")
   std::map<std::string, int64_t> modified;   // path -> seconds
+  // hive ("": the live registry) -> RegistryPath -> data
+  std::map<std::string, std::map<std::string, std::string>> registries;
+  std::vector<std::string> opened_registries;
   std::set<std::string> vanishing;           // FileLength fails
   std::set<std::string> no_attributes;       // FileAttributes fails
   std::set<std::string> unlistable;          // FindEntries fails (folder):

@@ -60,7 +60,7 @@ class BatchAnswers {
 };
 
 /// The Linux page: UTF-8, declared, with ASCII addresses.
-inline PageEncoding PosixPageEncoding() { return {true, "utf-8", nullptr}; }
+inline PageEncoding PosixPageEncoding() { return {true, "utf-8", nullptr, true}; }
 
 /// True when a read of a regular file on the file system of the open
 /// folder `dir` that gives fewer bytes than asked has reached the file's
@@ -97,6 +97,12 @@ class BatchedReads {
 /// of its files are read from it, through io_uring when the system allows
 /// it, with plain calls otherwise.
 class PosixFileSystem;
+
+/// The registry hive file `path` (a profile's NTUSER.DAT), opened read only
+/// when it is a regular file (registry-hivex.cc). Returns null, with
+/// `error`, when it cannot be read.
+std::unique_ptr<Registry> OpenHiveFile(const std::string& path,
+                                       std::string* error);
 
 class PosixFolderReader : public FolderReader {
  public:
@@ -168,6 +174,12 @@ class PosixFileSystem : public FileSystem {
                       const ByteSink& sink) override;
   bool OutputFolderId(const std::string& path, FolderId* id) override;
   bool ModifiedTime(const std::string& path, int64_t* seconds) override;
+  /// A hive file; there is no live registry here.
+  std::unique_ptr<Registry> OpenRegistry(const std::string& hive,
+                                         std::string* error) override {
+    error->clear();
+    return hive.empty() ? nullptr : OpenHiveFile(hive, error);
+  }
   /// The page's labels are the names' bytes made valid UTF-8.
 
   /// The user's home folder ($HOME, else the password entry's), or the

@@ -46,6 +46,10 @@ class Win32FileSystem : public FileSystem {
   /// system's sort key; texts it finds equal by their bytes in the system
   /// code page.
   bool SortKey(std::string_view path, std::string* key) const override;
+  /// The current user's live registry, or a hive file loaded for this
+  /// program alone (registry-win32.cc).
+  std::unique_ptr<Registry> OpenRegistry(const std::string& hive,
+                                         std::string* error) override;
 };
 
 /// Puts the end of `page` from `from` on (UTF-8) into the system code page,
@@ -55,7 +59,7 @@ void EncodePageLabelInCodePage(std::string* page, size_t from);
 /// The Windows page: in the system code page, its head as it always was,
 /// addresses as the shortcuts hold them.
 inline PageEncoding Win32PageEncoding() {
-  return {false, nullptr, &EncodePageLabelInCodePage};
+  return {false, nullptr, &EncodePageLabelInCodePage, false};
 }
 
 /// The system's words for the error `error` (a GetLastError value), without

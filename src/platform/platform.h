@@ -159,6 +159,19 @@ class FolderReader {
   virtual void ReleaseHeld() {}
 };
 
+/// A Windows profile's registry, as far as the program reads it: a value's
+/// bytes.
+class Registry {
+ public:
+  virtual ~Registry() = default;
+  /// The data of the value `name` of the key `key` (its parts below the
+  /// user's root, "Software", "Microsoft", ...), when it is at most `limit`
+  /// bytes. Returns false when the key or value is not there or is larger.
+  virtual bool Value(const std::vector<std::string>& key,
+                     const std::string& name, size_t limit,
+                     std::string* data) = 0;
+};
+
 /// The disk, as the walk and the page writer need it.
 class FileSystem {
  public:
@@ -263,6 +276,17 @@ class FileSystem {
     return false;
   }
 
+  /// Opens the registry of a Windows profile: the hive file `hive` (a
+  /// profile's NTUSER.DAT, read only), or with `hive` empty the current
+  /// user's own live registry where the platform has one. Returns null when
+  /// there is none (`error` then empty) or it cannot be read (`error` says
+  /// why).
+  virtual std::unique_ptr<Registry> OpenRegistry(const std::string& /*hive*/,
+                                                 std::string* error) {
+    error->clear();
+    return nullptr;
+  }
+
   /// The platform's case-insensitive order of paths (the list box's).
   /// Returns true with `key` when paths sort by such keys, made once per
   /// path and compared byte by byte, ties by the paths' own bytes; false
@@ -288,6 +312,9 @@ struct PageEncoding {
   /// page, into the page's encoding; null where the file names' bytes are
   /// that encoding already.
   void (*encode_label)(std::string* page, size_t from) = nullptr;
+  /// True when a shell link (.lnk) gives the page the address it points at;
+  /// false where the page reads it as any other file, by its second line.
+  bool shell_links = true;
 };
 
 /// The window's status labels.

@@ -4,6 +4,7 @@
 #include "shortcut/shortcut.h"
 
 #include "shortcut/reemplazar.h"
+#include "shortcut/shell_link.h"
 #include "text/text.h"
 
 #include <algorithm>
@@ -152,6 +153,26 @@ bool AddressReader::NeedsWide(const std::string& address, int* known) const {
 }
 
 bool AddressReader::Feed(const char* data, size_t size) {
+  if (shell_links_ && link_state_ == kUnknown) {
+    // The first bytes are kept until the header tells what the file is;
+    // until then the text readers take them too.
+    const size_t take = std::min(size, kShellLinkMagicSize - link_.size());
+    link_.append(data, take);
+    if (link_.size() == kShellLinkMagicSize) {
+      if (IsShellLink(link_)) {
+        link_state_ = kLink;
+        data += take;
+        size -= take;
+      } else {
+        link_state_ = kText;
+        std::string().swap(link_);
+      }
+    }
+  }
+  if (link_state_ == kLink) {
+    link_.append(data, std::min(size, kShellLinkRead - link_.size()));
+    return link_.size() < kShellLinkRead;
+  }
   size = std::min(size, kReadLimit - fed_);
   fed_ += size;
   if (!line_done_ && !second_.Feed(data, size)) {
@@ -180,6 +201,10 @@ bool AddressReader::Settled() {
 
 std::string AddressReader::Finish(bool read_ok) {
   if (!read_ok) return std::string();
+  if (link_state_ == kLink) {
+    const std::string address = ShellLinkAddress(link_);
+    return ascii_ ? AsciiAddress(address, {}) : address;
+  }
   if (!line_done_ && second_.Finish())
     line_address_ = LinkAddress(second_.line(), &line_has_http_);
   sections_.Finish();
@@ -261,18 +286,20 @@ bool FiletimeSeconds(std::string_view hex, int64_t* seconds) {
 }
 
 bool NamesLinksFolder(std::string_view text) {
-  // UTF-16 (as Windows writes these files): its ASCII, the rest dropped.
+  // UTF-16 (as Windows writes these files), or 8-bit.
   std::string narrow;
   if (text.substr(0, 2) == "\xFF\xFE") {
-    for (size_t i = 2; i + 1 < text.size(); i += 2)
-      if (text[i + 1] == 0 && text[i] != 0) narrow += text[i];
+    text::AppendUtf16Le(&narrow, text.substr(2));
     text = narrow;
   }
   bool links = false;
   ini::EachValue(text, ".shellclassinfo",
             [&](std::string_view key, std::string_view value) {
               if (!text::EqualsFolded(key, "localizedresourcename")) return;
-              links = text::EndsWithFolded(value, "shell32.dll,-21810");
+              // Internet Explorer's name for the bar, or the shell's.
+              links = text::EndsWithFolded(value, "ieframe.dll,-12385") ||
+                      text::EndsWithFolded(value, "ieframe.dll.mui,-12385") ||
+                      text::EndsWithFolded(value, "shell32.dll,-21810");
             });
   return links;
 }

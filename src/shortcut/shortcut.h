@@ -101,7 +101,8 @@ class SectionReader : private ini::Handler {
 /// address that is not valid UTF-8 (a code page's bytes) is replaced by the
 /// [InternetShortcut.W] URL= value when that decodes as UTF-7 (to UTF-8),
 /// and then every byte above 127, and every control byte, is written as
-/// %XX. Reading stops as
+/// %XX. A shell link, where asked for, gives its target instead. Reading
+/// stops as
 /// soon as the address is settled: right after the second line for a file
 /// the rule serves; and after kReadLimit bytes whatever the file holds, so
 /// that time and memory stay bounded. An address longer than kMaxAddress,
@@ -111,7 +112,10 @@ class AddressReader {
   /// The most bytes of a file read for its address.
   static constexpr size_t kReadLimit = 2 * kMaxAddress;
 
-  explicit AddressReader(bool ascii) : ascii_(ascii) {}
+  /// `shell_links`: a shell link (.lnk) gives the address it points at
+  /// (ShellLinkAddress), read up to kShellLinkRead bytes.
+  explicit AddressReader(bool ascii, bool shell_links = false)
+      : ascii_(ascii), shell_links_(shell_links) {}
   /// Takes the next block. Returns false once no more bytes are wanted.
   bool Feed(const char* data, size_t size);
   /// The address. `read_ok` false (the file could not be read) gives the
@@ -128,6 +132,10 @@ class AddressReader {
   bool NeedsWide(const std::string& address, int* known) const;
 
   bool ascii_;
+  bool shell_links_;
+  // A shell link's first bytes, then (once its header is seen) all of it.
+  enum { kUnknown, kLink, kText } link_state_ = kUnknown;
+  std::string link_;
   size_t fed_ = 0;
   bool cut_ = false;
   SecondLineReader second_;
@@ -157,8 +165,9 @@ ShortcutFields ReadShortcutFields(std::string_view text);
 bool FiletimeSeconds(std::string_view hex, int64_t* seconds);
 
 /// True when the desktop.ini `text` (UTF-16 with its byte-order mark, or
-/// 8-bit) names the folder the shell's Links folder: a LocalizedResourceName
-/// of shell32.dll's resource -21810.
+/// 8-bit) names the folder the Favorites bar: a LocalizedResourceName of
+/// Internet Explorer's resource (ieframe.dll or ieframe.dll.mui, -12385) or
+/// the shell's (shell32.dll, -21810).
 bool NamesLinksFolder(std::string_view text);
 
 /// Decodes `text` as UTF-7 (RFC 2152) into UTF-8. Returns false when it is

@@ -118,4 +118,23 @@ std::string QuoteName(std::string_view name) {
   return out + "'";
 }
 
+void AppendUtf16Le(std::string* out, std::string_view bytes) {
+  const auto unit = [&bytes](size_t i) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) |
+           static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1]))
+               << 8;
+  };
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    uint32_t u = unit(i);
+    if (IsHighSurrogate(u) && i + 3 < bytes.size() &&
+        IsLowSurrogate(unit(i + 2))) {
+      u = FromSurrogates(u, unit(i + 2));
+      i += 2;
+    } else if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
+      u = 0xFFFD;
+    }
+    AppendUtf8(out, u);
+  }
+}
+
 }  // namespace text

@@ -26,6 +26,14 @@ inline bool EqualsFolded(std::string_view s, std::string_view lower) {
   return true;
 }
 
+/// True when `a` and `b` are the same text in any ASCII case.
+inline bool SameFolded(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  return true;
+}
+
 /// True when `s` starts with `lower` (lower-case ASCII), folded.
 inline bool StartsWithFolded(std::string_view s, std::string_view lower) {
   return s.size() >= lower.size() && EqualsFolded(s.substr(0, lower.size()), lower);
@@ -64,6 +72,10 @@ inline void AppendUtf8(std::string* out, uint32_t cp) {
     out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
 }
+
+/// Appends the UTF-16 little-endian `bytes` (an odd last byte ignored) in
+/// UTF-8; a lone surrogate becomes U+FFFD.
+void AppendUtf16Le(std::string* out, std::string_view bytes);
 
 /// The length of the well-formed UTF-8 character at the start of `s`
 /// (1 to 4); 0 when `s` is empty or starts with a broken or overlong

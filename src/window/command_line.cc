@@ -21,7 +21,7 @@ CommandLine Refuse(const std::string& line) {
 }
 
 // Values of the options that have no letter.
-enum : int { kFormat = 0x100, kNoWindow };
+enum : int { kFormat = 0x100, kNoWindow, kOrder, kRegistry };
 
 const option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -29,6 +29,8 @@ const option kOptions[] = {
     {"output", required_argument, nullptr, 'o'},
     {"format", required_argument, nullptr, kFormat},
     {"no-window", no_argument, nullptr, kNoWindow},
+    {"order", required_argument, nullptr, kOrder},
+    {"registry", required_argument, nullptr, kRegistry},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -55,7 +57,7 @@ std::string OptionName(int argc, char** argv) {
 
 CommandLine ParseCommandLine(int argc, char** argv) {
   CommandLine line;
-  std::string output;
+  std::string output, registry;
   optind = 0;  // a whole new scan, for every call
   opterr = 0;  // the messages are this program's own
   int c;
@@ -85,6 +87,20 @@ CommandLine ParseCommandLine(int argc, char** argv) {
           return Refuse("unknown format '" + std::string(optarg) +
                         "' (page or netscape)");
         break;
+      case kOrder:
+        if (std::string(optarg) == "user")
+          line.options.order = RunOptions::Order::kUser;
+        else if (std::string(optarg) == "name")
+          line.options.order = RunOptions::Order::kName;
+        else
+          return Refuse("unknown order '" + std::string(optarg) +
+                        "' (user or name)");
+        break;
+      case kRegistry:
+        registry = optarg;
+        if (registry.empty())
+          return Refuse("option '--registry' needs a file name");
+        break;
       case ':':
         return Refuse("option '" + OptionName(argc, argv) + "' needs a value");
       default:
@@ -99,6 +115,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     if (argv[optind][0] == '\0') return Refuse("the folder's name is empty");
     line.options.folder = AbsolutePath(argv[optind]);
   }
+  if (!registry.empty()) line.options.registry = AbsolutePath(registry);
   // "-" is standard output, no file's name.
   // A name ending with a separator names a folder, and keeps saying so.
   if (!output.empty())
@@ -123,6 +140,14 @@ std::string UsageText() {
          "                                (the default); netscape: a bookmark\n"
          "                                file browsers import\n"
          "                                (bookmarks.html)\n"
+         "      --order=user|name         the bookmark file's order: user (the\n"
+         "                                default) is the one the Favorites\n"
+         "                                menu was given on Windows, as the\n"
+         "                                profile's registry keeps it; name\n"
+         "                                sorts every folder by name\n"
+         "      --registry=FILE           read that order from the registry\n"
+         "                                hive FILE (by default NTUSER.DAT in\n"
+         "                                the folder above FOLDER, if any)\n"
          "      --no-window               run without a window, printing each\n"
          "                                status text\n"
          "  -h, --help                    print this help and end\n"

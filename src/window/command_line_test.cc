@@ -83,6 +83,31 @@ TEST(CommandLineTest, Table) {
   }
 }
 
+TEST(CommandLineTest, OrderAndRegistry) {
+  using O = RunOptions::Order;
+  const std::string here = AbsolutePath(".");
+  const struct {
+    std::vector<std::string> words;
+    O order;
+    std::string registry, error;
+  } cases[] = {
+      {{}, O::kUser, "", ""},
+      {{"--order=name"}, O::kName, "", ""},
+      {{"--order", "user", "--registry", "p/NTUSER.DAT"}, O::kUser,
+       here + "/p/NTUSER.DAT", ""},
+      {{"--order=menu"}, O::kUser, "",
+       "dezivoz: unknown order 'menu' (user or name)\n"},
+      {{"--registry="}, O::kUser, "",
+       "dezivoz: option '--registry' needs a file name\n"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = Parse(c.words);
+    EXPECT_EQ(c.order, line.options.order) << c.words.size();
+    EXPECT_EQ(c.registry, line.options.registry);
+    EXPECT_EQ(c.error, line.error.substr(0, line.error.find('\n') + 1));
+  }
+}
+
 TEST(CommandLineTest, AbsolutePaths) {
   const std::string here = AbsolutePath("");
   ASSERT_EQ('/', here[0]);
@@ -152,7 +177,7 @@ TEST(UsageTest, OptionsInOneColumnWithTheFormatsAndDefault) {
     EXPECT_EQ(column, words) << line;
     ++options;
   }
-  EXPECT_EQ(5u, options);
+  EXPECT_EQ(7u, options);
   EXPECT_NE(std::string::npos, usage.find("--format=page|netscape"));
   EXPECT_NE(std::string::npos, usage.find("(the default)"));
 }

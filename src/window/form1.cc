@@ -9,6 +9,7 @@
 #include "favorites/carpeta_especial.h"
 #include "page/bookmarks.h"
 #include "page/crear_html.h"
+#include "page/user_order.h"
 #include "text/text.h"
 #include "window/texts.h"
 
@@ -248,7 +249,11 @@ void Form1::subBuscar() {
   output_folder_walked_ = false;
   WalkOptions walk;
   walk.ascii_addresses = encoding_.ascii_addresses;
-  if (options_.format == RunOptions::Format::kNetscape) walk.folders = &folders_;
+  walk.shell_links = encoding_.shell_links;
+  if (options_.format == RunOptions::Format::kNetscape) {
+    walk.folders = &folders_;
+    walk.ascii_addresses = walk.shell_links = true;  // as the file reads them
+  }
   FolderId output_folder;
   if (files_->OutputFolderId(PagePath(), &output_folder))
     walk.watched = output_folder;
@@ -300,10 +305,17 @@ void Form1::subCrearHtml() {
   }
   const std::string path = PagePath();
   std::string error;
+  std::unique_ptr<Registry> registry;
+  std::unique_ptr<UserOrder> order;
+  if (options_.format == RunOptions::Format::kNetscape &&
+      (registry = ProfileRegistry()))
+    order = std::make_unique<UserOrder>(
+        registry.get(),
+        [this](const std::string& line) { shell_->ReportProblem(line); });
   const bool written =
       options_.format == RunOptions::Format::kNetscape
-          ? WriteBookmarkFile(files_, List1, strFavoritos, path,
-                              folders_, &not_read_, &error)
+          ? WriteBookmarkFile(files_, List1, strFavoritos, path, folders_,
+                              order.get(), &not_read_, &error)
           : CrearHtml(files_, encoding_, List1, strFavoritos, path, &strHtml,
                       &strLinea, &not_read_, &error);
   if (written) {
@@ -315,6 +327,30 @@ void Form1::subCrearHtml() {
         "cannot write " + text::QuoteName(path) +
             (error.empty() ? "" : ": " + error));
   }
+}
+
+std::unique_ptr<Registry> Form1::ProfileRegistry() {
+  if (options_.order == RunOptions::Order::kName) return nullptr;
+  std::string error;
+  std::string hive = options_.registry;
+  if (hive.empty()) {
+    if (options_.folder.empty())
+      if (std::unique_ptr<Registry> live = files_->OpenRegistry("", &error))
+        return live;
+    // The profile's own hive, beside its Favorites folder.
+    const size_t sep = strFavoritos.rfind(files_->Separator());
+    if (sep == std::string::npos) return nullptr;
+    hive = strFavoritos.substr(0, sep + 1) + "NTUSER.DAT";
+    const uint32_t attributes = files_->FileAttributes(hive);
+    if (attributes == kInvalidAttributes || IsFolder(attributes))
+      return nullptr;
+  }
+  std::unique_ptr<Registry> registry = files_->OpenRegistry(hive, &error);
+  if (!registry && !error.empty())
+    shell_->ReportProblem("cannot read the registry hive " +
+                          text::QuoteName(hive) + ": " + error +
+                          "; the bookmark file is sorted by name");
+  return registry;
 }
 
 void Form1::ShowNotRead(const std::string& label2) {

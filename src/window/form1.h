@@ -7,6 +7,7 @@
 #define DEZIVOZ_WINDOW_FORM1_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -137,6 +138,12 @@ class Form1 {
   /// Steps 3 to 12 of the start-up: the tree, the walk, the page, the
   /// texts; `first` shows the window.
   void RunJob(bool first);
+  /// The registry that keeps the user's order of the tree: the hive asked
+  /// for; for the user's own Favorites their live registry, where the
+  /// platform has one; else the profile's hive above the tree
+  /// (NTUSER.DAT), when there is one. Null when there is none, or it cannot
+  /// be read (then said: the file is sorted by name).
+  std::unique_ptr<Registry> ProfileRegistry();
   /// Says what could not be read: each on the command line, their number
   /// in Label2 before `label2`, the list in the window's details.
   void ShowNotRead(const std::string& label2);

@@ -19,6 +19,15 @@ struct RunOptions {
   /// Where to write instead of the page's own place: an absolute path.
   std::string output;
   Format format = Format::kPage;
+  /// The order of the bookmark file's folders.
+  enum class Order {
+    kUser,  ///< the order the user gave the menu, where a registry keeps it
+    kName,  ///< by name, as the page
+  };
+  Order order = Order::kUser;
+  /// The registry hive to read that order from: an absolute path; empty:
+  /// the user's own registry, or the profile's hive beside the tree.
+  std::string registry = std::string();
 };
 
 /// How a run ends, as its exit status.

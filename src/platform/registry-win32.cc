@@ -1,0 +1,67 @@
+// The registry on Windows: the current user's own, live, or a profile's
+// hive file loaded for this program alone (RegLoadAppKeyW), read only.
+
+#include <windows.h>
+
+#include "platform/platform-win32.h"
+
+namespace {
+
+class Win32Registry : public Registry {
+ public:
+  /// `root` is closed with the registry when `owned`.
+  Win32Registry(HKEY root, bool owned) : root_(root), owned_(owned) {}
+  ~Win32Registry() override {
+    if (owned_) RegCloseKey(root_);
+  }
+
+  bool Value(const std::vector<std::string>& key, const std::string& name,
+             size_t limit, std::string* data) override {
+    std::wstring path;
+    for (const std::string& part : key) {
+      if (!path.empty()) path += L'\\';
+      path += Widen(part);
+    }
+    HKEY opened;
+    if (RegOpenKeyExW(root_, path.c_str(), 0, KEY_QUERY_VALUE, &opened) !=
+        ERROR_SUCCESS)
+      return false;
+    const std::wstring value = Widen(name);
+    DWORD type = 0, size = 0;
+    bool found = RegQueryValueExW(opened, value.c_str(), nullptr, &type,
+                                  nullptr, &size) == ERROR_SUCCESS &&
+                 size <= limit;
+    if (found) {
+      data->resize(size);
+      found = RegQueryValueExW(
+                  opened, value.c_str(), nullptr, &type,
+                  reinterpret_cast<BYTE*>(data->empty() ? nullptr : &(*data)[0]),
+                  &size) == ERROR_SUCCESS &&
+              size <= data->size();
+      if (found) data->resize(size);
+    }
+    RegCloseKey(opened);
+    return found;
+  }
+
+ private:
+  HKEY root_;
+  bool owned_;
+};
+
+}  // namespace
+
+std::unique_ptr<Registry> Win32FileSystem::OpenRegistry(
+    const std::string& hive, std::string* error) {
+  error->clear();
+  if (hive.empty())
+    return std::make_unique<Win32Registry>(HKEY_CURRENT_USER, false);
+  HKEY root;
+  const LONG status =
+      RegLoadAppKeyW(LongPath(hive).c_str(), &root, KEY_READ, 0, 0);
+  if (status != ERROR_SUCCESS) {
+    *error = ErrorText(static_cast<DWORD>(status));
+    return nullptr;
+  }
+  return std::make_unique<Win32Registry>(root, true);
+}
