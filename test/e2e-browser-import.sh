@@ -50,10 +50,29 @@ url "$fav/two"$'\n'"lines/new"$'\n'"line.url" 'http://newline.example/' \
 crlf '[InternetShortcut]' 'IconFile=http://only.example/favicon.ico' \
   > "$fav/icon-only.url"
 printf 'L\0\0\0\1\24\2\0' > "$fav/binary.lnk"
+# Shell links as Windows writes them: to a web address, to a folder on a
+# network share.
+python3 "$(dirname "$0")/make-lnk.py" "$fav/site.lnk" url \
+  'https://lnk.example/p?q=1' &&
+  python3 "$(dirname "$0")/make-lnk.py" "$fav/share.lnk" share '\\nas\docs' \
+    'plans\2026 q1' || fail "no shell links made"
+touch -d @1500000011 "$fav/site.lnk"
+touch -d @1500000012 "$fav/share.lnk"
 # Folders' times last, the deepest first.
 touch -d @1400000003 "$fav/News & <Views>/Deep"
 touch -d @1400000001 "$fav/Empty" "$fav/Links" "$fav/Ссылки" "$fav/icons" \
   "$fav/News & <Views>" "$fav/two"$'\n'"lines"
+
+# The order the owner gave the menu on Windows, in the profile's registry
+# hive beside the Favorites folder: three items of the top, and the two of
+# a subfolder the other way round from their names'.
+order_key='Software\Microsoft\Windows\CurrentVersion\Explorer\MenuOrder\Favorites'
+python3 "$(dirname "$0")/make-hive.py" "$work/NTUSER.DAT" \
+  "$order_key" Order order 'stamped.url|News & <Views>|mirror.url' \
+  "$order_key\News & <Views>" Order order 'Tom & "Jerry" <1>.url|Deep' ||
+  fail "no hive made"
+want_top='stamped|News & <Views>|mirror'
+want_sub='Tom & "Jerry" <1>|Deep'
 
 out=$work/bookmarks.html
 (cd "$work" && env -u DISPLAY XDG_RUNTIME_DIR="$work/run" timeout 60 \
@@ -68,6 +87,8 @@ dezivoz: cannot read '$fav/icon-only.url': it holds no address
 dezivoz: cannot read '$fav/icons/site.png': it holds no address" ] ||
   fail "standard error: $(cat "$work/stderr")"
 grep -q 'HREF=""' "$out" && fail "an empty address"
+grep -q 'HREF="file://nas/docs/plans/2026%20q1"' "$out" ||
+  fail "no address for the link to a share"
 grep -q 'ICON_URI="https://remote.example/favicon.ico"' "$out" ||
   fail "no ICON_URI for the remote icon"
 
@@ -87,6 +108,8 @@ folder menu/News & <Views>/Deep 1400000003
 link menu/News & <Views>/Deep/deep http://deep.example/ 1500000009 1500000009
 link menu/News & <Views>/Tom & "Jerry" <1> http://tj.example/?a=1&b=2 1500000008 1500000008
 link menu/remote-icon https://remote.example/ 1500000004 1500000004
+link menu/share file://nas/docs/plans/2026%20q1 1500000012 1500000012
+link menu/site https://lnk.example/p?q=1 1500000011 1500000011
 link menu/stamped http://stamped.example/ 1160163516 1160163516
 link toolbar/bar http://bar.example/ 1500000001 1500000001
 link toolbar/ru http://ru.example/ 1500000002 1500000002
@@ -126,7 +149,7 @@ for name in ("places.sqlite", "favicons.sqlite"):
 db = sqlite3.connect(os.path.join(copy, "places.sqlite"))
 rows = db.execute(
     "SELECT b.id, b.parent, b.type, b.title, p.url, b.dateAdded,"
-    " b.lastModified, b.guid FROM moz_bookmarks b"
+    " b.lastModified, b.guid, b.position FROM moz_bookmarks b"
     " LEFT JOIN moz_places p ON b.fk = p.id").fetchall()
 by_id = {r[0]: r for r in rows}
 roots = {"menu________": "menu", "toolbar_____": "toolbar"}
@@ -147,6 +170,12 @@ for r in rows:
         lines.append("folder %s %d" % (p, r[5] // 1000000))
 for line in sorted(lines, key=lambda l: l.split(" ", 1)[1].lower()):
     print(line)
+# Each folder's items in the browser's own order.
+for folder in rows:
+    p = path(folder)
+    if p is not None and folder[2] == 2:
+        items = sorted((r for r in rows if r[1] == folder[0]), key=lambda r: r[8])
+        print("order %s: %s" % (p, "|".join(r[3] or "" for r in items)))
 icons = os.path.join(copy, "favicons.sqlite")
 if os.path.exists(icons):
     for (page,) in sqlite3.connect(icons).execute(
@@ -172,12 +201,21 @@ if command -v firefox-esr > /dev/null; then
       grep -q '^icon' "$work/got" && break
   done
   kill -- "-$firefox" 2>/dev/null
-  grep -v '^icon' "$work/got" | LC_ALL=C sort > "$work/got-tree"
+  # Firefox on Linux keeps no server in a file: address (the file holds
+  # file://nas/...; checked above, and by Chromium below).
+  grep -v '^icon\|^order' "$work/got" |
+    sed 's|^link menu/share file:///docs/|link menu/share file://nas/docs/|' |
+    LC_ALL=C sort > "$work/got-tree"
   LC_ALL=C sort "$work/want" > "$work/want-tree"
   diff "$work/want-tree" "$work/got-tree" > "$work/diff" ||
     fail "Firefox's tree differs: $(cat "$work/diff")"
   grep -qx 'icon https://iconic.example/' "$work/got" ||
     fail "no embedded icon for its page: $(grep '^icon' "$work/got")"
+  # The menu as its owner arranged it: the ordered items first, the rest
+  # after them by name.
+  grep -q "^order menu: $want_top|" "$work/got" &&
+    grep -qx "order menu/News & <Views>: $want_sub" "$work/got" ||
+    fail "Firefox's order: $(grep '^order' "$work/got")"
 else
   fail "firefox-esr is not installed"
 fi
@@ -217,6 +255,7 @@ else
 import json, sys
 data = json.load(open(sys.argv[1], encoding="utf-8"))
 def walk(node, path):
+    print("order %s: %s" % (path, "|".join(c["name"] for c in node.get("children", []))))
     for child in node.get("children", []):
         p = path + "/" + child["name"]
         if child["type"] == "url":
@@ -234,6 +273,9 @@ EOF_PY
   grep -qx 'link bar/bar http://bar.example/' "$work/chromium-got" &&
     grep -qx 'link bar/ru http://ru.example/' "$work/chromium-got" ||
     fail "the toolbar: $(cat "$work/chromium-got")"
+  grep -q "^order [^:]*: $want_top|" "$work/chromium-got" &&
+    grep -q "^order .*/News & <Views>: $want_sub\$" "$work/chromium-got" ||
+    fail "Chromium's order: $(grep '^order' "$work/chromium-got")"
   python3 - "$work/want" "$work/chromium-got" > "$work/diff" <<'EOF_PY' ||
 import sys
 want = sorted(l.rsplit(" ", 3)[1] for l in open(sys.argv[1]) if l.startswith("link "))
