@@ -435,6 +435,25 @@ TEST(ShortcutFieldsTest, TheLinksFolderByItsDesktopIni) {
   }
   EXPECT_TRUE(NamesLinksFolder(links));
   EXPECT_TRUE(NamesLinksFolder(wide));
+  // Internet Explorer's own name for the bar, as real profiles have it, in
+  // UTF-16 and 8-bit, with a name of any language around it.
+  for (const std::string value :
+       {"@%windir%\\System32\\ieframe.dll,-12385",
+        "@C:\\Windows\\system32\\IEFRAME.DLL.MUI,-12385"}) {
+    const std::string ini = "[.ShellClassInfo]\r\nLocalizedResourceName=" +
+                            value + "\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : "\x23\x90\x50\x7D\r\0\n\0") utf16 += c;  // 連結, CR LF
+    utf16.pop_back();
+    for (char c : ini) {
+      utf16 += c;
+      utf16 += '\0';
+    }
+    EXPECT_TRUE(NamesLinksFolder(ini)) << value;
+    EXPECT_TRUE(NamesLinksFolder(utf16)) << value;
+  }
+  EXPECT_FALSE(NamesLinksFolder("[.ShellClassInfo]\r\nLocalizedResourceName="
+                                "@ieframe.dll,-12386\r\n"));
   EXPECT_TRUE(NamesLinksFolder("[.shellclassinfo]\nlocalizedresourcename = "
                                "@SHELL32.DLL,-21810\n"));
   EXPECT_FALSE(NamesLinksFolder("[.ShellClassInfo]\r\n"
