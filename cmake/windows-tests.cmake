@@ -35,6 +35,11 @@ if(arch STREQUAL "x64")
                      $<TARGET_FILE:dezivoz> $<TARGET_FILE:winprobe>
                      ${locale} ${codepage})
   endforeach()
+  # The bookmark file in the order the user's registry keeps.
+  add_test(NAME e2e-wine-order
+           COMMAND ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
+                   ${CMAKE_SOURCE_DIR}/test/e2e-wine-order.sh
+                   $<TARGET_FILE:dezivoz> $<TARGET_FILE:winprobe>)
   add_test(NAME e2e-real-shortcuts-wine
            COMMAND ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
                    ${CMAKE_SOURCE_DIR}/test/e2e-real-shortcuts.sh

@@ -23,6 +23,8 @@ done
 # Dependencies found from the program's own libraries.
 echo "$control" | grep -q '^Depends: .*libc6 (>= .*libfltk1.3' ||
   fail "dependencies: $(echo "$control" | grep ^Depends)"
+echo "$control" | grep -q '^Depends: .*libhivex0' ||
+  fail "no libhivex0, which reads a profile's hive: $(echo "$control" | grep ^Depends)"
 echo "$control" | grep -q '^Depends: .*xdg-utils' ||
   fail "no xdg-utils, which opens every address: $(echo "$control" | grep ^Depends)"
 

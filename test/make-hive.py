@@ -3,6 +3,7 @@
 its security cell), then the keys and values given, put in by hivexsh -w.
 
 Usage: make-hive.py HIVE [KEY NAME TYPE DATA]...
+       make-hive.py --order-hex NAMES   prints the Order value of NAMES
   KEY  a key's path below the root, parts split by backslashes
   NAME a value's name; TYPE its registry type (3 binary, 1 string) and
   DATA its bytes in hex; or TYPE "order" and DATA the names of a menu's
@@ -68,6 +69,9 @@ def order_blob(names):
 
 
 def main():
+    if sys.argv[1] == "--order-hex":  # the Order value of NAMES, in hex
+        print(order_blob(sys.argv[2].split("|") if sys.argv[2] else []))
+        return
     hive, rest = sys.argv[1], sys.argv[2:]
     with open(hive, "wb") as f:
         f.write(empty_hive())

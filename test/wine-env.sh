@@ -63,14 +63,14 @@ wait_label2() {
   return 1
 }
 
-# Starts dezivoz.exe from the folder $1 as a double-click does, tracked in
-# $pid, and waits (through the helper winprobe.exe at $2) for its window,
-# captioned $3, and for its Label2 to start with "FILE CREATED AT" (the
-# window's texts then in $work/texts). Gives 1, having said why, when either
-# never comes.
+# Starts dezivoz.exe from the folder $1 as a double-click does (with the
+# words after $3 as its command line), tracked in $pid, and waits (through
+# the helper winprobe.exe at $2) for its window, captioned $3, and for its
+# Label2 to start with "FILE CREATED AT" (the window's texts then in
+# $work/texts). Gives 1, having said why, when either never comes.
 start_and_wait() {
   local said
-  (cd "$1" && exec "$wine" dezivoz.exe) > /dev/null 2>&1 &
+  (cd "$1" && shift 3 && exec "$wine" dezivoz.exe "$@") > /dev/null 2>&1 &
   pid=$!
   track "$pid"
   said=$(wait_window "$3" "$2") || { fail "no window captioned '$3': $said"; return 1; }

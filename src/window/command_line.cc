@@ -1,7 +1,6 @@
 #include "window/command_line.h"
 
 #include <getopt.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -168,33 +167,6 @@ std::string VersionText() {
   return "dezivoz " + std::to_string(DEZIVOZ_VERSION_MAJOR) + "." +
          std::to_string(DEZIVOZ_VERSION_MINOR) + "." +
          std::to_string(DEZIVOZ_VERSION_REVISION) + "\n";
-}
-
-std::string AbsolutePath(const std::string& path) {
-  std::string whole;
-  if (path.empty() || path[0] != '/') {
-    std::string here(4096, '\0');
-    while (!getcwd(&here[0], here.size())) {
-      if (errno != ERANGE) return path;  // no working folder: as given
-      here.resize(here.size() * 2);
-    }
-    whole = here.c_str();
-    whole += '/';
-  }
-  whole += path;
-  std::string clean = "/";
-  size_t from = 0;
-  while (from < whole.size()) {
-    size_t end = whole.find('/', from);
-    if (end == std::string::npos) end = whole.size();
-    const std::string part = whole.substr(from, end - from);
-    if (!part.empty() && part != ".") {
-      if (clean.back() != '/') clean += '/';
-      clean += part;
-    }
-    from = end + 1;
-  }
-  return clean;
 }
 
 int AnswerCommandLine(const CommandLine& line) {

@@ -1,4 +1,4 @@
-// The Linux program's command line, read before anything else.
+// The command line, read before anything else.
 
 #ifndef DEZIVOZ_WINDOW_COMMAND_LINE_H_
 #define DEZIVOZ_WINDOW_COMMAND_LINE_H_
