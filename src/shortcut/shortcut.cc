@@ -156,16 +156,17 @@ bool AddressReader::Feed(const char* data, size_t size) {
   if (shell_links_ && link_state_ == kUnknown) {
     // The first bytes are kept until the header tells what the file is;
     // until then the text readers take them too.
-    const size_t take = std::min(size, kShellLinkMagicSize - link_.size());
-    link_.append(data, take);
-    if (link_.size() == kShellLinkMagicSize) {
-      if (IsShellLink(link_)) {
-        link_state_ = kLink;
+    const size_t take = std::min(size, kShellLinkMagicSize - magic_size_);
+    std::copy(data, data + take, magic_ + magic_size_);
+    magic_size_ += take;
+    if (magic_size_ == kShellLinkMagicSize) {
+      link_state_ = IsShellLink(std::string_view(magic_, magic_size_))
+                        ? kLink
+                        : kText;
+      if (link_state_ == kLink) {
+        link_.assign(magic_, magic_size_);
         data += take;
         size -= take;
-      } else {
-        link_state_ = kText;
-        std::string().swap(link_);
       }
     }
   }

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "shortcut/ini.h"
+#include "shortcut/shell_link.h"
 
 
 /// The longest address a link keeps (Chromium's own limit): a longer one
@@ -133,8 +134,11 @@ class AddressReader {
 
   bool ascii_;
   bool shell_links_;
-  // A shell link's first bytes, then (once its header is seen) all of it.
+  // A file's first bytes until they tell whether it is a shell link; then
+  // all of a link.
   enum { kUnknown, kLink, kText } link_state_ = kUnknown;
+  char magic_[kShellLinkMagicSize];
+  size_t magic_size_ = 0;
   std::string link_;
   size_t fed_ = 0;
   bool cut_ = false;
