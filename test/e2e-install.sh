@@ -30,10 +30,21 @@ case=desktop
 desktop-file-validate "$share/applications/dezivoz.desktop" > "$work/validate" 2>&1 ||
   fail "$(cat "$work/validate")"
 grep -qx 'Icon=dezivoz' "$share/applications/dezivoz.desktop" || fail "no icon"
-# It opens a folder: "Open With" on a folder in the file manager.
-grep -qx 'Exec=dezivoz %f' "$share/applications/dezivoz.desktop" &&
-  grep -qx 'MimeType=inode/directory;' "$share/applications/dezivoz.desktop" ||
+# It takes a folder given to it (a launcher's drop, "Open With Other
+# Application"), yet never becomes the desktop's folder opener: with no
+# default list, xdg-utils would pick any entry that claims folders.
+grep -qx 'Exec=dezivoz %f' "$share/applications/dezivoz.desktop" ||
   fail "the entry takes no folder"
+grep -q '^MimeType=.*inode/directory' "$share/applications/dezivoz.desktop" &&
+  fail "the entry claims folders"
+mkdir -p "$work/xdg/data/applications" "$work/xdg/config"
+cp "$share/applications/dezivoz.desktop" "$work/xdg/data/applications/"
+update-desktop-database "$work/xdg/data/applications" 2> /dev/null
+opener=$(env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION HOME="$work/xdg" \
+  XDG_DATA_HOME="$work/xdg/data" XDG_DATA_DIRS="$work/xdg/data" \
+  XDG_CONFIG_HOME="$work/xdg/config" XDG_CONFIG_DIRS="$work/xdg/config" \
+  timeout 20 xdg-mime query default inode/directory)
+[ -z "$opener" ] || fail "xdg-open opens folders with $opener"
 [ -s "$work/validate" ] && fail "desktop-file-validate: $(cat "$work/validate")"
 case=metainfo
 appstreamcli validate --no-net --pedantic \
