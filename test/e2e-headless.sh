@@ -105,4 +105,16 @@ grep -qxF "dezivoz: no Favorites folder at '$fav': name the folder to read, as i
 [ "$status" = 1 ] || fail "no favorites: exit status $status"
 cmp -s "$page" "$work/want-page" || fail "old page not kept"
 
+# --- The sample Favorites folder the first command shows -------------------
+# Every form it holds gives its link, with a scheme, and nothing is left out.
+samples=$(readlink -f "$(dirname "$0")/../samples/Favorites")
+(cd "$work" && env -u DISPLAY timeout 60 "$program" --no-window \
+   -o "$work/sample.html" "$samples" > "$work/out" 2> "$work/err")
+status=$?
+[ "$status" = 0 ] && grep -qx 'Found: 12 Link/s' "$work/out" &&
+  [ ! -s "$work/err" ] ||
+  fail "the samples: status $status, $(cat "$work/out" "$work/err")"
+[ "$(grep -o '<A HREF="[a-z]*:[^"]' "$work/sample.html" | wc -l)" = 12 ] ||
+  fail "the samples' addresses: $(grep -o '<A HREF="[^"]*"' "$work/sample.html")"
+
 finish e2e-headless
