@@ -115,6 +115,8 @@ else()
                           GTest::gtest_main)
     add_executable(xclose test/xclose.c)
     target_link_libraries(xclose PRIVATE X11::X11)
+    add_executable(xdnd-drop test/xdnd-drop.c)
+    target_link_libraries(xdnd-drop PRIVATE X11::X11)
     foreach(dpi 96 120 144)
       add_test(NAME fltk-window-${dpi}
                COMMAND ${CMAKE_COMMAND} -E env XVFB_DPI=${dpi}
@@ -124,6 +126,7 @@ else()
     add_test(NAME e2e-fltk
              COMMAND ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
                      ${CMAKE_SOURCE_DIR}/test/e2e-fltk.sh
-                     $<TARGET_FILE:dezivoz> $<TARGET_FILE:xclose>)
+                     $<TARGET_FILE:dezivoz> $<TARGET_FILE:xclose>
+                     $<TARGET_FILE:xdnd-drop>)
   endif()
 endif()

@@ -4,10 +4,11 @@
 # under a window manager, has it bring the first window to the front), opens
 # the page and the e-mail address from its labels,
 # looks black with cyan texts, and ends by its menu and by its close box.
-# Usage: e2e-fltk.sh path/to/dezivoz path/to/xclose
+# Usage: e2e-fltk.sh path/to/dezivoz path/to/xclose path/to/xdnd-drop
 set -u
 program=$(readlink -f "$1")
 xclose=$(readlink -f "$2")
+xdnd_drop=$(readlink -f "$3")
 . "$(dirname "$0")/lib.sh"
 make_work fltk-e2e
 
@@ -109,6 +110,28 @@ xdotool mousemove --window "$wid" 71 76 click 1
 for _ in $(seq 50); do [ "$(wc -l < "$work/opened" 2>/dev/null)" = 2 ] && break; sleep 0.1; done
 [ "$(cat "$work/opened" 2>/dev/null)" = "$work/window/mylinks.html
 mailto:dezivoz@example.com" ] || fail "opened: $(cat "$work/opened" 2>/dev/null)"
+case=
+
+# --- A folder dropped from a file manager (a real XDND drop) is read --------
+case=drop
+dropped="$work/Dropped Here!"
+mkdir -p "$dropped"
+printf '[InternetShortcut]\r\nURL=http://dropped.example/\r\n' > "$dropped/d.url"
+"$xdnd_drop" "$wid" "file://$work/Dropped%20Here%21"$'\r\n' > "$work/dnd" 2>&1 ||
+  fail "the drop: $(tr "\n" " " < "$work/dnd")"
+grep -qx 'asked text/uri-list' "$work/dnd" || fail "data never asked: $(cat "$work/dnd")"
+for _ in $(seq 50); do
+  grep -q 'dropped.example' "$work/window/mylinks.html" && break
+  sleep 0.1
+done
+grep -q 'HREF="http://dropped.example/">d.url<' "$work/window/mylinks.html" ||
+  fail "the dropped folder's page: $(cat "$work/window/mylinks.html")"
+# A file dropped is no folder: the page stays as it is.
+cp "$work/window/mylinks.html" "$work/before-drop"
+"$xdnd_drop" "$wid" "file://$work/Dropped%20Here%21/d.url"$'\r\n' > "$work/dnd" 2>&1
+sleep 0.5
+cmp -s "$work/before-drop" "$work/window/mylinks.html" || fail "a file drop wrote the page"
+kill -0 "$pid" 2>/dev/null || fail "a file drop ended the program"
 case=
 
 # --- The close box ends the program --------------------------------------------

@@ -35,6 +35,8 @@ constexpr const char kNoFavorites[] = "ERROR - FAVORITES FOLDER NOT FOUND !!!";
 // The File menu's item for another folder (the Linux window's).
 constexpr const char kChooseFolder[] = "Choose Folder\xE2\x80\xA6";
 constexpr const char kChooseTitle[] = "Choose a Favorites folder";
+// Label1 when something that is no folder is dropped on the window.
+constexpr const char kDropOnlyFolders[] = "ONLY A FOLDER CAN BE DROPPED HERE !!!";
 constexpr const char kNoLinks[] = "NO LINKS FOUND - FILE NOT CREATED !!!";
 // Put before Label2's last text, after the number of folders and files that
 // could not be read.

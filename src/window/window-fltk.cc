@@ -464,18 +464,37 @@ int MainWindow::handle(int event) {
   switch (event) {
     case FL_DND_ENTER:
     case FL_DND_DRAG:
+      // A drop is welcome anywhere on the window: the window is its target,
+      // so that FLTK asks the source for the data on release and hands it
+      // over as a paste.
+      Fl::belowmouse(this);
+      return 1;
     case FL_DND_RELEASE:
-      return 1;  // a drop is welcome; its text comes as a paste
+      return 1;
     case FL_PASTE: {
       const std::string folder = DroppedFolder(Fl::event_text());
       if (form_ && !folder.empty()) {
-        form_->RunFolder(folder);
+        // Walked once this event has returned: the toolkit then tells the
+        // source the drop is done, and the walk's own event handling
+        // cannot cut into it.
+        dropped_ = folder;
+        Fl::add_timeout(0.0, OnDropped, this);
         return 1;
       }
+      // Anything but a folder is left alone, and the window says so.
+      if (form_ && Fl::event_text() && *Fl::event_text())
+        SetLabel(Label::kLabel1, texts::kDropOnlyFolders);
       break;
     }
   }
   return Fl_Double_Window::handle(event);
+}
+
+void MainWindow::OnDropped(void* data) {
+  MainWindow* w = static_cast<MainWindow*>(data);
+  std::string folder;
+  folder.swap(w->dropped_);
+  if (w->form_ && !folder.empty()) w->form_->RunFolder(folder);
 }
 
 bool MainWindow::ChooseFolder(std::string* folder) {

@@ -121,6 +121,8 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
   static void OnClose(Fl_Widget*, void* data);
   static void OnMailto(Fl_Widget*, void* data);
   static void OnWWW(Fl_Widget*, void* data);
+  /// Walks the folder dropped last, once the drop's event has returned.
+  static void OnDropped(void* data);
 
   /// Label2's tooltip: the whole path it shows, then the details.
   void UpdateTip();
@@ -128,6 +130,7 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
   Form1* form_ = nullptr;
   FolderChooser chooser_ = nullptr;
   std::string tip_path_, details_;
+  std::string dropped_;  // a dropped folder waiting to be walked
   int dpi_;
   int menu_height_;
   Fl_Menu_Bar* menu_;

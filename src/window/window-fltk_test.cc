@@ -343,10 +343,16 @@ TEST(FltkWindowTest, RunShowsTheWindowAndItsTexts) {
   Fl::e_text = const_cast<char*>(file_drop.c_str());
   Fl::e_length = static_cast<int>(file_drop.size());
   EXPECT_EQ(0, w->handle(FL_PASTE));
+  EXPECT_STREQ(texts::kDropOnlyFolders, w->label1()->label());
   const std::string drop = "file://" + root + "/Dropped%20Here%21\r\n";
   Fl::e_text = const_cast<char*>(drop.c_str());
   Fl::e_length = static_cast<int>(drop.size());
+  // Taken at once, walked once the drop's event has returned.
   EXPECT_EQ(1, w->handle(FL_PASTE));
+  for (int i = 0; i < 50 && read(root + "/mylinks.html").find("http://d/") ==
+                                std::string::npos;
+       ++i)
+    Fl::wait(0.1);
   EXPECT_NE(std::string::npos,
             read(root + "/mylinks.html").find("HREF=\"http://d/\">d.url</A>"));
   w->hide();
