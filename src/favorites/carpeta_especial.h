@@ -11,6 +11,8 @@ namespace Module1 {
 
 /// The shell's number of the Favorites folder.
 constexpr long CSIDL_FAVORITES = kFavoritesCsidl;
+/// The shell's number of the user's own folder.
+constexpr long CSIDL_PROFILE = kProfileCsidl;
 
 /// Full path of the special folder `lngCarpeta`, or the empty text when it
 /// cannot be had.

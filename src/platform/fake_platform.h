@@ -52,7 +52,9 @@ class FakeFileSystem : public FileSystem {
                  std::vector<FileHead>* heads);
   std::string ProgramFolder() override { return program_folder; }
   std::string SpecialFolder(long csidl) override {
-    return csidl == kFavoritesCsidl ? favorites : std::string();
+    return csidl == kFavoritesCsidl ? favorites
+           : csidl == kProfileCsidl ? profile
+                                    : std::string();
   }
   std::string SpecialFolderPlace(long csidl) override {
     return csidl == kFavoritesCsidl ? favorites_place : std::string();
@@ -73,6 +75,16 @@ class FakeFileSystem : public FileSystem {
   /// for a file of `files` that is not one of them.
   std::unique_ptr<Registry> OpenRegistry(const std::string& hive,
                                          std::string* error) override;
+
+  std::string Setting(const std::string& name) override {
+    const auto found = settings.find(name);
+    return found == settings.end() ? std::string() : found->second;
+  }
+  bool KeepSetting(const std::string& name, const std::string& value) override {
+    if (fail_settings) return false;
+    settings[name] = value;
+    return true;
+  }
 
   /// The key of a registry value: its key's parts and its name, joined by
   /// backslashes, in lower case.
@@ -97,6 +109,8 @@ class FakeFileSystem : public FileSystem {
   // hive ("": the live registry) -> RegistryPath -> data
   std::map<std::string, std::map<std::string, std::string>> registries;
   std::vector<std::string> opened_registries;
+  std::map<std::string, std::string> settings;  // the program's own
+  bool fail_settings = false;
   std::set<std::string> vanishing;           // FileLength fails
   std::set<std::string> no_attributes;       // FileAttributes fails
   std::set<std::string> unlistable;          // FindEntries fails (folder):
@@ -112,6 +126,7 @@ class FakeFileSystem : public FileSystem {
   // Settings.
   std::string favorites;
   std::string favorites_place;  // where the Favorites folder is looked for
+  std::string profile;          // the user's own folder
   std::string program_folder;
   std::string page_folder;  // empty: the program's folder
   std::string standard_output_folder;  // where standard output's file lies;
@@ -163,12 +178,16 @@ class FakeShell : public Shell {
   }
   bool ChooseFolder(std::string* folder) override {
     events.push_back("chooser");
+    chooser_opened_at.push_back(*folder);
     *folder = chosen_folder;
     return !chosen_folder.empty();
   }
 
   // Settings.
   std::string chosen_folder;    // what the chooser gives; empty: nothing
+  std::vector<std::string> chooser_opened_at;  // where it was opened
+  bool has_window = false;
+  bool HasWindow() const override { return has_window; }
   bool previous_instance = false;
   int version_major = 1, version_minor = 0;
   std::function<void()> during_events;  // what the user does while events

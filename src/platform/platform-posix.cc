@@ -133,6 +133,7 @@ std::string PosixFileSystem::HomeFolder() {
 }
 
 std::string PosixFileSystem::SpecialFolderPlace(long csidl) {
+  if (csidl == kProfileCsidl) return HomeFolder();
   if (csidl != kFavoritesCsidl) return std::string();
   std::string home = HomeFolder();
   if (home.empty()) return std::string();

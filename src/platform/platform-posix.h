@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <map>
 
 #include <memory>
 #include <string>
@@ -97,6 +98,11 @@ class BatchedReads {
 /// of its files are read from it, through io_uring when the system allows
 /// it, with plain calls otherwise.
 class PosixFileSystem;
+
+/// The settings of a key file's `text` ("name=value" lines, \\, \n, \r
+/// and \t escaped); and the text of `settings`, in its one group.
+std::map<std::string, std::string> ParseSettings(const std::string& text);
+std::string SettingsText(const std::map<std::string, std::string>& settings);
 
 /// The registry hive file `path` (a profile's NTUSER.DAT), opened read only
 /// when it is a regular file (registry-hivex.cc). Returns null, with
@@ -185,6 +191,13 @@ class PosixFileSystem : public FileSystem {
   /// The user's home folder ($HOME, else the password entry's), or the
   /// empty text when neither is an absolute path.
   static std::string HomeFolder();
+  /// The settings file: $XDG_CONFIG_HOME/dezivoz/dezivoz.conf, or
+  /// ~/.config/dezivoz/dezivoz.conf (platform-posix-settings.cc); empty
+  /// when there is no home folder.
+  static std::string SettingsPath();
+  std::string Setting(const std::string& name) override;
+  /// Written whole or not at all; its folder made private to the user.
+  bool KeepSetting(const std::string& name, const std::string& value) override;
 
  private:
   /// The folder descriptor to read `path` from, and the name to use with

@@ -421,6 +421,37 @@ TEST_F(PosixTest, SpecialFolderIsFavoritesBelowHome) {
   setenv("HOME", saved.c_str(), 1);
 }
 
+TEST_F(PosixTest, SettingsAreKeptInAPrivateKeyFile) {
+  const char* old_config = getenv("XDG_CONFIG_HOME");
+  const std::string saved = old_config ? old_config : "";
+  setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+  EXPECT_EQ(root + "/config/dezivoz/dezivoz.conf",
+            PosixFileSystem::SettingsPath());
+  EXPECT_EQ("", platform->Setting("last-folder"));
+  // A name may hold any byte; a line end or a backslash never splits or
+  // bends the file.
+  const std::string odd = "/mnt/a\\b\nlast-folder=/evil\r\tx";
+  EXPECT_TRUE(platform->KeepSetting("last-folder", odd));
+  EXPECT_TRUE(platform->KeepSetting("other", "1"));
+  EXPECT_EQ(odd, platform->Setting("last-folder"));
+  EXPECT_EQ("1", platform->Setting("other"));
+  EXPECT_EQ("[Dezivoz]\nlast-folder=/mnt/a\\\\b\\nlast-folder=/evil\\r\\tx\n"
+            "other=1\n",
+            Read("config/dezivoz/dezivoz.conf"));
+  struct stat st;
+  ASSERT_EQ(0, stat((root + "/config/dezivoz").c_str(), &st));
+  EXPECT_EQ(0700u, st.st_mode & 0777);
+  // Where it cannot be written, it says so and keeps nothing.
+  Write("blocked", "a file where the folder would be");
+  setenv("XDG_CONFIG_HOME", (root + "/blocked").c_str(), 1);
+  EXPECT_FALSE(platform->KeepSetting("last-folder", "/x"));
+  EXPECT_EQ("", platform->Setting("last-folder"));
+  if (old_config)
+    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST_F(PosixTest, ProgramFolderIsTheExecutablesFolder) {
   // Where the build put this test program, as the build tells it.
   EXPECT_EQ(std::filesystem::canonical(DEZIVOZ_TEST_PROGRAM_FOLDER).string(),

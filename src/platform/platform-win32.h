@@ -50,6 +50,9 @@ class Win32FileSystem : public FileSystem {
   /// program alone (registry-win32.cc).
   std::unique_ptr<Registry> OpenRegistry(const std::string& hive,
                                          std::string* error) override;
+  /// Kept in the user's registry, HKCU\Software\Dezivoz (registry-win32.cc).
+  std::string Setting(const std::string& name) override;
+  bool KeepSetting(const std::string& name, const std::string& value) override;
 };
 
 /// Puts the end of `page` from `from` on (UTF-8) into the system code page,

@@ -25,6 +25,8 @@
 /// The shell's number of the Favorites folder (its CSIDL; named apart
 /// from <shlobj.h>'s macro).
 constexpr long kFavoritesCsidl = 6;
+/// The shell's number of the user's own folder (the home folder).
+constexpr long kProfileCsidl = 40;
 
 /// Attribute bit of a folder, as the folder search reports it.
 constexpr uint32_t kAttributeDirectory = 16;
@@ -287,6 +289,17 @@ class FileSystem {
     return nullptr;
   }
 
+  /// The program's own setting `name`, kept between runs (a key file in the
+  /// user's configuration folder, or the user's registry); empty when it
+  /// has none (here always).
+  virtual std::string Setting(const std::string& /*name*/) { return {}; }
+  /// Keeps `value` as the setting `name`. Returns false when it cannot be
+  /// kept (here always).
+  virtual bool KeepSetting(const std::string& /*name*/,
+                           const std::string& /*value*/) {
+    return false;
+  }
+
   /// The platform's case-insensitive order of paths (the list box's).
   /// Returns true with `key` when paths sort by such keys, made once per
   /// path and compared byte by byte, ties by the paths' own bytes; false
@@ -363,10 +376,15 @@ class Shell {
   /// told.
   virtual void ReportProblem(const std::string& /*text*/) {}
 
-  /// Asks the user for a folder with the desktop's own chooser. Returns
-  /// true with its full path in `folder`; false when the user chose none or
-  /// there is no chooser (here).
+  /// Asks the user for a folder with the desktop's own chooser, opened at
+  /// `folder` when it names one. Returns true with the chosen folder's full
+  /// path in `folder`; false when the user chose none or there is no
+  /// chooser (here).
   virtual bool ChooseFolder(std::string* /*folder*/) { return false; }
+  /// True when a user sees a window: the run may lead on (a hint, the
+  /// chooser) and remember the folder it walked. False for a command line
+  /// (here).
+  virtual bool HasWindow() const { return false; }
 
   /// Shows, beside the status texts, the lines that say what could not be
   /// read (the window's tooltip); empty lines show nothing. Here nothing is

@@ -1,5 +1,6 @@
 // The registry on Windows: the current user's own, live, or a profile's
-// hive file loaded for this program alone (RegLoadAppKeyW), read only.
+// hive file loaded for this program alone (RegLoadAppKeyW), read only; and
+// the program's own settings, kept under HKCU\Software\Dezivoz.
 
 #include <windows.h>
 
@@ -64,4 +65,46 @@ std::unique_ptr<Registry> Win32FileSystem::OpenRegistry(
     return nullptr;
   }
   return std::make_unique<Win32Registry>(root, true);
+}
+
+namespace {
+
+constexpr wchar_t kSettingsKey[] = L"Software\\Dezivoz";
+
+}  // namespace
+
+std::string Win32FileSystem::Setting(const std::string& name) {
+  HKEY key;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE,
+                    &key) != ERROR_SUCCESS)
+    return {};
+  const std::wstring value_name = Widen(name);
+  std::wstring value(1024, L'\0');
+  DWORD type = 0, size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+  const bool read =
+      RegQueryValueExW(key, value_name.c_str(), nullptr, &type,
+                       reinterpret_cast<BYTE*>(&value[0]), &size) ==
+          ERROR_SUCCESS &&
+      type == REG_SZ;
+  RegCloseKey(key);
+  if (!read) return {};
+  value.resize(size / sizeof(wchar_t));
+  while (!value.empty() && value.back() == L'\0') value.pop_back();
+  return Narrow(value);
+}
+
+bool Win32FileSystem::KeepSetting(const std::string& name,
+                                  const std::string& value) {
+  HKEY key;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0,
+                      KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return false;
+  const std::wstring wide = Widen(value);
+  const bool kept =
+      RegSetValueExW(key, Widen(name).c_str(), 0, REG_SZ,
+                     reinterpret_cast<const BYTE*>(wide.c_str()),
+                     static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t))) ==
+      ERROR_SUCCESS;
+  RegCloseKey(key);
+  return kept;
 }

@@ -13,6 +13,13 @@
 #include "text/text.h"
 #include "window/texts.h"
 
+namespace {
+
+// The setting that keeps the folder a window walked last.
+constexpr char kLastFolderSetting[] = "last-folder";
+
+}  // namespace
+
 void Form1::SetLabel2(const std::string& text) {
   shell_->SetLabel(Label::kLabel2, text);
 }
@@ -98,17 +105,27 @@ void Form1::RunJob(bool first) {
     // Closed before the walk began.
   } else if (!found) {
     // Without a Favorites folder there is nothing to walk: never fall back
-    // to the root of the disk. The place looked in is named where known.
+    // to the root of the disk. The place looked in is named where known;
+    // a window says what to do.
     End({Outcome::Kind::kNoTree,
          options_.folder.empty()
              ? files_->SpecialFolderPlace(Module1::CSIDL_FAVORITES)
              : options_.folder});
+    if (shell_->HasWindow())
+      shell_->SetLabel(Label::kLabel1, texts::kPickFolderHint);
   } else if (PageOutsideTree()) {
     SearchAndWrite();
   }
+  // The folder walked is the one a window offers next time.
+  if (found && shell_->HasWindow() && !quit_)
+    files_->KeepSetting(kLastFolderSetting, strFavoritos);
   running_ = false;
   shell_->SetCursor(MouseCursor::kDefault);
   shell_->DoEvents();
+  // A window with nothing to show at its start opens the chooser, once.
+  if (first && !found && !quit_ && options_.folder.empty() &&
+      shell_->HasWindow())
+    mnuElegir_Click();
 }
 
 void Form1::RunFolder(const std::string& folder) {
@@ -122,8 +139,24 @@ void Form1::RunFolder(const std::string& folder) {
 }
 
 void Form1::mnuElegir_Click() {
-  std::string folder;
+  // Opened where the last run was, else in the home folder.
+  std::string folder = strFavoritos;
+  if (folder.empty()) folder = LastFolder();
+  if (folder.empty()) folder = files_->SpecialFolder(Module1::CSIDL_PROFILE);
   if (shell_->ChooseFolder(&folder)) RunFolder(folder);
+}
+
+std::string Form1::LastFolder() {
+  const std::string last = files_->Setting(kLastFolderSetting);
+  const uint32_t attributes =
+      last.empty() ? kInvalidAttributes : files_->FileAttributes(last);
+  return attributes != kInvalidAttributes && IsFolder(attributes)
+             ? last
+             : std::string();
+}
+
+void Form1::Label1_Click() {
+  if (outcome_.kind == Outcome::Kind::kNoTree) mnuElegir_Click();
 }
 
 void Form1::Label2_Click() {
@@ -151,6 +184,10 @@ bool Form1::TakeTree() {
   if (options_.folder.empty()) {
     strFavoritos =
         Module1::CarpetaEspecial(files_, Module1::CSIDL_FAVORITES);
+    // With no Favorites folder of the user's own, a window goes back to
+    // the folder it walked last, while it is there.
+    if (strFavoritos.empty() && shell_->HasWindow())
+      strFavoritos = LastFolder();
     if (strFavoritos.empty()) {
       // A command line is told where it was looked for, and what to do.
       const std::string place =

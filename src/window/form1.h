@@ -65,6 +65,13 @@ class Form1 {
   /// A click on Label2: opens the page it names, or, when no folder was
   /// found, offers the chooser.
   void Label2_Click();
+  /// A click on Label1: when no folder was found (it then says what to
+  /// do), offers the chooser.
+  void Label1_Click();
+  /// True when a click on Label1 does something.
+  bool Label1Clickable() const {
+    return outcome_.kind == Outcome::Kind::kNoTree;
+  }
   /// True when a click on Label2 does something.
   bool Label2Clickable() const {
     return !page_shown_.empty() || outcome_.kind == Outcome::Kind::kNoTree;
@@ -120,6 +127,8 @@ class Form1 {
   void End(Outcome outcome, const std::string& problem = "");
   /// True when the user asked to quit during the run: it goes no further.
   bool Cancelled();
+  /// The folder a window walked last, while it is a folder; else empty.
+  std::string LastFolder();
   /// Takes the tree to walk: the asked folder or the Favorites folder.
   /// Returns false, with the error shown, when there is none.
   bool TakeTree();

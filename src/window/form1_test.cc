@@ -115,6 +115,70 @@ TEST_F(Form1Test, FavoritesNotFoundStopsWithoutWalking) {
   EXPECT_TRUE(form.failed());
 }
 
+TEST_F(Form1Test, AWindowWithNoFavoritesLeadsOnAndRemembers) {
+  fake.has_window = true;
+  fake.favorites.clear();
+  fake.profile = "C:\\Users\\ana";
+  fake.AddFile("E:\\Old\\Fav\\a.url", "x\r\nhttp://a/");
+  // The error, what to do beneath it, and the chooser opened once by
+  // itself, at home; the folder chosen is walked and kept.
+  fake.chosen_folder = "E:\\Old\\Fav";
+  form.Form_Initialize();
+  EXPECT_EQ(std::vector<std::string>{"C:\\Users\\ana"},
+            fake.chooser_opened_at);
+  EXPECT_EQ("FILE CREATED AT: D:\\Prog\\mylinks.html", fake.label2);
+  EXPECT_EQ("E:\\Old\\Fav", fake.settings["last-folder"]);
+
+  // The next start goes back to it, with no chooser.
+  {
+    FakePlatform next;
+    next.has_window = true;
+    next.program_folder = "D:\\Prog";
+    next.settings["last-folder"] = "E:\\Old\\Fav";
+    next.AddFile("E:\\Old\\Fav\\a.url", "x\r\nhttp://a/");
+    Form1 again(&next, &next);
+    again.Form_Initialize();
+    EXPECT_EQ("Found: 1 Link/s", next.label1);
+    EXPECT_TRUE(next.chooser_opened_at.empty());
+  }
+  // Once it is gone, the error again, the hint, and the chooser at home;
+  // a click on the hint offers it again.
+  {
+    FakePlatform gone;
+    gone.has_window = true;
+    gone.program_folder = "D:\\Prog";
+    gone.profile = "C:\\Users\\ana";
+    gone.settings["last-folder"] = "E:\\Gone";
+    Form1 again(&gone, &gone);
+    again.Form_Initialize();
+    EXPECT_EQ(texts::kNoFavorites, gone.label2);
+    EXPECT_EQ(texts::kPickFolderHint, gone.label1);
+    EXPECT_TRUE(again.Label1Clickable());
+    again.Label1_Click();
+    EXPECT_EQ(std::vector<std::string>(2, "C:\\Users\\ana"),
+              gone.chooser_opened_at);
+    EXPECT_EQ("E:\\Gone", gone.settings["last-folder"]);
+  }
+}
+
+TEST_F(Form1Test, ACommandLineNeitherLeadsOnNorRemembers) {
+  fake.favorites.clear();
+  fake.settings["last-folder"] = "E:\\Old\\Fav";
+  fake.AddFile("E:\\Old\\Fav\\a.url", "x\r\nhttp://a/");
+  form.Form_Initialize();
+  EXPECT_EQ(texts::kNoFavorites, fake.label2);
+  EXPECT_EQ("", fake.label1);
+  EXPECT_TRUE(fake.chooser_opened_at.empty());
+  // A run of its own folder keeps nothing either.
+  FakePlatform other;
+  other.program_folder = "D:\\Prog";
+  other.AddFile("F:\\Fav\\b.url", "x\r\nhttp://b/");
+  Form1 run(&other, &other, {"F:\\Fav", "", RunOptions::Format::kPage});
+  run.Form_Initialize();
+  EXPECT_EQ("Found: 1 Link/s", other.label1);
+  EXPECT_TRUE(other.settings.empty());
+}
+
 TEST_F(Form1Test, AnotherFolderChosenOrDroppedRunsAgain) {
   // No Favorites folder: the place looked in is named, and a click on the
   // error offers the chooser; the folder chosen gives the page the command

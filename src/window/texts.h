@@ -35,6 +35,10 @@ constexpr const char kNoFavorites[] = "ERROR - FAVORITES FOLDER NOT FOUND !!!";
 // The File menu's item for another folder (the Linux window's).
 constexpr const char kChooseFolder[] = "Choose Folder\xE2\x80\xA6";
 constexpr const char kChooseTitle[] = "Choose a Favorites folder";
+// Label1 under a missing Favorites folder's error, in a window: what to do.
+constexpr const char kPickFolderHint[] =
+    "CLICK HERE OR USE FILE > CHOOSE FOLDER\xE2\x80\xA6 TO PICK A FAVORITES "
+    "FOLDER";
 // Label1 when something that is no folder is dropped on the window.
 constexpr const char kDropOnlyFolders[] = "ONLY A FOLDER CAN BE DROPPED HERE !!!";
 constexpr const char kNoLinks[] = "NO LINKS FOUND - FILE NOT CREATED !!!";

@@ -259,7 +259,13 @@ MainWindow::MainWindow(int dpi)
   label2_->callback(OnLabel2, this);
   label2_->labelfont(LabelFont(false));
   label2_->fit(TextBox::kPathLine);
-  label1_ = make(controls::kLabel1, new TextBox(0, 0, 1, 1));
+  // Label1 offers the chooser too, while it says how after "no folder".
+  label1_ = make(controls::kLabel1,
+                 new LinkBox(0, 0, 1, 1, nullptr, [](void* w) {
+                   auto* window = static_cast<MainWindow*>(w);
+                   return window->form_ && window->form_->Label1Clickable();
+                 }, this));
+  label1_->callback(OnLabel1, this);
   label1_->fit(TextBox::kOneLine);
   mailto_ =
       make(controls::kMailto, new LinkBox(0, 0, 1, 1, texts::kMakerEmail));
@@ -354,6 +360,9 @@ void MainWindow::RestoreCursor() { cursor(cursor_); }
 
 void MainWindow::OnChoose(Fl_Widget*, void* data) {
   static_cast<MainWindow*>(data)->form_->mnuElegir_Click();
+}
+void MainWindow::OnLabel1(Fl_Widget*, void* data) {
+  static_cast<MainWindow*>(data)->form_->Label1_Click();
 }
 void MainWindow::OnLabel2(Fl_Widget*, void* data) {
   static_cast<MainWindow*>(data)->form_->Label2_Click();
@@ -502,6 +511,7 @@ bool MainWindow::ChooseFolder(std::string* folder) {
   Fl_Native_File_Chooser chooser;
   chooser.type(Fl_Native_File_Chooser::BROWSE_DIRECTORY);
   chooser.title(texts::kChooseTitle);
+  if (!folder->empty()) chooser.directory(folder->c_str());
   if (chooser.show() != 0 || !chooser.filename()) return false;
   *folder = chooser.filename();
   return !folder->empty();

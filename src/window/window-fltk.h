@@ -87,6 +87,7 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
   /// The desktop's folder chooser (GTK's or the portal's where present),
   /// or the one set by set_folder_chooser.
   bool ChooseFolder(std::string* folder) override;
+  bool HasWindow() const override { return true; }
   /// Label2's tooltip shows `lines` after the page's path.
   void ShowDetails(const std::string& lines) override;
   /// Hides the window, then ends with `status`.
@@ -115,6 +116,7 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
 
  private:
   static void OnChoose(Fl_Widget*, void* data);
+  static void OnLabel1(Fl_Widget*, void* data);
   static void OnLabel2(Fl_Widget*, void* data);
   static void OnAbout(Fl_Widget*, void* data);
   static void OnExit(Fl_Widget*, void* data);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 // After GoogleTest: it includes X11's headers, whose macros clash with it.
 #include <FL/fl_draw.H>
 #include <FL/x.H>
@@ -31,9 +33,18 @@ class TestFileSystem : public PosixFileSystem {
  public:
   explicit TestFileSystem(std::string folder) : folder_(std::move(folder)) {}
   std::string ProgramFolder() override { return folder_; }
+  // Kept here, never in the user's own configuration.
+  std::string Setting(const std::string& name) override {
+    return settings_[name];
+  }
+  bool KeepSetting(const std::string& name, const std::string& value) override {
+    settings_[name] = value;
+    return true;
+  }
 
  private:
   std::string folder_;
+  std::map<std::string, std::string> settings_;
 };
 
 using controls::Px;
