@@ -110,6 +110,20 @@ xdotool mousemove --window "$wid" 71 76 click 1
 for _ in $(seq 50); do [ "$(wc -l < "$work/opened" 2>/dev/null)" = 2 ] && break; sleep 0.1; done
 [ "$(cat "$work/opened" 2>/dev/null)" = "$work/window/mylinks.html
 mailto:dezivoz@example.com" ] || fail "opened: $(cat "$work/opened" 2>/dev/null)"
+# The same from the keyboard: the page's label has the focus, Return or
+# Space opens what a label names, Tab reaches the next (the e-mail
+# address); File > Open Page opens the page too.
+case=keys
+rm -f "$work/opened"
+xdotool windowfocus --sync "$wid" 2>/dev/null
+xdotool key Return Tab space
+xdotool key --clearmodifiers alt+f
+sleep 0.3
+xdotool key o
+for _ in $(seq 50); do [ "$(wc -l < "$work/opened" 2>/dev/null)" = 3 ] && break; sleep 0.1; done
+[ "$(cat "$work/opened" 2>/dev/null)" = "$work/window/mylinks.html
+mailto:dezivoz@example.com
+$work/window/mylinks.html" ] || fail "opened: $(cat "$work/opened" 2>/dev/null)"
 case=
 
 # --- A folder dropped from a file manager (a real XDND drop) is read --------

@@ -382,6 +382,8 @@ void MoveToFirstPaths(const std::map<std::string, std::string>& moved,
 constexpr int kAloneRetries = 6;
 // How many such pauses the whole walk takes, at most.
 constexpr int kPauses = 12;
+// How often a waiting calling thread wakes to tell how far the walk is.
+constexpr std::chrono::milliseconds kIdleEvery(50);
 
 // The folders waiting to be walked, shared by the walking threads: a thread
 // takes one, and either finishes it (with the subfolders it found) or gives
@@ -397,16 +399,27 @@ class WalkQueue {
     ++allowed_;
   }
 
-  /// Waits for a folder to walk, into `folder`. Returns false when the
-  /// walk is over: nothing is left and nobody is walking, or a thread
-  /// failed.
-  bool Take(Pending* folder) {
+  /// Waits for a folder to walk, into `folder`, calling `idle` (when
+  /// given) every kIdleEvery while it waits. Returns false when the walk is
+  /// over: nothing is left and nobody is walking, a thread failed, or the
+  /// walk was stopped.
+  bool Take(Pending* folder, const std::function<void()>& idle = {}) {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] {
-      return failure_ || (to_walk_.empty() ? walking_ == 0
-                                           : walking_ < allowed_);
-    });
-    if (failure_ || to_walk_.empty()) return false;
+    const auto ready = [this] {
+      return failure_ || stopped_ ||
+             (to_walk_.empty() ? walking_ == 0 : walking_ < allowed_);
+    };
+    while (!ready()) {
+      if (!idle) {
+        changed_.wait(lock, ready);
+        break;
+      }
+      if (changed_.wait_for(lock, kIdleEvery, ready)) break;
+      lock.unlock();
+      idle();
+      lock.lock();
+    }
+    if (failure_ || stopped_ || to_walk_.empty()) return false;
     *folder = std::move(to_walk_.back());
     to_walk_.pop_back();
     ++walking_;
@@ -455,6 +468,17 @@ class WalkQueue {
   /// What stopped the walk, if anything did.
   std::exception_ptr failure() const { return failure_; }
 
+  /// Stops the walk for every thread: no folder is taken any more.
+  void Stop() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopped_ = true;
+    changed_.notify_all();
+  }
+  bool stopped() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return stopped_;
+  }
+
  private:
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -462,6 +486,7 @@ class WalkQueue {
   int walking_ = 0;
   int allowed_ = 0;  // how many may be walked at once
   int pauses_ = 0;   // taken by a folder walked alone
+  bool stopped_ = false;
   std::exception_ptr failure_;
 };
 
@@ -507,6 +532,12 @@ class WalkResults {
 
   const FolderGraph& graph() const { return graph_; }
 
+  /// How many files the walk has listed so far.
+  int64_t found() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int64_t>(links_->size());
+  }
+
  private:
   std::mutex mutex_;
   FolderGraph graph_;
@@ -519,7 +550,7 @@ class WalkResults {
 
 }  // namespace
 
-void WalkTree(FileSystem* files, const std::string& strRaiz,
+bool WalkTree(FileSystem* files, const std::string& strRaiz,
               LinkList* List1, int64_t* lngCantLinks,
               std::vector<NotRead>* not_read, const WalkOptions& options) {
   std::vector<std::string>* const folders = options.folders;
@@ -540,10 +571,22 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
   // its own reader, and hands what it found to the results and the
   // folders found to the queue. A thread that fails (out of memory) stops
   // the others; the failure is given to the caller once all have ended.
-  auto walker = [&](FolderReader* reader) {
+  // The calling thread tells how far the walk is, a few times a second,
+  // and stops it when asked to.
+  auto last_told = std::chrono::steady_clock::now();
+  const std::function<void()> tell = [&] {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_told < options.progress_every) return;
+    last_told = now;
+    if (!options.progress(results.found())) queue.Stop();
+  };
+  auto walker = [&](FolderReader* reader, bool calling) {
+    const std::function<void()> idle =
+        calling && options.progress ? tell : std::function<void()>();
     try {
       Pending folder;
-      while (queue.Take(&folder)) {
+      while (queue.Take(&folder, idle)) {
+        if (idle) idle();
         // A folder whose identity cannot be had is entered.
         if (!folder.id) {
           FolderId asked;
@@ -572,15 +615,16 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
   queue.AddThread();
   for (int i = 1; i < threads; ++i) {
     try {
-      helpers.emplace_back(walker, readers[i].get());
+      helpers.emplace_back(walker, readers[i].get(), false);
     } catch (const std::system_error&) {
       break;  // the system will make no more threads: walk on fewer
     }
     queue.AddThread();
   }
-  walker(readers[0].get());
+  walker(readers[0].get(), true);
   for (std::thread& t : helpers) t.join();
   if (queue.failure()) std::rethrow_exception(queue.failure());
+  if (queue.stopped()) return false;
 
   // A folder with several ways in takes the first of them in the page's
   // order, whatever way a thread walked it by.
@@ -597,6 +641,7 @@ void WalkTree(FileSystem* files, const std::string& strRaiz,
   // added the files cannot show: the list is the one-thread walk's.
   SortLinkList(List1, *files);
   SortNotRead(not_read);
+  return true;
 }
 
 std::function<bool(std::string_view, std::string_view)> PageOrder(

@@ -3,6 +3,7 @@
 #ifndef DEZIVOZ_FAVORITES_BUSQUEDA_H_
 #define DEZIVOZ_FAVORITES_BUSQUEDA_H_
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -82,6 +83,11 @@ struct WalkOptions {
   /// was among those walked (a link or a bind mount may lead there).
   std::optional<FolderId> watched;
   bool* watched_walked = nullptr;
+  /// When given, called on the calling thread a few times a second with
+  /// the number of files found so far; returning false stops the walk.
+  std::function<bool(int64_t found)> progress;
+  /// How often `progress` is called, at most.
+  std::chrono::milliseconds progress_every{200};
 };
 
 /// Walks the tree below `strRaiz` on the file system's walking threads, a
@@ -92,9 +98,10 @@ struct WalkOptions {
 /// comes first in the page's order. What could not be read goes to
 /// `not_read`, by path; a folder given up is named as the folder. Where
 /// the process runs out of descriptors, fewer folders are walked at once;
-/// where a thread cannot be made, the walk runs on fewer. Throws
+/// where a thread cannot be made, the walk runs on fewer. Returns false,
+/// the list incomplete, when `options.progress` stopped it. Throws
 /// std::bad_alloc when memory runs out.
-void WalkTree(FileSystem* files, const std::string& strRaiz, LinkList* List1,
+bool WalkTree(FileSystem* files, const std::string& strRaiz, LinkList* List1,
               int64_t* lngCantLinks, std::vector<NotRead>* not_read,
               const WalkOptions& options = {});
 

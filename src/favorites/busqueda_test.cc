@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "favorites/link_list_testing.h"
 #include "platform/fake_platform.h"
 
@@ -338,6 +341,39 @@ TEST(SortLinkListTest, EqualKeysTieByThePathsBytes) {
     SortLinkList(&list, fake);
     EXPECT_EQ((std::vector<std::string>{"C:\\B", "C:\\a", "C:\\b", "C:\\c"}),
               Paths(list));
+  }
+}
+
+TEST_F(WalkTest, ProgressIsToldAndCanStopTheWalk) {
+  for (int f = 0; f < 20; ++f)
+    for (int i = 0; i < 5; ++i)
+      fake.AddFile("C:\\F\\d" + std::to_string(f) + "\\" + std::to_string(i) +
+                       ".url",
+                   "x\r\nhttp://x/");
+  for (int threads : {1, 3}) {
+    fake.walk_threads = threads;
+    // Told on the calling thread, never more than was found in the end.
+    std::vector<int64_t> told;
+    WalkOptions options;
+    options.progress_every = std::chrono::milliseconds(0);
+    options.progress = [&](int64_t found) {
+      told.push_back(found);
+      return true;
+    };
+    list.clear();
+    EXPECT_TRUE(WalkTree(&fake, "C:\\F", &list, &count, &not_read, options));
+    EXPECT_EQ(100, count);
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_LE(told.back(), 100);
+    // Stopped at its first word: it ends, short of the tree.
+    int calls = 0;
+    options.progress = [&](int64_t) { return ++calls < 2; };
+    list.clear();
+    EXPECT_FALSE(WalkTree(&fake, "C:\\F", &list, &count, &not_read, options))
+        << threads;
+    EXPECT_EQ(2, calls);
+    EXPECT_LT(list.size(), 100u) << threads;
   }
 }
 

@@ -18,6 +18,18 @@ namespace {
 // The setting that keeps the folder a window walked last.
 constexpr char kLastFolderSetting[] = "last-folder";
 
+// `n` with its digits in groups of three, split by spaces: "12 345".
+std::string GroupedNumber(int64_t n) {
+  const std::string digits = std::to_string(n);
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0 && digits[i - 1] != '-')
+      grouped += ' ';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
 }  // namespace
 
 void Form1::SetLabel2(const std::string& text) {
@@ -72,9 +84,14 @@ void Form1::End(Outcome outcome, const std::string& problem) {
 }
 
 bool Form1::Cancelled() {
-  if (!quit_) return false;
+  if (!quit_ && !cancel_) return false;
   End({Outcome::Kind::kCancelled, ""});
+  shell_->SetLabel(Label::kLabel1, texts::kCancelled);
   return true;
+}
+
+void Form1::CancelRun() {
+  if (running_) cancel_ = true;
 }
 
 void Form1::Form_Initialize() {
@@ -117,9 +134,10 @@ void Form1::RunJob(bool first) {
     SearchAndWrite();
   }
   // The folder walked is the one a window offers next time.
-  if (found && shell_->HasWindow() && !quit_)
+  if (found && shell_->HasWindow() && !quit_ && !cancel_)
     files_->KeepSetting(kLastFolderSetting, strFavoritos);
   running_ = false;
+  cancel_ = false;
   shell_->SetCursor(MouseCursor::kDefault);
   shell_->DoEvents();
   // A window with nothing to show at its start opens the chooser, once.
@@ -129,6 +147,7 @@ void Form1::RunJob(bool first) {
 }
 
 void Form1::RunFolder(const std::string& folder) {
+  if (running_) return;  // one run at a time
   options_.folder = folder;
   outcome_ = Outcome();
   page_shown_.clear();
@@ -139,6 +158,7 @@ void Form1::RunFolder(const std::string& folder) {
 }
 
 void Form1::mnuElegir_Click() {
+  if (running_) return;
   // Opened where the last run was, else in the home folder.
   std::string folder = strFavoritos;
   if (folder.empty()) folder = LastFolder();
@@ -156,7 +176,13 @@ std::string Form1::LastFolder() {
 }
 
 void Form1::Label1_Click() {
+  if (running_) return;
   if (outcome_.kind == Outcome::Kind::kNoTree) mnuElegir_Click();
+}
+
+void Form1::mnuAbrirPagina_Click() {
+  if (!page_shown_.empty())
+    shell_->ShellOpen(nullptr, page_shown_, nullptr, "");
 }
 
 void Form1::Label2_Click() {
@@ -227,6 +253,7 @@ void Form1::subBuscarFavoritos() {
   shell_->DoEvents();
   strRaiz = strFavoritos;
   subReiniciar();
+  if (quit_ || cancel_) return;  // stopped: the page is not written
   shell_->SetCursor(MouseCursor::kDefault);
   shell_->SetLabel(
       Label::kLabel1,
@@ -295,6 +322,15 @@ void Form1::subBuscar() {
   if (files_->OutputFolderId(PagePath(), &output_folder))
     walk.watched = output_folder;
   walk.watched_walked = &output_folder_walked_;
+  // Label1 counts the files found while the walk runs; the user may stop
+  // it (Escape, or closing the window).
+  walk.progress = [this](int64_t found) {
+    shell_->SetLabel(Label::kLabel1, std::string(texts::kWait) + " " +
+                                         GroupedNumber(found) +
+                                         texts::kFoundSoFar);
+    shell_->DoEvents();
+    return !quit_ && !cancel_;
+  };
   WalkTree(files_, strRaiz, &List1, &lngCantLinks, &not_read_, walk);
 }
 

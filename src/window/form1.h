@@ -65,6 +65,9 @@ class Form1 {
   /// A click on Label2: opens the page it names, or, when no folder was
   /// found, offers the chooser.
   void Label2_Click();
+  /// Stops the run going on (Escape): nothing is written, the old page is
+  /// kept, and the window stays. Nothing happens when no run is going on.
+  void CancelRun();
   /// A click on Label1: when no folder was found (it then says what to
   /// do), offers the chooser.
   void Label1_Click();
@@ -76,6 +79,10 @@ class Form1 {
   bool Label2Clickable() const {
     return !page_shown_.empty() || outcome_.kind == Outcome::Kind::kNoTree;
   }
+  /// File > Open Page: opens the page the last run wrote.
+  void mnuAbrirPagina_Click();
+  /// True once a run has written a page to open.
+  bool HasPage() const { return !page_shown_.empty(); }
   void mnuAutor_Click();
   void mnuExit_Click();
   void Form_Unload();
@@ -164,6 +171,7 @@ class Form1 {
   Outcome outcome_;
   bool quit_ = false;        // the user asked to quit
   bool running_ = false;     // a run has begun and not ended
+  bool cancel_ = false;      // the user asked to stop the run
   std::string page_shown_;   // the page Label2 names as created
   std::vector<NotRead> not_read_;
   /// The tree's folders, for the bookmark file (empty ones are kept).

@@ -330,6 +330,31 @@ TEST_F(Form1Test, ALabelWriteKeepsTheOutcomeAndAQuitDuringTheRunWritesNothing) {
   EXPECT_EQ(kExitFailed, closing.exit_status());
   EXPECT_NE(std::find(f.events.begin(), f.events.end(), "end: 1"),
             f.events.end());
+
+  // Stopped while it runs (Escape): the old page kept, the window stays,
+  // and the next run goes on as ever.
+  FakePlatform g;
+  g.favorites = "C:\\Fav";
+  g.program_folder = "C:\\Prog";
+  g.AddFile("C:\\Prog\\mylinks.html", "old");
+  g.AddFile("C:\\Fav\\a.url", "x\r\nhttp://a/");
+  Form1 stopping(&g, &g);
+  stopping.CancelRun();  // no run yet: nothing to stop
+  g.during_events = [&stopping, &g] {
+    g.during_events = nullptr;
+    stopping.CancelRun();
+  };
+  stopping.Form_Initialize();
+  EXPECT_EQ("old", g.files["C:\\Prog\\mylinks.html"]);
+  EXPECT_EQ(Outcome::Kind::kCancelled, stopping.outcome().kind);
+  EXPECT_EQ(kExitFailed, stopping.exit_status());
+  EXPECT_EQ(texts::kNotCreated, g.label2);
+  EXPECT_EQ(texts::kCancelled, g.label1);
+  EXPECT_EQ(std::find(g.events.begin(), g.events.end(), "end: 1"),
+            g.events.end());
+  stopping.RunFolder("C:\\Fav");
+  EXPECT_EQ(kExitWritten, stopping.exit_status());
+  EXPECT_NE("old", g.files["C:\\Prog\\mylinks.html"]);
 }
 
 TEST_F(Form1Test, ProgramFolderAtADriveRoot) {

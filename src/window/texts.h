@@ -26,6 +26,10 @@ constexpr const char kSearching[] =
     "WAIT !!! ... SEARCHING HTML FAVORITES LINKS";
 constexpr const char kWait[] = "... WAIT !!!";
 constexpr const char kFound[] = "Found: ";
+// After the running count of files, while the walk runs.
+constexpr const char kFoundSoFar[] = " found";
+// Label1 when the user stopped a run.
+constexpr const char kCancelled[] = "STOPPED - NOTHING WRITTEN !!!";
 constexpr const char kLinks[] = " Link/s";
 constexpr const char kCreating[] =
     "WAIT !!! ... CREATING HTML FILE WITH YOUR FAVORITES LINKS !!!";
@@ -35,12 +39,11 @@ constexpr const char kNoFavorites[] = "ERROR - FAVORITES FOLDER NOT FOUND !!!";
 // The File menu's item for another folder (the Linux window's).
 constexpr const char kChooseFolder[] = "Choose Folder\xE2\x80\xA6";
 constexpr const char kChooseTitle[] = "Choose a Favorites folder";
-// Label1 under a missing Favorites folder's error, in a window: what to do.
-constexpr const char kPickFolderHint[] =
-    "CLICK HERE OR USE FILE > CHOOSE FOLDER\xE2\x80\xA6 TO PICK A FAVORITES "
-    "FOLDER";
+// Label1 under a missing Favorites folder's error, in a window: what to do
+// (File > Choose Folder… does the same).
+constexpr const char kPickFolderHint[] = "CLICK HERE TO PICK A FOLDER !!!";
 // Label1 when something that is no folder is dropped on the window.
-constexpr const char kDropOnlyFolders[] = "ONLY A FOLDER CAN BE DROPPED HERE !!!";
+constexpr const char kDropOnlyFolders[] = "DROP A FOLDER, NOT A FILE !!!";
 constexpr const char kNoLinks[] = "NO LINKS FOUND - FILE NOT CREATED !!!";
 // Put before Label2's last text, after the number of folders and files that
 // could not be read.

@@ -85,9 +85,24 @@ class LinkBox : public TextBox {
           bool (*clickable)(void*) = nullptr, void* data = nullptr)
       : TextBox(x, y, w, h, text), clickable_(clickable), data_(data) {}
   int handle(int event) override {
-    if (clickable_ && !clickable_(data_) && event != FL_LEAVE)
+    if (clickable_ && !clickable_(data_) && event != FL_LEAVE &&
+        event != FL_UNFOCUS)
       return TextBox::handle(event);
     switch (event) {
+      // Reached with Tab, opened with Return or Space, its focus shown.
+      case FL_FOCUS:
+      case FL_UNFOCUS:
+        redraw();
+        return 1;
+      case FL_KEYBOARD: {
+        const int key = Fl::event_key();
+        if (Fl::focus() == this &&
+            (key == FL_Enter || key == FL_KP_Enter || key == ' ')) {
+          do_callback();
+          return 1;
+        }
+        break;
+      }
       case FL_ENTER:
         window()->cursor(FL_CURSOR_HAND);
         return 1;
@@ -101,6 +116,14 @@ class LinkBox : public TextBox {
         return 1;
     }
     return TextBox::handle(event);
+  }
+  void draw() override {
+    TextBox::draw();
+    if (Fl::focus() != this) return;
+    fl_color(labelcolor());
+    fl_line_style(FL_DOT);
+    fl_rect(x(), y(), w(), h());
+    fl_line_style(0);
   }
 
  private:
@@ -233,10 +256,13 @@ MainWindow::MainWindow(int dpi)
   menu_ = new Fl_Menu_Bar(0, 0, w(), m);
   menu_->textfont(LabelFont(false));
   menu_->textsize((9 * dpi + 36) / 72);  // the system's 9 pt menu font
-  menu_->add((std::string("&File/&") + texts::kChooseFolder).c_str(), 0,
-             OnChoose, this);
+  menu_->add((std::string("&File/&") + texts::kChooseFolder).c_str(),
+             FL_CTRL + 'o', OnChoose, this);
+  // Open Page waits for a page to open.
+  open_page_ = menu_->add("&File/&Open Page", 0, OnOpenPage, this,
+                          FL_MENU_INACTIVE | FL_MENU_DIVIDER);
   menu_->add("&File/&About", 0, OnAbout, this);
-  menu_->add("&File/E&xit", 0, OnExit, this);
+  menu_->add("&File/E&xit", FL_CTRL + 'q', OnExit, this);
 
   // The link list is never shown: the run keeps it in Form1.
   auto make = [&](const controls::Rect& r, TextBox* box) {
@@ -373,10 +399,16 @@ void MainWindow::OnAbout(Fl_Widget*, void* data) {
 void MainWindow::OnExit(Fl_Widget*, void* data) {
   static_cast<MainWindow*>(data)->form_->mnuExit_Click();
 }
+void MainWindow::OnOpenPage(Fl_Widget*, void* data) {
+  static_cast<MainWindow*>(data)->form_->mnuAbrirPagina_Click();
+}
 void MainWindow::OnClose(Fl_Widget*, void* data) {
-  // Escape is FLTK's way to close a window, not the program's: only Exit and
-  // the close box end the program.
-  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+  // Escape is FLTK's way to close a window, not the program's: it stops a
+  // run going on; only Exit and the close box end the program.
+  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) {
+    static_cast<MainWindow*>(data)->form_->CancelRun();
+    return;
+  }
   static_cast<MainWindow*>(data)->form_->Form_Unload();
 }
 void MainWindow::OnMailto(Fl_Widget*, void* data) {
@@ -528,6 +560,14 @@ void MainWindow::SetLabel(Label label, const std::string& text) {
   if (label == Label::kLabel2) {
     tip_path_ = PathAfter(text, texts::kCreatedAt);
     UpdateTip();
+    // The menu opens the page once there is one.
+    const int item = open_page_;
+    if (item >= 0) {
+      if (form_ && form_->HasPage())
+        menu_->mode(item, menu_->mode(item) & ~FL_MENU_INACTIVE);
+      else
+        menu_->mode(item, menu_->mode(item) | FL_MENU_INACTIVE);
+    }
   }
   box->redraw_label();
 }

@@ -119,6 +119,7 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
   static void OnLabel1(Fl_Widget*, void* data);
   static void OnLabel2(Fl_Widget*, void* data);
   static void OnAbout(Fl_Widget*, void* data);
+  static void OnOpenPage(Fl_Widget*, void* data);
   static void OnExit(Fl_Widget*, void* data);
   static void OnClose(Fl_Widget*, void* data);
   static void OnMailto(Fl_Widget*, void* data);
@@ -136,6 +137,7 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
   int dpi_;
   int menu_height_;
   Fl_Menu_Bar* menu_;
+  int open_page_ = -1;  // File > Open Page, by its index
   TextBox* label1_;
   TextBox* label2_;
   TextBox* mailto_;

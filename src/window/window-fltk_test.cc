@@ -120,6 +120,10 @@ TEST_F(FltkLayoutTest, EveryProgramTextFitsItsLabel) {
       {window->label1(), "Found: 1000 Link/s"},
       {window->label1(), "Found: 99999 Link/s"},
       {window->label1(), "Found: 2147483647 Link/s"},
+      {window->label1(), "... WAIT !!! 2 147 483 647 found"},
+      {window->label1(), texts::kPickFolderHint},
+      {window->label1(), texts::kDropOnlyFolders},
+      {window->label1(), texts::kCancelled},
       {window->mailto(), texts::kMakerEmail},
       {window->www(), texts::kMakerWeb},
   };
@@ -308,12 +312,18 @@ TEST(FltkWindowTest, RunShowsTheWindowAndItsTexts) {
   EXPECT_EQ(FL_BLACK, w->color());
   EXPECT_STREQ("dezivoz", w->xclass());
 
-  // The File menu with Choose Folder…, About and Exit, in that order.
+  // The File menu with Choose Folder… (Ctrl+O), Open Page (once there is
+  // a page), About and Exit (Ctrl+Q), in that order.
   const Fl_Menu_Item* choose = w->menu()->find_item(
       (std::string("&File/&") + texts::kChooseFolder).c_str());
   ASSERT_NE(nullptr, choose);
-  EXPECT_EQ(choose->next(), w->menu()->find_item("&File/&About"));
-  EXPECT_NE(nullptr, w->menu()->find_item("&File/E&xit"));
+  EXPECT_EQ(FL_CTRL + 'o', choose->shortcut());
+  const Fl_Menu_Item* open_page = w->menu()->find_item("&File/&Open Page");
+  ASSERT_EQ(choose->next(), open_page);
+  EXPECT_TRUE(open_page->active());
+  EXPECT_EQ(open_page->next(), w->menu()->find_item("&File/&About"));
+  ASSERT_NE(nullptr, w->menu()->find_item("&File/E&xit"));
+  EXPECT_EQ(FL_CTRL + 'q', w->menu()->find_item("&File/E&xit")->shortcut());
 
   std::ifstream page(root + "/mylinks.html");
   EXPECT_TRUE(page.good());
