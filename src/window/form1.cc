@@ -426,27 +426,37 @@ std::unique_ptr<Registry> Form1::ProfileRegistry() {
   return registry;
 }
 
+std::string Form1::NotReadLine(const NotRead& item) {
+  std::string shown = item.path;
+  text::BlankControls(&shown);
+  return shown + ": " + item.reason + "\n";
+}
+
+std::string Form1::NotReadList() const {
+  std::string list;
+  if (running_) return list;  // the walk's threads are still adding to it
+  for (const NotRead& item : not_read_) list += NotReadLine(item);
+  return list;
+}
+
 void Form1::ShowNotRead(const std::string& label2) {
   if (not_read_.empty()) return;
   // The walk's and the page's own, in one order.
   SortNotRead(&not_read_);
   // Every one on the command line; the window's details hold the first
-  // ones, and say how many more there are.
-  constexpr size_t kDetailLines = 40;
+  // ones, say how many more there are, and where the whole list is.
+  constexpr size_t kDetailLines = 10;
   std::string details;
   for (size_t i = 0; i < not_read_.size(); ++i) {
     const NotRead& item = not_read_[i];
     shell_->ReportProblem("cannot read " + text::QuoteName(item.path) + ": " +
                           item.reason);
-    if (i < kDetailLines) {
-      std::string shown = item.path;
-      text::BlankControls(&shown);
-      details += shown + ": " + item.reason + "\n";
-    }
+    if (i < kDetailLines) details += NotReadLine(item);
   }
   if (not_read_.size() > kDetailLines)
     details += "... and " + std::to_string(not_read_.size() - kDetailLines) +
                " more\n";
+  if (shell_->HasWindow()) details += texts::kClickForList;
   SetLabel2(std::to_string(not_read_.size()) + texts::kNotRead + label2);
   shell_->ShowDetails(details);
 }

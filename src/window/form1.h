@@ -77,8 +77,14 @@ class Form1 {
   }
   /// True when a click on Label2 does something.
   bool Label2Clickable() const {
-    return !page_shown_.empty() || outcome_.kind == Outcome::Kind::kNoTree;
+    return !page_shown_.empty() || outcome_.kind == Outcome::Kind::kNoTree ||
+           HasNotRead();
   }
+  /// Everything the last run could not read, one "path: why" line each
+  /// (its names' controls blanked); empty when it read everything.
+  std::string NotReadList() const;
+  /// True when the last run could not read something, and is over.
+  bool HasNotRead() const { return !running_ && !not_read_.empty(); }
   /// File > Open Page: opens the page the last run wrote.
   void mnuAbrirPagina_Click();
   /// True once a run has written a page to open.
@@ -163,6 +169,8 @@ class Form1 {
   /// Says what could not be read: each on the command line, their number
   /// in Label2 before `label2`, the list in the window's details.
   void ShowNotRead(const std::string& label2);
+  /// One line of the list of what was not read.
+  static std::string NotReadLine(const NotRead& item);
 
   FileSystem* files_;
   Shell* shell_;

@@ -431,8 +431,14 @@ TEST_F(Form1Test, ManyNotReadAreAllSaidTheWindowShowsTheFirst) {
   EXPECT_EQ(45u, said);
   EXPECT_EQ("45 NOT READ !!! FILE CREATED AT: D:\\Prog\\mylinks.html",
             fake.label2);
-  EXPECT_EQ(41u, std::count(fake.details.begin(), fake.details.end(), '\n'));
-  EXPECT_NE(std::string::npos, fake.details.find("... and 5 more\n"));
+  // The tooltip holds the first ten; the whole list is at hand.
+  EXPECT_EQ(11u, std::count(fake.details.begin(), fake.details.end(), '\n'));
+  EXPECT_NE(std::string::npos, fake.details.find("... and 35 more\n"));
+  const std::string list = form.NotReadList();
+  EXPECT_EQ(45, std::count(list.begin(), list.end(), '\n'));
+  EXPECT_EQ(0u, list.find("C:\\Fav\\x100.url: Permission denied\n"));
+  EXPECT_TRUE(form.HasNotRead());
+  EXPECT_TRUE(form.Label2Clickable());
 }
 
 TEST_F(Form1Test, FoldersThatCannotBeListedAreSaid) {

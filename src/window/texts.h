@@ -48,6 +48,14 @@ constexpr const char kNoLinks[] = "NO LINKS FOUND - FILE NOT CREATED !!!";
 // Put before Label2's last text, after the number of folders and files that
 // could not be read.
 constexpr const char kNotRead[] = " NOT READ !!! ";
+// The last line of the tooltip of what was not read.
+constexpr const char kClickForList[] =
+    "Click NOT READ (or File > Not Read\xE2\x80\xA6) for the whole list.";
+// The window of what was not read: its title and its buttons.
+constexpr const char kNotReadTitle[] = "NOT READ";
+constexpr const char kNotReadMenu[] = "Not Read\xE2\x80\xA6";
+constexpr const char kCopy[] = "Copy";
+constexpr const char kClose[] = "Close";
 // Where "FILE CREATED AT: " stands for a page written to standard output.
 constexpr const char kStandardOutput[] = "(standard output)";
 

@@ -6,7 +6,10 @@
 #include <FL/Fl_Image.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Native_File_Chooser.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Return_Button.H>
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Text_Display.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <fontconfig/fontconfig.h>
@@ -260,7 +263,10 @@ MainWindow::MainWindow(int dpi)
              FL_CTRL + 'o', OnChoose, this);
   // Open Page waits for a page to open.
   open_page_ = menu_->add("&File/&Open Page", 0, OnOpenPage, this,
-                          FL_MENU_INACTIVE | FL_MENU_DIVIDER);
+                          FL_MENU_INACTIVE);
+  not_read_item_ =
+      menu_->add((std::string("&File/&") + texts::kNotReadMenu).c_str(), 0,
+                 OnNotRead, this, FL_MENU_INACTIVE | FL_MENU_DIVIDER);
   menu_->add("&File/&About", 0, OnAbout, this);
   menu_->add("&File/E&xit", FL_CTRL + 'q', OnExit, this);
 
@@ -391,7 +397,13 @@ void MainWindow::OnLabel1(Fl_Widget*, void* data) {
   static_cast<MainWindow*>(data)->form_->Label1_Click();
 }
 void MainWindow::OnLabel2(Fl_Widget*, void* data) {
-  static_cast<MainWindow*>(data)->form_->Label2_Click();
+  auto* w = static_cast<MainWindow*>(data);
+  // Its "N NOT READ" words show the list; the rest opens the page.
+  if (Fl::event() == FL_RELEASE &&
+      w->OnNotReadWords(Fl::event_x(), Fl::event_y()))
+    w->ShowNotReadList();
+  else
+    w->form_->Label2_Click();
 }
 void MainWindow::OnAbout(Fl_Widget*, void* data) {
   static_cast<MainWindow*>(data)->form_->mnuAutor_Click();
@@ -399,6 +411,85 @@ void MainWindow::OnAbout(Fl_Widget*, void* data) {
 void MainWindow::OnExit(Fl_Widget*, void* data) {
   static_cast<MainWindow*>(data)->form_->mnuExit_Click();
 }
+void MainWindow::DeleteBuffer::operator()(Fl_Text_Buffer* buffer) const {
+  delete buffer;
+}
+
+void MainWindow::UpdateMenu() {
+  const auto enable = [this](int item, bool on) {
+    if (item < 0) return;
+    menu_->mode(item, on ? menu_->mode(item) & ~FL_MENU_INACTIVE
+                         : menu_->mode(item) | FL_MENU_INACTIVE);
+  };
+  enable(open_page_, form_ && form_->HasPage());
+  enable(not_read_item_, form_ && form_->HasNotRead());
+}
+
+void MainWindow::OnNotRead(Fl_Widget*, void* data) {
+  static_cast<MainWindow*>(data)->ShowNotReadList();
+}
+
+void MainWindow::OnCopyNotRead(Fl_Widget*, void* data) {
+  auto* w = static_cast<MainWindow*>(data);
+  char* text = w->not_read_text_->text();
+  // Both the clipboard and the selection a middle click pastes.
+  Fl::copy(text, static_cast<int>(strlen(text)), 1);
+  Fl::copy(text, static_cast<int>(strlen(text)), 0);
+  free(text);
+}
+
+void MainWindow::ShowNotReadList() {
+  if (!form_ || !form_->HasNotRead()) return;
+  if (!not_read_text_) not_read_text_.reset(new Fl_Text_Buffer());
+  not_read_text_->text(form_->NotReadList().c_str());
+  if (!not_read_window_) {
+    const int pad = controls::ScaledPx(8, dpi_);
+    const int button_w = controls::ScaledPx(75, dpi_);
+    const int button_h = controls::ScaledPx(23, dpi_);
+    const int width = controls::ScaledPx(640, dpi_);
+    const int height = controls::ScaledPx(360, dpi_);
+    auto* window = new Fl_Double_Window(width, height, texts::kNotReadTitle);
+    auto* display = new Fl_Text_Display(pad, pad, width - 2 * pad,
+                                        height - 3 * pad - button_h);
+    display->buffer(not_read_text_.get());
+    display->textfont(LabelFont(false));
+    display->textsize(controls::FontPx(dpi_));
+    auto* copy = new Fl_Button(width - 2 * (pad + button_w),
+                               height - pad - button_h, button_w, button_h,
+                               texts::kCopy);
+    copy->callback(OnCopyNotRead, this);
+    auto* close = new Fl_Return_Button(width - pad - button_w,
+                                       height - pad - button_h, button_w,
+                                       button_h, texts::kClose);
+    close->callback([](Fl_Widget* b, void*) { b->window()->hide(); });
+    window->resizable(display);
+    window->end();
+    window->xclass("dezivoz");
+    not_read_window_.reset(window);
+  }
+  not_read_window_->position(x() + controls::ScaledPx(20, dpi_),
+                             y() + controls::ScaledPx(20, dpi_));
+  not_read_window_->show();
+}
+
+bool MainWindow::OnNotReadWords(int ex, int ey) const {
+  if (!form_ || !form_->HasNotRead() || !label2_->label()) return false;
+  const std::string text = label2_->label();
+  const size_t words = text.find(texts::kNotRead);
+  if (words == std::string::npos) return false;
+  // The words begin the first line, which is centred.
+  int size;
+  const std::vector<std::string> lines = label2_->Lines(&size);
+  if (lines.empty()) return false;
+  fl_font(label2_->labelfont(), size);
+  const std::string prefix = text.substr(0, words + strlen(texts::kNotRead));
+  const int line_w = static_cast<int>(fl_width(lines[0].c_str()) + 0.5);
+  const int left = label2_->x() + (label2_->w() - line_w) / 2;
+  const int right = left + static_cast<int>(fl_width(prefix.c_str()) + 0.5);
+  return ey >= label2_->y() && ey < label2_->y() + fl_height() &&
+         ex >= left && ex < right;
+}
+
 void MainWindow::OnOpenPage(Fl_Widget*, void* data) {
   static_cast<MainWindow*>(data)->form_->mnuAbrirPagina_Click();
 }
@@ -560,14 +651,7 @@ void MainWindow::SetLabel(Label label, const std::string& text) {
   if (label == Label::kLabel2) {
     tip_path_ = PathAfter(text, texts::kCreatedAt);
     UpdateTip();
-    // The menu opens the page once there is one.
-    const int item = open_page_;
-    if (item >= 0) {
-      if (form_ && form_->HasPage())
-        menu_->mode(item, menu_->mode(item) & ~FL_MENU_INACTIVE);
-      else
-        menu_->mode(item, menu_->mode(item) | FL_MENU_INACTIVE);
-    }
+    UpdateMenu();
   }
   box->redraw_label();
 }
@@ -577,7 +661,10 @@ void MainWindow::SetCursor(MouseCursor cursor) {
                                                   : FL_CURSOR_DEFAULT);
 }
 
-void MainWindow::DoEvents() { Fl::check(); }
+void MainWindow::DoEvents() {
+  UpdateMenu();
+  Fl::check();
+}
 
 void MainWindow::ShowDetails(const std::string& lines) {
   details_ = lines;

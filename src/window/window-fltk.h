@@ -8,6 +8,7 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ class TextBox : public Fl_Box {
  private:
   Fit fit_ = kWrap;
 };
+
+class Fl_Text_Buffer;
 
 class MainWindow : public Fl_Double_Window, public PosixShell {
  public:
@@ -109,6 +112,14 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
   /// and one OK button; returns when it is closed.
   void ShowMessage(const std::string& text, const std::string& title);
 
+  /// Shows the window of everything the last run could not read: the whole
+  /// list, scrollable and selectable, with Copy and Close buttons.
+  void ShowNotReadList();
+  /// That window, once shown; null before.
+  Fl_Double_Window* not_read_window() { return not_read_window_.get(); }
+  /// Its text.
+  Fl_Text_Buffer* not_read_text() { return not_read_text_.get(); }
+
   /// The cursor the window shows outside the contact labels.
   void SetCursorKind(Fl_Cursor c);
   Fl_Cursor cursor_kind() const { return cursor_; }
@@ -120,6 +131,13 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
   static void OnLabel2(Fl_Widget*, void* data);
   static void OnAbout(Fl_Widget*, void* data);
   static void OnOpenPage(Fl_Widget*, void* data);
+  static void OnNotRead(Fl_Widget*, void* data);
+  static void OnCopyNotRead(Fl_Widget*, void* data);
+  /// True when the point (`x`, `y`) lies on Label2's "N NOT READ" words.
+  bool OnNotReadWords(int x, int y) const;
+  /// Makes the File menu's items that wait for a run's results active or
+  /// not.
+  void UpdateMenu();
   static void OnExit(Fl_Widget*, void* data);
   static void OnClose(Fl_Widget*, void* data);
   static void OnMailto(Fl_Widget*, void* data);
@@ -138,6 +156,13 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
   int menu_height_;
   Fl_Menu_Bar* menu_;
   int open_page_ = -1;  // File > Open Page, by its index
+  int not_read_item_ = -1;  // File > Not Read…, by its index
+  // The buffer outlives the window that shows it.
+  struct DeleteBuffer {
+    void operator()(Fl_Text_Buffer* buffer) const;
+  };
+  std::unique_ptr<Fl_Text_Buffer, DeleteBuffer> not_read_text_;
+  std::unique_ptr<Fl_Double_Window> not_read_window_;
   TextBox* label1_;
   TextBox* label2_;
   TextBox* mailto_;

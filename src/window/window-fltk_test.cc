@@ -4,7 +4,9 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Text_Buffer.H>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -259,6 +261,80 @@ void HeadlessForm(FileSystem* files, const std::string& folder) {
   form.Form_Initialize();
 }
 
+TEST(FltkWindowTest, WhatWasNotReadHasAWindowOfItsOwn) {
+  ASSERT_TRUE(MainWindow::OpenDisplay()) << "needs a display";
+  char tmpl[] = "/tmp/dezivoz-fltk-XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(tmpl));
+  const std::string root = tmpl;
+  std::filesystem::create_directories(root + "/Favorites");
+  std::filesystem::create_directories(root + "/run");
+  // Thirteen addresses longer than a link keeps: each is said.
+  for (int i = 0; i < 13; ++i)
+    std::ofstream(root + "/Favorites/big" + std::to_string(i) + ".url")
+        << "x\r\nhttp://a/" << std::string(2 * 1024 * 1024 + 10, 'a');
+  setenv("HOME", root.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
+  TestFileSystem files(root);
+  MainWindow window(MainWindow::ScreenDpi());
+  Form1 form(&files, &window, RunOptions(), PosixPageEncoding());
+  window.set_form(&form);
+  form.Form_Initialize();
+  MainWindow* w = &window;
+  EXPECT_EQ(0u, std::string(w->label2()->label()).find("13 NOT READ !!! "));
+  // The tooltip holds the first ten, how many more, and where the rest is.
+  const std::string tip = w->label2()->tooltip();
+  EXPECT_NE(std::string::npos, tip.find("... and 3 more"));
+  EXPECT_NE(std::string::npos, tip.find(texts::kClickForList));
+  const Fl_Menu_Item* item = w->menu()->find_item(
+      (std::string("&File/&") + texts::kNotReadMenu).c_str());
+  ASSERT_NE(nullptr, item);
+  EXPECT_TRUE(item->active());
+
+  // A click on the words "13 NOT READ" shows the whole list.
+  EXPECT_EQ(nullptr, w->not_read_window());
+  Fl::e_number = FL_RELEASE;
+  Fl::e_x = w->label2()->x() + w->label2()->w() / 2 - 150;
+  Fl::e_y = w->label2()->y() + 2;
+  // (The first line is centred: find its start.)
+  for (int x = w->label2()->x(); x < w->label2()->x() + w->label2()->w(); ++x) {
+    Fl::e_x = x;
+    w->label2()->do_callback();
+    if (w->not_read_window()) break;
+  }
+  ASSERT_NE(nullptr, w->not_read_window());
+  EXPECT_TRUE(w->not_read_window()->shown());
+  char* text = w->not_read_text()->text();
+  const std::string list = text;
+  free(text);
+  EXPECT_EQ(13, std::count(list.begin(), list.end(), '\n'));
+  EXPECT_NE(std::string::npos,
+            list.find(root + "/Favorites/big12.url: its address is longer "
+                             "than 2097152 bytes: cut there\n"));
+  // Copy puts the whole list on the clipboard.
+  Fl_Button* copy = nullptr;
+  for (int i = 0; i < w->not_read_window()->children(); ++i)
+    if (auto* b = dynamic_cast<Fl_Button*>(w->not_read_window()->child(i)))
+      if (b->label() && std::string(b->label()) == texts::kCopy) copy = b;
+  ASSERT_NE(nullptr, copy);
+  copy->do_callback();
+  struct Receiver : Fl_Widget {
+    Receiver() : Fl_Widget(0, 0, 0, 0) {}
+    void draw() override {}
+    int handle(int event) override {
+      if (event == FL_PASTE) got.assign(Fl::event_text(), Fl::event_length());
+      return 1;
+    }
+    std::string got;
+  } receiver;
+  Fl::paste(receiver, 1);
+  EXPECT_EQ(list, receiver.got);
+  w->not_read_window()->hide();
+  w->hide();
+  Fl::check();
+  ASSERT_EQ(0u, root.rfind("/tmp/dezivoz-fltk-", 0));
+  std::filesystem::remove_all(root);
+}
+
 TEST(FltkWindowTest, RunShowsTheWindowAndItsTexts) {
   ASSERT_TRUE(MainWindow::OpenDisplay()) << "needs a display";
   char tmpl[] = "/tmp/dezivoz-fltk-XXXXXX";
@@ -313,7 +389,8 @@ TEST(FltkWindowTest, RunShowsTheWindowAndItsTexts) {
   EXPECT_STREQ("dezivoz", w->xclass());
 
   // The File menu with Choose Folder… (Ctrl+O), Open Page (once there is
-  // a page), About and Exit (Ctrl+Q), in that order.
+  // a page), Not Read… (once something was not), About and Exit (Ctrl+Q),
+  // in that order.
   const Fl_Menu_Item* choose = w->menu()->find_item(
       (std::string("&File/&") + texts::kChooseFolder).c_str());
   ASSERT_NE(nullptr, choose);
@@ -321,7 +398,11 @@ TEST(FltkWindowTest, RunShowsTheWindowAndItsTexts) {
   const Fl_Menu_Item* open_page = w->menu()->find_item("&File/&Open Page");
   ASSERT_EQ(choose->next(), open_page);
   EXPECT_TRUE(open_page->active());
-  EXPECT_EQ(open_page->next(), w->menu()->find_item("&File/&About"));
+  const Fl_Menu_Item* not_read = w->menu()->find_item(
+      (std::string("&File/&") + texts::kNotReadMenu).c_str());
+  ASSERT_EQ(open_page->next(), not_read);
+  EXPECT_FALSE(not_read->active());  // everything was read
+  EXPECT_EQ(not_read->next(), w->menu()->find_item("&File/&About"));
   ASSERT_NE(nullptr, w->menu()->find_item("&File/E&xit"));
   EXPECT_EQ(FL_CTRL + 'q', w->menu()->find_item("&File/E&xit")->shortcut());
 
