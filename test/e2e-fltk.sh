@@ -56,6 +56,31 @@ grep -q 'another copy of the program is running' "$work/second-out" ||
   fail "a second window appeared"
 kill -0 "$pid" 2>/dev/null || fail "the first copy ended"
 
+# --- A second start with a folder hands it to the running window ------------
+case=handover
+handed="$work/Handed Over"
+mkdir -p "$handed"
+printf '[InternetShortcut]\r\nURL=http://handed.example/\r\n' > "$handed/h.url"
+"$work/window/dezivoz" "$handed" > "$work/second-out" 2>&1 &
+second=$!
+track "$second"
+wait_end "$second" 5
+[ $? = 0 ] || fail "the second copy: $(cat "$work/second-out")"
+grep -qF "dezivoz: another copy of the program is running: '$handed' was handed to it" \
+  "$work/second-out" || fail "second copy: $(cat "$work/second-out")"
+for _ in $(seq 50); do
+  grep -q 'handed.example' "$work/window/mylinks.html" && break
+  sleep 0.1
+done
+grep -q 'HREF="http://handed.example/">h.url<' "$work/window/mylinks.html" ||
+  fail "the running window did not walk the folder handed over"
+# Without a window, a second copy still ends with 4 and walks nothing.
+env -u DISPLAY "$work/window/dezivoz" "$handed" > "$work/second-out" 2>&1
+[ $? = 4 ] || fail "a headless second copy: $(cat "$work/second-out")"
+[ "$(xdotool search --name '^Dezivoz v\.1\.0$' | wc -l)" = 1 ] ||
+  fail "a second window appeared"
+case=
+
 # --- Black with cyan texts -----------------------------------------------------
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$work/shot.png"

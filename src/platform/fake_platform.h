@@ -188,6 +188,12 @@ class FakeShell : public Shell {
   std::vector<std::string> chooser_opened_at;  // where it was opened
   bool has_window = false;
   bool HasWindow() const override { return has_window; }
+  bool takes_folders = false;  // a running copy takes a folder handed over
+  std::vector<std::string> handed;
+  bool HandFolderOver(const std::string& folder) override {
+    handed.push_back(folder);
+    return takes_folders;
+  }
   bool previous_instance = false;
   int version_major = 1, version_minor = 0;
   std::function<void()> during_events;  // what the user does while events

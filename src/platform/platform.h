@@ -381,6 +381,10 @@ class Shell {
   /// path in `folder`; false when the user chose none or there is no
   /// chooser (here).
   virtual bool ChooseFolder(std::string* /*folder*/) { return false; }
+  /// Hands `folder` to the copy of the program already running, whose
+  /// window walks it. Returns true when that copy took it; false where
+  /// there is no window to take it (here).
+  virtual bool HandFolderOver(const std::string& /*folder*/) { return false; }
   /// True when a user sees a window: the run may lead on (a hint, the
   /// chooser) and remember the folder it walked. False for a command line
   /// (here).

@@ -47,6 +47,8 @@ ExitStatus Form1::exit_status() const {
       return not_read_.empty() ? kExitWritten : kExitPartial;
     case Outcome::Kind::kAnotherCopy:
       return kExitRunning;
+    case Outcome::Kind::kHandedOver:
+      return kExitWritten;
     case Outcome::Kind::kNoTree:
     case Outcome::Kind::kNothingFound:
     case Outcome::Kind::kFailed:
@@ -75,6 +77,7 @@ void Form1::End(Outcome outcome, const std::string& problem) {
     case Outcome::Kind::kFailed:
     case Outcome::Kind::kCancelled:
     case Outcome::Kind::kAnotherCopy:
+    case Outcome::Kind::kHandedOver:
       label2 = texts::kNotCreated;
       break;
   }
@@ -96,11 +99,19 @@ void Form1::CancelRun() {
 
 void Form1::Form_Initialize() {
   if (shell_->PreviousInstance()) {
-    // Nothing is shown; a command line is told why nothing was done.
-    outcome_ = {Outcome::Kind::kAnotherCopy, ""};
-    shell_->ReportProblem(
-        "another copy of the program is running: nothing was read or "
-        "written");
+    // Nothing is shown. A folder asked for goes to the running copy's
+    // window where it can take it; a command line is told what was done.
+    if (!options_.folder.empty() && shell_->HandFolderOver(options_.folder)) {
+      outcome_ = {Outcome::Kind::kHandedOver, options_.folder};
+      shell_->ReportProblem("another copy of the program is running: " +
+                            text::QuoteName(options_.folder) +
+                            " was handed to it");
+    } else {
+      outcome_ = {Outcome::Kind::kAnotherCopy, ""};
+      shell_->ReportProblem(
+          "another copy of the program is running: nothing was read or "
+          "written");
+    }
     Form_Unload();
     return;
   }

@@ -30,6 +30,8 @@ struct Outcome {
     kCancelled,     ///< the user closed the window before the page was
                     ///< written: nothing written
     kAnotherCopy,   ///< another copy is running: nothing done
+    kHandedOver,    ///< another copy is running, and took the folder asked
+                    ///< for to walk it itself; `shown` is that folder
   };
   Kind kind = Kind::kNone;
   std::string shown;
@@ -87,6 +89,8 @@ class Form1 {
   bool HasNotRead() const { return !running_ && !not_read_.empty(); }
   /// File > Open Page: opens the page the last run wrote.
   void mnuAbrirPagina_Click();
+  /// True while a run is going on.
+  bool running() const { return running_; }
   /// True once a run has written a page to open.
   bool HasPage() const { return !page_shown_.empty(); }
   void mnuAutor_Click();

@@ -96,6 +96,25 @@ TEST_F(Form1Test, SecondInstanceEndsBeforeAnything) {
                     "end: 4"}),
             fake.events);
   EXPECT_EQ(kExitRunning, form.exit_status());
+  EXPECT_TRUE(fake.handed.empty()) << "no folder was asked for";
+
+  // A folder asked for goes to the running copy where it takes it; where
+  // it cannot, the second copy ends as before.
+  for (bool takes : {true, false}) {
+    FakePlatform f;
+    f.previous_instance = true;
+    f.takes_folders = takes;
+    Form1 second(&f, &f, {"E:\\Fav", "", RunOptions::Format::kPage});
+    second.Form_Initialize();
+    EXPECT_EQ(std::vector<std::string>{"E:\\Fav"}, f.handed);
+    EXPECT_EQ(takes ? kExitWritten : kExitRunning, second.exit_status());
+    EXPECT_EQ(takes ? "problem: another copy of the program is running: "
+                      "'E:\\Fav' was handed to it"
+                    : "problem: another copy of the program is running: "
+                      "nothing was read or written",
+              f.events[0]);
+    EXPECT_EQ(0, f.find_calls);
+  }
 }
 
 TEST_F(Form1Test, FavoritesNotFoundStopsWithoutWalking) {

@@ -4,7 +4,10 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,6 +83,116 @@ bool AnotherInstanceRunning() {
     return running;
   }
   return false;
+}
+
+std::string HandoverSocketPath() {
+  const std::string lock = InstanceLockPath();
+  const size_t slash = lock.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  const std::string path = lock.substr(0, slash + 1) + "dezivoz.sock";
+  // A socket's name has room for about a hundred bytes.
+  return path.size() < sizeof(sockaddr_un{}.sun_path) ? path : std::string();
+}
+
+namespace {
+
+constexpr size_t kMaxHanded = 64 * 1024;
+
+bool SocketAddress(sockaddr_un* address) {
+  const std::string path = HandoverSocketPath();
+  if (path.empty()) return false;
+  *address = sockaddr_un();
+  address->sun_family = AF_UNIX;
+  path.copy(address->sun_path, path.size());
+  return true;
+}
+
+// Waits up to a second for `fd` to be ready for `events`.
+bool Ready(int fd, short events) {
+  pollfd p = {fd, events, 0};
+  int n;
+  do n = poll(&p, 1, 1000);
+  while (n < 0 && errno == EINTR);
+  return n == 1 && (p.revents & events);
+}
+
+}  // namespace
+
+int ListenForFolders() {
+  sockaddr_un address;
+  if (!SocketAddress(&address)) return -1;
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return -1;
+  // The lock is this copy's: a socket left by a copy that ended is stale.
+  unlink(address.sun_path);
+  const mode_t mask = umask(077);
+  const bool bound =
+      bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  umask(mask);
+  if (!bound || listen(fd, 4) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool TakeHandedFolder(int listener, std::string* folder) {
+  const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  if (fd < 0) return false;
+  // Only this user's own copies are heard.
+  ucred peer;
+  socklen_t size = sizeof peer;
+  bool taken = getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+               peer.uid == geteuid();
+  std::string text;
+  char buffer[4096];
+  while (taken && Ready(fd, POLLIN)) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+    if (text.size() > kMaxHanded) break;
+    if (text.back() == '\0') break;
+  }
+  // One absolute path, ended by its NUL.
+  taken = taken && !text.empty() && text.size() <= kMaxHanded &&
+          text.back() == '\0' && text.find('\0') == text.size() - 1 &&
+          text[0] == '/';
+  if (taken) {
+    text.pop_back();
+    *folder = text;
+    const char ok[] = "ok\n";
+    if (write(fd, ok, sizeof ok - 1) < 0) {
+      // The sender learns nothing more; the folder is still walked.
+    }
+  }
+  close(fd);
+  return taken;
+}
+
+bool HandFolderToRunningCopy(const std::string& folder) {
+  sockaddr_un address;
+  if (folder.empty() || folder[0] != '/' || folder.size() >= kMaxHanded ||
+      folder.find('\0') != std::string::npos || !SocketAddress(&address))
+    return false;
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  bool sent =
+      connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  const std::string message = folder + '\0';
+  for (size_t at = 0; sent && at < message.size();) {
+    const ssize_t n = send(fd, message.data() + at, message.size() - at,
+                           MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) sent = false;
+    else at += static_cast<size_t>(n);
+  }
+  char answer[3] = {};
+  const bool taken = sent && Ready(fd, POLLIN) &&
+                     read(fd, answer, sizeof answer) == 3 &&
+                     std::string(answer, 3) == "ok\n";
+  close(fd);
+  return taken;
 }
 
 void ReportOnStandardError(const std::string& text) {

@@ -38,6 +38,24 @@ std::string InstanceLockPath();
 /// out.
 bool AnotherInstanceRunning();
 
+/// Path of the socket on which the running copy takes a folder from a
+/// second one: beside the lock, in the same private folder; empty when
+/// there is no lock.
+std::string HandoverSocketPath();
+
+/// For the copy that holds the lock: listens on HandoverSocketPath (made
+/// only this user's). Returns the listening descriptor, or -1.
+int ListenForFolders();
+
+/// For the running copy, when the listening descriptor `listener` is
+/// readable: takes one folder handed over (an absolute path, at most 64 KiB,
+/// given within a second). Returns true with it in `folder`.
+bool TakeHandedFolder(int listener, std::string* folder);
+
+/// For a second copy: hands `folder` (an absolute path) to the running copy.
+/// Returns true when that copy took it.
+bool HandFolderToRunningCopy(const std::string& folder);
+
 /// Writes "dezivoz: `text`" as a line on standard error.
 void ReportOnStandardError(const std::string& text);
 

@@ -1,7 +1,14 @@
 // The Linux shells' side of the system, against the real disk in a
-// temporary folder: the single-instance lock and the desktop's opener.
+// temporary folder: the single-instance lock, the handover of a folder to
+// the running copy, and the desktop's opener.
 
 #include "window/shell-posix.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/platform-posix_testing.h"
 
@@ -105,3 +113,66 @@ TEST_F(PosixTest, TheLockLivesWhereNoOtherUserCanWrite) {
 }
 
 }  // namespace
+
+namespace {
+
+// Takes what one connection hands over to `listener`, within a few
+// seconds.
+bool TakeOne(int listener, std::string* folder) {
+  pollfd p = {listener, POLLIN, 0};
+  return poll(&p, 1, 5000) == 1 && TakeHandedFolder(listener, folder);
+}
+
+}  // namespace
+
+TEST_F(PosixTest, AFolderIsHandedToTheRunningCopy) {
+  const char* old = getenv("XDG_RUNTIME_DIR");
+  const std::string saved = old ? old : "";
+  Mkdir("run");
+  chmod((root + "/run").c_str(), 0700);
+  setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
+  const int listener = ListenForFolders();
+  ASSERT_GE(listener, 0);
+  struct stat st;
+  ASSERT_EQ(0, stat(HandoverSocketPath().c_str(), &st));
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+  EXPECT_EQ(0u, st.st_mode & 077) << "only this user's";
+
+  // Any byte but NUL, a newline too, arrives as it was given.
+  const std::string odd = root + "/Fav\nnew line \xE9";
+  std::string taken;
+  bool handed = false;
+  std::thread second([&] { handed = HandFolderToRunningCopy(odd); });
+  EXPECT_TRUE(TakeOne(listener, &taken));
+  second.join();
+  EXPECT_TRUE(handed);
+  EXPECT_EQ(odd, taken);
+  // A relative path is never sent; a message that is not one NUL-ended
+  // absolute path is not taken, and its sender is not told it was.
+  EXPECT_FALSE(HandFolderToRunningCopy("relative/Fav"));
+  for (const std::string& message :
+       {std::string("relative\0", 9), std::string("/no/end"),
+        std::string("/a\0/b\0", 6)}) {
+    std::thread raw([&] {
+      const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address = {};
+      address.sun_family = AF_UNIX;
+      HandoverSocketPath().copy(address.sun_path, sizeof address.sun_path - 1);
+      connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+      send(fd, message.data(), message.size(), MSG_NOSIGNAL);
+      shutdown(fd, SHUT_WR);
+      char answer[3];
+      EXPECT_LE(read(fd, answer, 3), 0) << "told a refused message was taken";
+      close(fd);
+    });
+    taken.clear();
+    EXPECT_FALSE(TakeOne(listener, &taken)) << message;
+    raw.join();
+  }
+  close(listener);
+  // With nobody listening, nothing is handed.
+  unlink(HandoverSocketPath().c_str());
+  EXPECT_FALSE(HandFolderToRunningCopy(root));
+  if (old) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  else unsetenv("XDG_RUNTIME_DIR");
+}

@@ -521,9 +521,35 @@ bool MainWindow::OpenDisplay() {
 }
 
 bool MainWindow::PreviousInstance() {
-  if (!PosixShell::PreviousInstance()) return false;
+  if (!PosixShell::PreviousInstance()) {
+    // This copy runs: it takes the folders later copies hand over.
+    listener_ = ListenForFolders();
+    if (listener_ >= 0) Fl::add_fd(listener_, FL_READ, OnHandover, this);
+    return false;
+  }
   RaiseOtherCopy();
   return true;
+}
+
+bool MainWindow::HandFolderOver(const std::string& folder) {
+  return HandFolderToRunningCopy(folder);
+}
+
+void MainWindow::OnHandover(int fd, void* data) {
+  auto* w = static_cast<MainWindow*>(data);
+  std::string folder;
+  if (!TakeHandedFolder(fd, &folder)) return;
+  // Walked as a dropped folder is, once this event has returned.
+  w->dropped_ = folder;
+  Fl::add_timeout(0.0, OnDropped, w);
+}
+
+MainWindow::~MainWindow() {
+  if (listener_ < 0) return;
+  Fl::remove_fd(listener_);
+  close(listener_);
+  const std::string path = HandoverSocketPath();
+  if (!path.empty()) unlink(path.c_str());
 }
 
 bool MainWindow::RaiseOtherCopy() {
@@ -624,6 +650,11 @@ int MainWindow::handle(int event) {
 
 void MainWindow::OnDropped(void* data) {
   MainWindow* w = static_cast<MainWindow*>(data);
+  // A run going on finishes first.
+  if (w->form_ && w->form_->running()) {
+    Fl::repeat_timeout(0.2, OnDropped, data);
+    return;
+  }
   std::string folder;
   folder.swap(w->dropped_);
   if (w->form_ && !folder.empty()) w->form_->RunFolder(folder);

@@ -59,6 +59,8 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
 
   /// Lays the window out for a screen of `dpi` dots per inch.
   explicit MainWindow(int dpi);
+  /// Stops listening for folders, and takes its socket away.
+  ~MainWindow() override;
   /// Wires the menu, the close box and the contact labels to `form`. Call
   /// once, before the run.
   void set_form(Form1* form) { form_ = form; }
@@ -76,7 +78,11 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
 
   // The shell.
   /// True when another copy runs; its window is then brought to the front.
+  /// The lock (PosixShell); when taken, this copy listens for folders
+  /// handed over (HandoverSocketPath), else it raises the running copy.
   bool PreviousInstance() override;
+  /// Hands `folder` to the running copy (HandFolderToRunningCopy).
+  bool HandFolderOver(const std::string& folder) override;
   void SetCaption(const std::string& text) override;
   /// Label2's tooltip holds a page path whole.
   void SetLabel(Label label, const std::string& text) override;
@@ -144,6 +150,8 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
   static void OnWWW(Fl_Widget*, void* data);
   /// Walks the folder dropped last, once the drop's event has returned.
   static void OnDropped(void* data);
+  /// Takes a folder a later copy hands over, to be walked as if dropped.
+  static void OnHandover(int fd, void* data);
 
   /// Label2's tooltip: the whole path it shows, then the details.
   void UpdateTip();
@@ -152,6 +160,7 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
   FolderChooser chooser_ = nullptr;
   std::string tip_path_, details_;
   std::string dropped_;  // a dropped folder waiting to be walked
+  int listener_ = -1;    // where later copies hand their folders over
   int dpi_;
   int menu_height_;
   Fl_Menu_Bar* menu_;
