@@ -63,6 +63,18 @@ target_compile_definitions(dezivoz_tests PRIVATE
 add_test(NAME include-arrows
          COMMAND ${CMAKE_SOURCE_DIR}/test/check-includes.sh ${CMAKE_SOURCE_DIR})
 
+if(NOT WIN32)
+  # The Windows program's icon resource is the Linux window's drawing: made
+  # again here, it must be the file the resource holds.
+  add_executable(make-ico tools/make-ico.cc src/window/icon.cc)
+  target_include_directories(make-ico PRIVATE src)
+  add_test(NAME icon-resource
+           COMMAND sh -c "\"$1\" \"$2\" && cmp \"$2\" \"$3\""
+                   sh $<TARGET_FILE:make-ico>
+                   ${CMAKE_BINARY_DIR}/dezivoz.ico
+                   ${CMAKE_SOURCE_DIR}/src/window/dezivoz.ico)
+endif()
+
 if(WIN32)
   include(cmake/windows-tests.cmake OPTIONAL)
 else()

@@ -87,6 +87,30 @@ kill "$notepad" 2>/dev/null
 [ "$(probe count "$caption" | tr -d '\r')" = 1 ] || fail "a second window"
 kill -0 "$pid" 2>/dev/null || fail "the first copy ended"
 
+# --- A second start with a folder hands it to the running window, which
+# walks it; what it could not read has a window of its own ------------------
+case=handover
+other=$WINEPREFIX/drive_c/other
+mkdir -p "$other"
+crlf '[InternetShortcut]' 'URL=http://other.example/' > "$other/o.url"
+{ printf 'x\r\nhttp://big.example/'; head -c 2097200 /dev/zero | tr '\0' a; } \
+  > "$other/big.url"
+(cd "$work/prog" && exec "$wine" dezivoz.exe 'C:\other') > /dev/null 2>&1 &
+second=$!
+track "$second"
+wait_end "$second" 20
+[ $? = 0 ] || fail "the second copy did not hand its folder over"
+wait_label2 "$caption" "$work/winprobe.exe" '1 NOT READ' ||
+  fail "the folder handed over: $(grep label2 "$work/texts")"
+grep -q 'HREF="http://other.example/">o.url<' "$work/prog/mylinks.html" ||
+  fail "the running window did not walk the folder handed over"
+probe notread "$caption" | tr -d '\r' > "$work/notread"
+grep -qx 'lines: 1' "$work/notread" && grep -qx 'clipboard: 1' "$work/notread" ||
+  fail "the window of what was not read: $(tr "\n" " " < "$work/notread")"
+[ "$(probe icons "$(winpath "$work/prog")\\dezivoz.exe" | tr -d '\r')" -ge 1 ] ||
+  fail "the program holds no icon"
+case=
+
 # --- The About box -------------------------------------------------------------
 probe about "$caption" | tr -d '\r' > "$work/about" || fail "About box"
 grep -qx 'title: DEZIVOZ' "$work/about" || fail "About title: $(cat "$work/about")"
@@ -95,9 +119,10 @@ grep -qxF 'text: DEZIVOZ V.1.0\r\nWRITTEN BY THE DEZIVOZ DEVELOPERS\r\n2003, THE
   fail "About text: $(cat "$work/about")"
 
 # --- Exit from the menu, and the close box -------------------------------------
+# (With the last run's status: it could not read one file.)
 probe exit "$caption"
 wait_end "$pid" 20
-[ $? = 0 ] || fail "File > Exit did not end the program"
+[ $? = 3 ] || fail "File > Exit did not end the program with status 3"
 # --- From a folder whose path needs more than Label2's two lines ---------------
 # Label2 draws the path shortened in its middle, never cut at an edge, and
 # holds it whole.

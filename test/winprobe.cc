@@ -15,8 +15,13 @@
 //   winprobe foreground CAPTION     print 1 when that window is the
 //                                   foreground window, else 0
 //   winprobe park -                 move the pointer to the screen's corner
+//   winprobe icons EXE              print how many icons EXE's resources hold
+//   winprobe notread CAPTION        choose File > Not Read..., print how many
+//                                   lines its window shows, press Copy and
+//                                   print how many lines the clipboard got
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -152,6 +157,46 @@ int About(HWND hwnd) {
   return IsWindow(box) ? 1 : 0;
 }
 
+// How many lines `text` holds, each ended by CR LF.
+int Lines(const std::wstring& text) {
+  int n = 0;
+  for (size_t at = 0; (at = text.find(L"\r\n", at)) != std::wstring::npos;
+       at += 2)
+    ++n;
+  return n;
+}
+
+int NotRead(HWND main) {
+  PostMessageA(main, WM_COMMAND, IDM_NOT_READ, 0);
+  HWND list = nullptr;
+  for (int i = 0; i < 50 && !list; ++i) {
+    list = FindWindowW(L"Dezivoz.NotRead", nullptr);
+    if (!list || !IsWindowVisible(list)) list = nullptr, Sleep(100);
+  }
+  if (!list) {
+    printf("window: 0\n");
+    return 1;
+  }
+  // Another process's control: asked by message, as a screen reader does.
+  HWND edit = GetDlgItem(list, IDC_NOT_READ_TEXT);
+  std::wstring text(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0) + 1, L'\0');
+  text.resize(SendMessageW(edit, WM_GETTEXT, text.size(),
+                           reinterpret_cast<LPARAM>(&text[0])));
+  printf("window: 1\nlines: %d\n", Lines(text));
+  SendMessageA(list, WM_COMMAND, IDC_NOT_READ_COPY, 0);
+  std::wstring copied;
+  if (OpenClipboard(nullptr)) {
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+      copied = static_cast<const wchar_t*>(GlobalLock(data));
+      GlobalUnlock(data);
+    }
+    CloseClipboard();
+  }
+  printf("clipboard: %d\n", Lines(copied));
+  SendMessageA(list, WM_COMMAND, IDC_NOT_READ_CLOSE, 0);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,6 +205,14 @@ int main(int argc, char** argv) {
   const char* caption = argv[2];
   if (verb == "park") {  // the pointer to the screen's corner
     SetCursorPos(0, 0);
+    return 0;
+  }
+  if (verb == "icons") {
+    std::wstring exe(MultiByteToWideChar(CP_UTF8, 0, caption, -1, nullptr, 0),
+                     L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, caption, -1, &exe[0],
+                        static_cast<int>(exe.size()));
+    printf("%u\n", ExtractIconExW(exe.c_str(), -1, nullptr, nullptr, 0));
     return 0;
   }
   if (verb == "count") {
@@ -176,6 +229,7 @@ int main(int argc, char** argv) {
   if (verb == "wait") return 0;
   if (verb == "texts") PrintTexts(hwnd);
   else if (verb == "about") return About(hwnd);
+  else if (verb == "notread") return NotRead(hwnd);
   else if (verb == "exit") PostMessageA(hwnd, WM_COMMAND, IDM_EXIT, 0);
   else if (verb == "close") PostMessageA(hwnd, WM_CLOSE, 0, 0);
   else if (verb == "foreground") printf("%d\n", GetForegroundWindow() == hwnd);

@@ -607,6 +607,9 @@ bool WalkTree(FileSystem* files, const std::string& strRaiz,
     }
   };
 
+  // Told once before anything is walked: a walk may be stopped before it
+  // begins, whatever the threads do.
+  if (options.progress && !options.progress(0)) return false;
   const int threads = std::max(1, files->WalkThreads());
   std::vector<std::unique_ptr<FolderReader>> readers;
   for (int i = 0; i < threads; ++i)

@@ -366,14 +366,15 @@ TEST_F(WalkTest, ProgressIsToldAndCanStopTheWalk) {
     ASSERT_FALSE(told.empty());
     EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
     EXPECT_LE(told.back(), 100);
-    // Stopped at its first word: it ends, short of the tree.
+    EXPECT_EQ(0, told.front()) << "told before anything is walked";
+    // Stopped at its first word: it ends before it begins.
     int calls = 0;
-    options.progress = [&](int64_t) { return ++calls < 2; };
+    options.progress = [&](int64_t) { return ++calls < 1; };
     list.clear();
     EXPECT_FALSE(WalkTree(&fake, "C:\\F", &list, &count, &not_read, options))
         << threads;
-    EXPECT_EQ(2, calls);
-    EXPECT_LT(list.size(), 100u) << threads;
+    EXPECT_EQ(1, calls);
+    EXPECT_EQ(0u, list.size()) << threads;
   }
 }
 

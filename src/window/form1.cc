@@ -335,7 +335,12 @@ void Form1::subBuscar() {
   walk.watched_walked = &output_folder_walked_;
   // Label1 counts the files found while the walk runs; the user may stop
   // it (Escape, or closing the window).
-  walk.progress = [this](int64_t found) {
+  walk.progress = [this, asked = false](int64_t found) mutable {
+    // Asked first before the walk begins: Label1 already says to wait.
+    if (!asked) {
+      asked = true;
+      return !quit_ && !cancel_;
+    }
     shell_->SetLabel(Label::kLabel1, std::string(texts::kWait) + " " +
                                          GroupedNumber(found) +
                                          texts::kFoundSoFar);

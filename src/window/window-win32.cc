@@ -1,6 +1,8 @@
 #include "window/window-win32.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
+#include <shobjidl.h>
 
 #include <algorithm>
 #include <vector>
@@ -15,6 +17,16 @@
 namespace {
 
 const wchar_t kClassName[] = L"Dezivoz.MainWindow";
+const wchar_t kNotReadClass[] = L"Dezivoz.NotRead";
+// Messages of the program's own: walk the folder waiting; take the focus
+// (asked by a later copy, which gave this one the right to).
+const UINT kRunPending = WM_APP + 1;
+const UINT kTakeFocus = WM_APP + 2;
+// WM_COPYDATA's mark of a folder handed over, "DZVF".
+const ULONG_PTR kHandoverTag = 0x46565A44;
+// The main window and its keys, for the message loop.
+HWND g_main = nullptr;
+HACCEL g_keys = nullptr;
 const COLORREF kCyan =
     RGB(controls::kCyanRed, controls::kCyanGreen, controls::kCyanBlue);
 const DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME;
@@ -43,7 +55,11 @@ bool MainWindow::Create(HINSTANCE instance, Form1* form) {
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = WindowProc;
   wc.hInstance = instance;
-  wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_DEZIVOZ));
+  wc.hIconSm = static_cast<HICON>(
+      LoadImageW(instance, MAKEINTRESOURCEW(IDI_DEZIVOZ), IMAGE_ICON,
+                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                 0));
   wc.hCursor = nullptr;  // the window sets its own cursor
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   wc.lpszMenuName = MAKEINTRESOURCEW(IDR_MENU);
@@ -66,6 +82,12 @@ bool MainWindow::Create(HINSTANCE instance, Form1* form) {
                           CW_USEDEFAULT, r.right - r.left, r.bottom - r.top,
                           owner_, nullptr, instance, this);
   if (!hwnd_) return false;
+  g_main = hwnd_;
+  g_keys = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCEL));
+  // Folders dropped from Explorer; and from a copy of lower integrity, a
+  // folder handed over.
+  DragAcceptFiles(hwnd_, TRUE);
+  ChangeWindowMessageFilterEx(hwnd_, WM_COPYDATA, MSGFLT_ALLOW, nullptr);
 
   arial_ = MakeFont(Widen(controls::kLabel2Face).c_str(),
                     controls::kFontHundredths, dpi_, false);
@@ -77,7 +99,7 @@ bool MainWindow::Create(HINSTANCE instance, Form1* form) {
                         SS_OWNERDRAW | SS_NOTIFY);
   // SS_NOPREFIX: an "&" is a character, not a mnemonic.
   label1_ = CreateLabel(IDC_LABEL1, controls::kLabel1, "", sans_bold_,
-                        SS_CENTER | SS_NOPREFIX);
+                        SS_CENTER | SS_NOPREFIX | SS_NOTIFY);
   mailto_ = CreateLabel(IDC_MAILTO, controls::kMailto, texts::kMakerEmail,
                         sans_bold_, SS_CENTER | SS_NOPREFIX | SS_NOTIFY);
   www_ = CreateLabel(IDC_WWW, controls::kWWW, texts::kMakerWeb, sans_bold_,
@@ -166,6 +188,8 @@ void MainWindow::ShowWindow() {
 int MainWindow::Run() {
   MSG msg = {};
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (g_keys && g_main && TranslateAcceleratorW(g_main, g_keys, &msg))
+      continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
@@ -186,6 +210,14 @@ bool MainWindow::PreviousInstance() {
   }
   if (other) {
     if (IsIconic(other)) ::ShowWindow(other, SW_RESTORE);
+    // This copy was just started by the user, and may give the foreground
+    // away: to the running copy, which then takes it itself.
+    DWORD process = 0;
+    GetWindowThreadProcessId(other, &process);
+    AllowSetForegroundWindow(process);
+    DWORD_PTR ignored;
+    SendMessageTimeoutW(other, kTakeFocus, 0, 0, SMTO_ABORTIFHUNG, 2000,
+                        &ignored);
     // The system lets the foreground window's thread give the foreground
     // away: this copy joins it for the moment of the call.
     const DWORD self = GetCurrentThreadId();
@@ -200,11 +232,214 @@ bool MainWindow::PreviousInstance() {
   return true;
 }
 
+bool MainWindow::HandFolderOver(const std::string& folder) {
+  HWND other = nullptr;
+  while ((other = FindWindowExW(nullptr, other, kClassName, nullptr))) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(other, &process);
+    if (process != GetCurrentProcessId()) break;
+  }
+  if (!other) return false;
+  const std::wstring wide = Widen(folder);
+  COPYDATASTRUCT data = {};
+  data.dwData = kHandoverTag;
+  data.cbData = static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t));
+  data.lpData = const_cast<wchar_t*>(wide.c_str());
+  DWORD_PTR taken = FALSE;
+  return SendMessageTimeoutW(other, WM_COPYDATA, 0,
+                             reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
+                             5000, &taken) &&
+         taken == TRUE;
+}
+
+bool MainWindow::ChooseFolder(std::string* folder) {
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED |
+                                                  COINIT_DISABLE_OLE1DDE);
+  IFileOpenDialog* dialog = nullptr;
+  bool chosen = false;
+  if (SUCCEEDED(CoCreateInstance(CLSID_FileOpenDialog, nullptr,
+                                 CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
+                                 reinterpret_cast<void**>(&dialog)))) {
+    DWORD options = 0;
+    dialog->GetOptions(&options);
+    dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM);
+    dialog->SetTitle(Widen(texts::kChooseTitle).c_str());
+    IShellItem* start = nullptr;
+    if (!folder->empty() &&
+        SUCCEEDED(SHCreateItemFromParsingName(Widen(*folder).c_str(), nullptr,
+                                              IID_IShellItem,
+                                              reinterpret_cast<void**>(&start)))) {
+      dialog->SetFolder(start);
+      start->Release();
+    }
+    IShellItem* item = nullptr;
+    if (SUCCEEDED(dialog->Show(hwnd_)) && SUCCEEDED(dialog->GetResult(&item))) {
+      wchar_t* path = nullptr;
+      if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) && path) {
+        *folder = Narrow(path);
+        chosen = !folder->empty();
+        CoTaskMemFree(path);
+      }
+      item->Release();
+    }
+    dialog->Release();
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+  return chosen;
+}
+
+void MainWindow::RunLater(const std::wstring& folder) {
+  pending_ = folder;
+  PostMessageW(hwnd_, kRunPending, 0, 0);
+}
+
+void MainWindow::OnDropFiles(HDROP drop) {
+  const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+  std::wstring path(length + 1, L'\0');
+  path.resize(DragQueryFileW(drop, 0, &path[0], length + 1));
+  DragFinish(drop);
+  const DWORD attributes = GetFileAttributesW(LongPath(Narrow(path)).c_str());
+  if (!path.empty() && attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    RunLater(path);
+  else if (!path.empty())
+    SetLabel(Label::kLabel1, texts::kDropOnlyFolders);
+}
+
+LRESULT MainWindow::OnCopyData(const COPYDATASTRUCT& data) {
+  // One path, UTF-16, ended by its NUL, no longer than the longest path.
+  const size_t units = data.cbData / sizeof(wchar_t);
+  if (data.dwData != kHandoverTag || !data.lpData || data.cbData % 2 != 0 ||
+      units < 2 || units > 32768)
+    return FALSE;
+  const wchar_t* text = static_cast<const wchar_t*>(data.lpData);
+  const std::wstring path(text, units);
+  if (path.back() != L'\0' || path.find(L'\0') != units - 1) return FALSE;
+  std::wstring folder = path.substr(0, units - 1);
+  const bool absolute =
+      (folder.size() >= 3 && folder[1] == L':' && folder[2] == L'\\') ||
+      folder.compare(0, 2, L"\\\\") == 0;
+  if (!absolute) return FALSE;
+  RunLater(folder);
+  return TRUE;
+}
+
+void MainWindow::UpdateMenu() {
+  HMENU menu = GetMenu(hwnd_);
+  if (!menu || !form_) return;
+  EnableMenuItem(menu, IDM_OPEN_PAGE,
+                 MF_BYCOMMAND | (form_->HasPage() ? MF_ENABLED : MF_GRAYED));
+  EnableMenuItem(menu, IDM_NOT_READ,
+                 MF_BYCOMMAND | (form_->HasNotRead() ? MF_ENABLED : MF_GRAYED));
+}
+
+void MainWindow::ShowNotReadList() {
+  if (!form_ || !form_->HasNotRead()) return;
+  // Line ends as an edit control wants them.
+  std::wstring text;
+  for (wchar_t c : Widen(form_->NotReadList())) {
+    if (c == L'\n') text += L'\r';
+    text += c;
+  }
+  HINSTANCE instance =
+      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
+  if (!not_read_) {
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = NotReadProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = kNotReadClass;
+    RegisterClassExW(&wc);  // kept from an earlier time, when there was one
+    const int scale = dpi_;
+    auto px = [scale](int pixels) { return controls::ScaledPx(pixels, scale); };
+    RECT r = {0, 0, px(640), px(360)};
+    AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    not_read_ = CreateWindowExW(
+        0, kNotReadClass, Widen(texts::kNotReadTitle).c_str(),
+        WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left,
+        r.bottom - r.top, hwnd_, nullptr, instance, this);
+    if (!not_read_) return;
+    const int pad = px(8), bw = px(75), bh = px(23);
+    HWND edit = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"EDIT", L"",
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
+            ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_TABSTOP,
+        pad, pad, px(640) - 2 * pad, px(360) - 3 * pad - bh, not_read_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_NOT_READ_TEXT)),
+        instance, nullptr);
+    HWND copy = CreateWindowExW(
+        0, L"BUTTON", Widen(texts::kCopy).c_str(),
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+        px(640) - 2 * (pad + bw), px(360) - pad - bh, bw, bh, not_read_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_NOT_READ_COPY)),
+        instance, nullptr);
+    HWND close = CreateWindowExW(
+        0, L"BUTTON", Widen(texts::kClose).c_str(),
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+        px(640) - pad - bw, px(360) - pad - bh, bw, bh, not_read_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_NOT_READ_CLOSE)),
+        instance, nullptr);
+    for (HWND control : {edit, copy, close})
+      SendMessageW(control, WM_SETFONT,
+                   reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                   0);
+  }
+  SetDlgItemTextW(not_read_, IDC_NOT_READ_TEXT, text.c_str());
+  ::ShowWindow(not_read_, SW_SHOWNORMAL);
+  SetForegroundWindow(not_read_);
+}
+
+LRESULT CALLBACK MainWindow::NotReadProc(HWND hwnd, UINT msg, WPARAM wparam,
+                                         LPARAM lparam) {
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self =
+      reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  switch (msg) {
+    case WM_COMMAND:
+      if (LOWORD(wparam) == IDC_NOT_READ_CLOSE) {
+        ::ShowWindow(hwnd, SW_HIDE);
+        return 0;
+      }
+      if (LOWORD(wparam) == IDC_NOT_READ_COPY) {
+        // The whole list on the clipboard, as Unicode text.
+        HWND edit = GetDlgItem(hwnd, IDC_NOT_READ_TEXT);
+        const int length = GetWindowTextLengthW(edit);
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (length + 1) * sizeof(wchar_t));
+        if (!memory) return 0;
+        GetWindowTextW(edit, static_cast<wchar_t*>(GlobalLock(memory)),
+                       length + 1);
+        GlobalUnlock(memory);
+        if (OpenClipboard(hwnd)) {
+          EmptyClipboard();
+          if (SetClipboardData(CF_UNICODETEXT, memory)) memory = nullptr;
+          CloseClipboard();
+        }
+        if (memory) GlobalFree(memory);
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      ::ShowWindow(hwnd, SW_HIDE);
+      return 0;
+    case WM_DESTROY:
+      if (self) self->not_read_ = nullptr;
+      break;
+  }
+  return DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
 void MainWindow::VersionNumbers(int* major, int* minor) {
   VersionFromResource(major, minor);
 }
 
 void MainWindow::DoEvents() {
+  UpdateMenu();
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
@@ -276,12 +511,56 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wparam,
     case WM_CLOSE:
       self->form_->Form_Unload();
       return 0;
+    case WM_DROPFILES:
+      self->OnDropFiles(reinterpret_cast<HDROP>(wparam));
+      return 0;
+    case WM_COPYDATA:
+      return self->OnCopyData(*reinterpret_cast<COPYDATASTRUCT*>(lparam));
+    case kRunPending:
+      // A run going on finishes first.
+      if (self->form_->running()) {
+        SetTimer(hwnd, kRunPending, 200, nullptr);
+      } else if (!self->pending_.empty()) {
+        const std::string folder = Narrow(self->pending_);
+        self->pending_.clear();
+        self->form_->RunFolder(folder);
+      }
+      return 0;
+    case WM_TIMER:
+      if (wparam != kRunPending) break;
+      KillTimer(hwnd, kRunPending);
+      PostMessageW(hwnd, kRunPending, 0, 0);
+      return 0;
+    case kTakeFocus:
+      if (IsIconic(hwnd)) ::ShowWindow(hwnd, SW_RESTORE);
+      SetForegroundWindow(hwnd);
+      return 0;
   }
   return DefWindowProcW(hwnd, msg, wparam, lparam);
 }
 
 LRESULT MainWindow::OnCommand(WPARAM wparam) {
   switch (LOWORD(wparam)) {
+    case IDM_CHOOSE:
+      form_->mnuElegir_Click();
+      break;
+    case IDM_OPEN_PAGE:
+      form_->mnuAbrirPagina_Click();
+      break;
+    case IDM_NOT_READ:
+      ShowNotReadList();
+      break;
+    case IDC_LABEL1:
+      if (HIWORD(wparam) == STN_CLICKED) form_->Label1_Click();
+      break;
+    case IDC_LABEL2:
+      // The page, or where there is none, the list of what was not read.
+      if (HIWORD(wparam) != STN_CLICKED) break;
+      if (!form_->HasPage() && form_->HasNotRead())
+        ShowNotReadList();
+      else
+        form_->Label2_Click();
+      break;
     case IDM_ABOUT:
       form_->mnuAutor_Click();
       break;
@@ -350,7 +629,9 @@ LRESULT MainWindow::OnNotify(const NMHDR& header) {
 }
 
 LRESULT MainWindow::OnSetCursor(HWND under) {
-  if (under == mailto_ || under == www_)
+  if (under == mailto_ || under == www_ ||
+      (under == label2_ && form_->Label2Clickable()) ||
+      (under == label1_ && form_->Label1Clickable()))
     ::SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_HAND)));
   else
     ::SetCursor(cursor_);

@@ -6,6 +6,7 @@
 #define DEZIVOZ_WINDOW_WINDOW_WIN32_H_
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <string>
 
@@ -27,8 +28,14 @@ class MainWindow : public Shell {
   void Destroy();
 
   // The shell.
-  /// True when another copy runs; its window is then brought to the front.
+  /// True when another copy runs; its window is then brought to the front
+  /// and given the focus.
   bool PreviousInstance() override;
+  /// Hands `folder` to the running copy's window (WM_COPYDATA).
+  bool HandFolderOver(const std::string& folder) override;
+  /// The shell's folder picker (IFileOpenDialog), opened at `folder`.
+  bool ChooseFolder(std::string* folder) override;
+  bool HasWindow() const override { return true; }
   /// From the program's own version resource.
   void VersionNumbers(int* major, int* minor) override;
   void SetCaption(const std::string& text) override;
@@ -54,6 +61,21 @@ class MainWindow : public Shell {
                                      LPARAM lparam);
   LRESULT OnCommand(WPARAM wparam);
   LRESULT OnCtlColorStatic(HDC dc);
+  /// Walks `folder` (dropped, or handed over) once the message that brought
+  /// it has returned, and after the run going on.
+  void RunLater(const std::wstring& folder);
+  /// A folder dropped from Explorer (WM_DROPFILES).
+  void OnDropFiles(HDROP drop);
+  /// A folder a later copy hands over (WM_COPYDATA). Returns TRUE when
+  /// taken.
+  LRESULT OnCopyData(const COPYDATASTRUCT& data);
+  /// The menu items that wait for a run's results, made active or not.
+  void UpdateMenu();
+  /// The window of everything the last run could not read, with Copy and
+  /// Close.
+  void ShowNotReadList();
+  static LRESULT CALLBACK NotReadProc(HWND hwnd, UINT msg, WPARAM wparam,
+                                      LPARAM lparam);
   /// Draws Label2's text as the portable layout lays it out.
   void OnDrawLabel2(const DRAWITEMSTRUCT& item);
   /// Answers the tooltip's request for Label2's whole path.
@@ -75,6 +97,8 @@ class MainWindow : public Shell {
   HCURSOR cursor_ = nullptr;
   int dpi_ = 96;
   bool shown_ = false;
+  std::wstring pending_;  // a folder waiting to be walked
+  HWND not_read_ = nullptr;  // the window of what was not read
 };
 
 #endif  // DEZIVOZ_WINDOW_WINDOW_WIN32_H_
