@@ -10,6 +10,7 @@
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Display.H>
+#include <FL/Fl_Tooltip.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <fontconfig/fontconfig.h>
@@ -255,6 +256,8 @@ MainWindow::MainWindow(int dpi)
   Fl_Window::default_icons(icons, 2);
   const int m = menu_height_;
   const int font = controls::FontPx(dpi);
+  // Tooltips in the system's 9 pt, at the screen's resolution.
+  Fl_Tooltip::size(static_cast<Fl_Fontsize>((9 * dpi + 36) / 72));
 
   menu_ = new Fl_Menu_Bar(0, 0, w(), m);
   menu_->textfont(LabelFont(false));

@@ -7,6 +7,7 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Tooltip.H>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -386,6 +387,7 @@ TEST(FltkWindowTest, RunShowsTheWindowAndItsTexts) {
     EXPECT_EQ(FL_NO_BOX, l.box->box());
   }
   EXPECT_EQ(FL_BLACK, w->color());
+  EXPECT_EQ((9 * dpi + 36) / 72, Fl_Tooltip::size()) << "9 pt at any DPI";
   EXPECT_STREQ("dezivoz", w->xclass());
 
   // The File menu with Choose Folder… (Ctrl+O), Open Page (once there is

@@ -511,6 +511,11 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wparam,
     case WM_CLOSE:
       self->form_->Form_Unload();
       return 0;
+    case WM_KEYDOWN:
+      // Escape stops a run going on; it never closes the window.
+      if (wparam != VK_ESCAPE) break;
+      self->form_->CancelRun();
+      return 0;
     case WM_DROPFILES:
       self->OnDropFiles(reinterpret_cast<HDROP>(wparam));
       return 0;
