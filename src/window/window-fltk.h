@@ -125,6 +125,8 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
   Fl_Double_Window* not_read_window() { return not_read_window_.get(); }
   /// Its text.
   Fl_Text_Buffer* not_read_text() { return not_read_text_.get(); }
+  /// True when the point (`x`, `y`) lies on Label2's "N NOT READ" words.
+  bool OnNotReadWords(int x, int y) const;
 
   /// The cursor the window shows outside the contact labels.
   void SetCursorKind(Fl_Cursor c);
@@ -139,8 +141,6 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
   static void OnOpenPage(Fl_Widget*, void* data);
   static void OnNotRead(Fl_Widget*, void* data);
   static void OnCopyNotRead(Fl_Widget*, void* data);
-  /// True when the point (`x`, `y`) lies on Label2's "N NOT READ" words.
-  bool OnNotReadWords(int x, int y) const;
   /// Makes the File menu's items that wait for a run's results active or
   /// not.
   void UpdateMenu();

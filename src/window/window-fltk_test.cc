@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 // After GoogleTest: it includes X11's headers, whose macros clash with it.
 #include <FL/fl_draw.H>
@@ -262,25 +263,52 @@ void HeadlessForm(FileSystem* files, const std::string& folder) {
   form.Form_Initialize();
 }
 
-TEST(FltkWindowTest, WhatWasNotReadHasAWindowOfItsOwn) {
-  ASSERT_TRUE(MainWindow::OpenDisplay()) << "needs a display";
-  char tmpl[] = "/tmp/dezivoz-fltk-XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(tmpl));
-  const std::string root = tmpl;
-  std::filesystem::create_directories(root + "/Favorites");
-  std::filesystem::create_directories(root + "/run");
+// A real run of the window on a tree of the test's own, below a folder the
+// test made (and removes).
+class FltkRunTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(MainWindow::OpenDisplay()) << "needs a display";
+    char tmpl[] = "/tmp/dezivoz-fltk-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(tmpl));
+    root = tmpl;
+    std::filesystem::create_directories(root + "/Favorites");
+    std::filesystem::create_directories(root + "/run");
+    setenv("HOME", root.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
+  }
+  void TearDown() override {
+    if (window) window->hide();
+    Fl::check();
+    form.reset();
+    window.reset();
+    files.reset();
+    // Only the folder this test made.
+    ASSERT_EQ(0u, root.rfind("/tmp/dezivoz-fltk-", 0));
+    std::filesystem::remove_all(root);
+  }
+  // Starts the program's run in a window, as main does.
+  MainWindow* Run() {
+    files = std::make_unique<TestFileSystem>(root);
+    window = std::make_unique<MainWindow>(MainWindow::ScreenDpi());
+    form = std::make_unique<Form1>(files.get(), window.get(), RunOptions(),
+                                   PosixPageEncoding());
+    window->set_form(form.get());
+    form->Form_Initialize();
+    return window.get();
+  }
+  std::string root;
+  std::unique_ptr<TestFileSystem> files;
+  std::unique_ptr<MainWindow> window;
+  std::unique_ptr<Form1> form;
+};
+
+TEST_F(FltkRunTest, WhatWasNotReadHasAWindowOfItsOwn) {
   // Thirteen addresses longer than a link keeps: each is said.
   for (int i = 0; i < 13; ++i)
     std::ofstream(root + "/Favorites/big" + std::to_string(i) + ".url")
         << "x\r\nhttp://a/" << std::string(2 * 1024 * 1024 + 10, 'a');
-  setenv("HOME", root.c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
-  TestFileSystem files(root);
-  MainWindow window(MainWindow::ScreenDpi());
-  Form1 form(&files, &window, RunOptions(), PosixPageEncoding());
-  window.set_form(&form);
-  form.Form_Initialize();
-  MainWindow* w = &window;
+  MainWindow* w = Run();
   EXPECT_EQ(0u, std::string(w->label2()->label()).find("13 NOT READ !!! "));
   // The tooltip holds the first ten, how many more, and where the rest is.
   const std::string tip = w->label2()->tooltip();
@@ -291,17 +319,19 @@ TEST(FltkWindowTest, WhatWasNotReadHasAWindowOfItsOwn) {
   ASSERT_NE(nullptr, item);
   EXPECT_TRUE(item->active());
 
-  // A click on the words "13 NOT READ" shows the whole list.
+  // A click on the words "13 NOT READ" (the start of the centred first
+  // line) shows the whole list; the rest of the label is the page's.
   EXPECT_EQ(nullptr, w->not_read_window());
+  const int y = w->label2()->y() + 2;
+  int x = w->label2()->x();
+  while (x < w->label2()->x() + w->label2()->w() && !w->OnNotReadWords(x, y))
+    ++x;
+  EXPECT_GT(x, w->label2()->x());
+  EXPECT_FALSE(w->OnNotReadWords(x, y + w->label2()->h() / 2 + 2));
   Fl::e_number = FL_RELEASE;
-  Fl::e_x = w->label2()->x() + w->label2()->w() / 2 - 150;
-  Fl::e_y = w->label2()->y() + 2;
-  // (The first line is centred: find its start.)
-  for (int x = w->label2()->x(); x < w->label2()->x() + w->label2()->w(); ++x) {
-    Fl::e_x = x;
-    w->label2()->do_callback();
-    if (w->not_read_window()) break;
-  }
+  Fl::e_x = x;
+  Fl::e_y = y;
+  w->label2()->do_callback();
   ASSERT_NE(nullptr, w->not_read_window());
   EXPECT_TRUE(w->not_read_window()->shown());
   char* text = w->not_read_text()->text();
@@ -330,31 +360,14 @@ TEST(FltkWindowTest, WhatWasNotReadHasAWindowOfItsOwn) {
   Fl::paste(receiver, 1);
   EXPECT_EQ(list, receiver.got);
   w->not_read_window()->hide();
-  w->hide();
-  Fl::check();
-  ASSERT_EQ(0u, root.rfind("/tmp/dezivoz-fltk-", 0));
-  std::filesystem::remove_all(root);
 }
 
-TEST(FltkWindowTest, RunShowsTheWindowAndItsTexts) {
-  ASSERT_TRUE(MainWindow::OpenDisplay()) << "needs a display";
-  char tmpl[] = "/tmp/dezivoz-fltk-XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(tmpl));
-  const std::string root = tmpl;
+TEST_F(FltkRunTest, RunShowsTheWindowAndItsTexts) {
   std::filesystem::create_directories(root + "/Favorites/Links");
-  std::filesystem::create_directories(root + "/run");
   std::ofstream(root + "/Favorites/Links/a@b.url")
       << "[DEFAULT]\r\nBASEURL=http://a/\r\n";
   std::ofstream(root + "/Favorites/b.url") << "x\r\nURL=http://b/\r\n";
-  setenv("HOME", root.c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
-
-  TestFileSystem files(root);
-  MainWindow window(MainWindow::ScreenDpi());
-  Form1 form(&files, &window, RunOptions(), PosixPageEncoding());
-  window.set_form(&form);
-  form.Form_Initialize();
-  MainWindow* w = &window;
+  MainWindow* w = Run();
 
   EXPECT_STREQ("Dezivoz v.1.0", w->label());
   EXPECT_STREQ("Found: 2 Link/s", w->label1()->label());
@@ -459,11 +472,6 @@ TEST(FltkWindowTest, RunShowsTheWindowAndItsTexts) {
     Fl::wait(0.1);
   EXPECT_NE(std::string::npos,
             read(root + "/mylinks.html").find("HREF=\"http://d/\">d.url</A>"));
-  w->hide();
-  Fl::check();
-  // Only the folder this test made.
-  ASSERT_EQ(0u, root.rfind("/tmp/dezivoz-fltk-", 0));
-  std::filesystem::remove_all(root);
 }
 
 }  // namespace

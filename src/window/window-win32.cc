@@ -27,6 +27,17 @@ const ULONG_PTR kHandoverTag = 0x46565A44;
 // The main window and its keys, for the message loop.
 HWND g_main = nullptr;
 HACCEL g_keys = nullptr;
+
+// The MainWindow a window of ours was made for: kept from its creation
+// (WM_NCCREATE's parameter) in its user data; null before.
+MainWindow* WindowOwner(HWND hwnd, UINT msg, LPARAM lparam) {
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  return reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
 const COLORREF kCyan =
     RGB(controls::kCyanRed, controls::kCyanGreen, controls::kCyanBlue);
 const DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME;
@@ -393,13 +404,7 @@ void MainWindow::ShowNotReadList() {
 
 LRESULT CALLBACK MainWindow::NotReadProc(HWND hwnd, UINT msg, WPARAM wparam,
                                          LPARAM lparam) {
-  if (msg == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* self =
-      reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  MainWindow* self = WindowOwner(hwnd, msg, lparam);
   switch (msg) {
     case WM_COMMAND:
       if (LOWORD(wparam) == IDC_NOT_READ_CLOSE) {
@@ -485,13 +490,7 @@ void MainWindow::Destroy() {
 
 LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wparam,
                                         LPARAM lparam) {
-  if (msg == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* self =
-      reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  MainWindow* self = WindowOwner(hwnd, msg, lparam);
   if (!self) return DefWindowProcW(hwnd, msg, wparam, lparam);
   switch (msg) {
     case WM_COMMAND:
