@@ -41,7 +41,7 @@ std::string LinkInfoPath(std::string_view info) {
   }
   if (flags & kNetworkPath) {
     const size_t at = U32(info, 20);
-    if (at == 0 || at + 20 > info.size()) return {};
+    if (at == 0 || at > info.size() || info.size() - at < 20) return {};
     std::string_view net = info.substr(at);
     const size_t size = U32(net, 0);
     if (size < 20 || size > net.size()) return {};

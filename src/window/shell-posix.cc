@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -107,13 +108,23 @@ bool SocketAddress(sockaddr_un* address) {
   return true;
 }
 
-// Waits up to a second for `fd` to be ready for `events`.
-bool Ready(int fd, short events) {
-  pollfd p = {fd, events, 0};
-  int n;
-  do n = poll(&p, 1, 1000);
-  while (n < 0 && errno == EINTR);
-  return n == 1 && (p.revents & events);
+// Waits for `fd` to be ready for `events`, until `deadline`.
+bool Ready(int fd, short events,
+           std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p = {fd, events, 0};
+    const int n = poll(&p, 1, static_cast<int>(left.count()));
+    if (n < 0 && errno == EINTR) continue;
+    return n == 1 && (p.revents & events);
+  }
+}
+
+// A second from now: all a handover may take, whatever the peer does.
+std::chrono::steady_clock::time_point InASecond() {
+  return std::chrono::steady_clock::now() + std::chrono::seconds(1);
 }
 
 }  // namespace
@@ -146,7 +157,8 @@ bool TakeHandedFolder(int listener, std::string* folder) {
                peer.uid == geteuid();
   std::string text;
   char buffer[4096];
-  while (taken && Ready(fd, POLLIN)) {
+  const auto deadline = InASecond();
+  while (taken && Ready(fd, POLLIN, deadline)) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
@@ -188,7 +200,7 @@ bool HandFolderToRunningCopy(const std::string& folder) {
     else at += static_cast<size_t>(n);
   }
   char answer[3] = {};
-  const bool taken = sent && Ready(fd, POLLIN) &&
+  const bool taken = sent && Ready(fd, POLLIN, InASecond()) &&
                      read(fd, answer, sizeof answer) == 3 &&
                      std::string(answer, 3) == "ok\n";
   close(fd);

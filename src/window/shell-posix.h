@@ -49,7 +49,8 @@ int ListenForFolders();
 
 /// For the running copy, when the listening descriptor `listener` is
 /// readable: takes one folder handed over (an absolute path, at most 64 KiB,
-/// given within a second). Returns true with it in `folder`.
+/// all given within one second, however the peer trickles it). Returns
+/// true with it in `folder`.
 bool TakeHandedFolder(int listener, std::string* folder);
 
 /// For a second copy: hands `folder` (an absolute path) to the running copy.

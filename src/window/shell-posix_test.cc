@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -168,6 +170,27 @@ TEST_F(PosixTest, AFolderIsHandedToTheRunningCopy) {
     taken.clear();
     EXPECT_FALSE(TakeOne(listener, &taken)) << message;
     raw.join();
+  }
+  // A peer that trickles its bytes holds the window a second at most.
+  {
+    std::atomic<bool> done{false};
+    std::thread slow([&] {
+      const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address = {};
+      address.sun_family = AF_UNIX;
+      HandoverSocketPath().copy(address.sun_path, sizeof address.sun_path - 1);
+      connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+      for (int i = 0; i < 40 && !done; ++i) {
+        send(fd, "/", 1, MSG_NOSIGNAL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      close(fd);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(TakeOne(listener, &taken));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    done = true;
+    slow.join();
   }
   close(listener);
   // With nobody listening, nothing is handed.
