@@ -154,10 +154,11 @@ wait_end "$pid" 20
 rm -rf "$favorites"
 mv "$work/favorites-saved" "$favorites"
 
-# --- The page reaches the disk before it replaces the old one ------------------
+# --- The page reaches the disk before it replaces the old one; a click on
+# its label opens it ------------------------------------------------------------
 # Wine's relay trace shows the program's calls in order.
 "$wine" reg add 'HKCU\Software\Wine\Debug' /v RelayInclude \
-  /d 'FlushFileBuffers;MoveFileExW' /f > /dev/null 2>&1
+  /d 'FlushFileBuffers;MoveFileExW;ShellExecuteW' /f > /dev/null 2>&1
 probe park -
 (cd "$work/prog" && WINEDEBUG=+relay exec "$wine" dezivoz.exe) \
   > /dev/null 2> "$work/relay" &
@@ -166,6 +167,14 @@ track "$pid"
 said=$(wait_window "$caption" "$work/winprobe.exe") || fail "no window in the traced run: $said"
 wait_label2 "$caption" "$work/winprobe.exe" 'FILE CREATED AT'
 want "label2: FILE CREATED AT: $page_win"
+probe click "$caption" label2
+for _ in $(seq 50); do
+  grep -qa 'Call shell32\.ShellExecuteW(.*mylinks\.html' "$work/relay" && break
+  sleep 0.1
+done
+grep -a 'Call shell32\.ShellExecuteW(' "$work/relay" |
+  grep -qaF "L\"${page_win//\\/\\\\}\"" ||
+  fail "a click on the page's label did not open it"
 probe close "$caption"
 wait_end "$pid" 20 || fail "the traced run did not end"
 order=$(grep -oE 'Call KERNEL32\.(FlushFileBuffers|MoveFileExW)\(' "$work/relay" |

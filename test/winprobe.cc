@@ -16,6 +16,7 @@
 //                                   foreground window, else 0
 //   winprobe park -                 move the pointer to the screen's corner
 //   winprobe icons EXE              print how many icons EXE's resources hold
+//   winprobe click CAPTION LABEL    click the label (label1, label2, mailto)
 //   winprobe notread CAPTION        choose File > Not Read..., print how many
 //                                   lines its window shows, press Copy and
 //                                   print how many lines the clipboard got
@@ -230,6 +231,16 @@ int main(int argc, char** argv) {
   if (verb == "texts") PrintTexts(hwnd);
   else if (verb == "about") return About(hwnd);
   else if (verb == "notread") return NotRead(hwnd);
+  else if (verb == "click" && argc > 3) {
+    const std::string label = argv[3];
+    const int id = label == "label1"   ? IDC_LABEL1
+                   : label == "label2" ? IDC_LABEL2
+                   : label == "mailto" ? IDC_MAILTO
+                                       : IDC_WWW;
+    // What a click on a notifying static control sends its window.
+    PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(hwnd, id)));
+  }
   else if (verb == "exit") PostMessageA(hwnd, WM_COMMAND, IDM_EXIT, 0);
   else if (verb == "close") PostMessageA(hwnd, WM_CLOSE, 0, 0);
   else if (verb == "foreground") printf("%d\n", GetForegroundWindow() == hwnd);
