@@ -175,6 +175,18 @@ done
 grep -a 'Call shell32\.ShellExecuteW(' "$work/relay" |
   grep -qaF "L\"${page_win//\\/\\\\}\"" ||
   fail "a click on the page's label did not open it"
+# The same from the keyboard: Tab reaches the page's label, Return opens
+# it; Tab passes Label1 (it opens nothing now) for the e-mail label, and
+# Space opens that.
+probe keys "$caption" tab return tab space
+for _ in $(seq 50); do
+  grep -qa 'Call shell32\.ShellExecuteW(.*mailto' "$work/relay" && break
+  sleep 0.1
+done
+[ "$(grep -a 'Call shell32\.ShellExecuteW(' "$work/relay" |
+     grep -caF "L\"${page_win//\\/\\\\}\"")" = 2 ] &&
+  grep -qa 'Call shell32\.ShellExecuteW(.*L"mailto: dezivoz@example.com"' "$work/relay" ||
+  fail "the keyboard: $(grep -a 'Call shell32\.ShellExecuteW(' "$work/relay" | tr '\n' ' ')"
 probe close "$caption"
 wait_end "$pid" 20 || fail "the traced run did not end"
 order=$(grep -oE 'Call KERNEL32\.(FlushFileBuffers|MoveFileExW)\(' "$work/relay" |

@@ -17,6 +17,8 @@
 //   winprobe park -                 move the pointer to the screen's corner
 //   winprobe icons EXE              print how many icons EXE's resources hold
 //   winprobe click CAPTION LABEL    click the label (label1, label2, mailto)
+//   winprobe keys CAPTION KEY...    bring the window to the front and type
+//                                   the keys (tab, return, space, escape)
 //   winprobe notread CAPTION        choose File > Not Read..., print how many
 //                                   lines its window shows, press Copy and
 //                                   print how many lines the clipboard got
@@ -231,6 +233,23 @@ int main(int argc, char** argv) {
   if (verb == "texts") PrintTexts(hwnd);
   else if (verb == "about") return About(hwnd);
   else if (verb == "notread") return NotRead(hwnd);
+  else if (verb == "keys") {
+    SetForegroundWindow(hwnd);
+    Sleep(300);
+    for (int i = 3; i < argc; ++i) {
+      const std::string key = argv[i];
+      const WORD vk = key == "tab"      ? VK_TAB
+                      : key == "return" ? VK_RETURN
+                      : key == "space"  ? VK_SPACE
+                                        : VK_ESCAPE;
+      INPUT input[2] = {};
+      input[0].type = input[1].type = INPUT_KEYBOARD;
+      input[0].ki.wVk = input[1].ki.wVk = vk;
+      input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+      SendInput(2, input, sizeof(INPUT));
+      Sleep(100);
+    }
+  }
   else if (verb == "click" && argc > 3) {
     const std::string label = argv[3];
     const int id = label == "label1"   ? IDC_LABEL1

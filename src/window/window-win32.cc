@@ -28,6 +28,24 @@ const ULONG_PTR kHandoverTag = 0x46565A44;
 HWND g_main = nullptr;
 HACCEL g_keys = nullptr;
 
+// A key on a label that has the focus: Return or Space is a click on it,
+// Escape the window's own. Returns true when `msg` was one of them.
+bool KeyOnLabel(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN ||
+      (msg.wParam != VK_RETURN && msg.wParam != VK_SPACE &&
+       msg.wParam != VK_ESCAPE))
+    return false;
+  HWND focus = GetFocus();
+  if (!focus || GetParent(focus) != g_main) return false;
+  if (msg.wParam == VK_ESCAPE) {
+    PostMessageW(g_main, WM_COMMAND, IDCANCEL, 0);
+    return true;
+  }
+  PostMessageW(g_main, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), STN_CLICKED),
+               reinterpret_cast<LPARAM>(focus));
+  return true;
+}
+
 // The MainWindow a window of ours was made for: kept from its creation
 // (WM_NCCREATE's parameter) in its user data; null before.
 MainWindow* WindowOwner(HWND hwnd, UINT msg, LPARAM lparam) {
@@ -107,15 +125,19 @@ bool MainWindow::Create(HINSTANCE instance, Form1* form) {
   // List1 is never visible: the link list lives in Form1. Label2 draws
   // itself, to shorten a long path in its middle.
   label2_ = CreateLabel(IDC_LABEL2, controls::kLabel2, "", arial_,
-                        SS_OWNERDRAW | SS_NOTIFY);
+                        SS_OWNERDRAW | SS_NOTIFY | WS_TABSTOP);
   // SS_NOPREFIX: an "&" is a character, not a mnemonic.
   label1_ = CreateLabel(IDC_LABEL1, controls::kLabel1, "", sans_bold_,
-                        SS_CENTER | SS_NOPREFIX | SS_NOTIFY);
+                        SS_CENTER | SS_NOPREFIX | SS_NOTIFY | WS_TABSTOP);
   mailto_ = CreateLabel(IDC_MAILTO, controls::kMailto, texts::kMakerEmail,
-                        sans_bold_, SS_CENTER | SS_NOPREFIX | SS_NOTIFY);
+                        sans_bold_,
+                        SS_CENTER | SS_NOPREFIX | SS_NOTIFY | WS_TABSTOP);
   www_ = CreateLabel(IDC_WWW, controls::kWWW, texts::kMakerWeb, sans_bold_,
-                     SS_CENTER | SS_NOPREFIX | SS_NOTIFY);
+                     SS_CENTER | SS_NOPREFIX | SS_NOTIFY | WS_TABSTOP);
   if (!label1_ || !label2_ || !mailto_ || !www_) return false;
+  // The labels that open something are reached with Tab and show it.
+  for (HWND label : {label2_, label1_, mailto_, www_})
+    SetWindowSubclass(label, LabelProc, 0, reinterpret_cast<DWORD_PTR>(this));
 
   // Label2's whole path, shown when the pointer rests on it.
   INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_BAR_CLASSES};
@@ -200,6 +222,11 @@ int MainWindow::Run() {
   MSG msg = {};
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     if (g_keys && g_main && TranslateAcceleratorW(g_main, g_keys, &msg))
+      continue;
+    if (g_main && KeyOnLabel(msg)) continue;
+    // Tab and Shift+Tab move between the labels, as in a dialog.
+    if (g_main && msg.message == WM_KEYDOWN && msg.wParam == VK_TAB &&
+        IsDialogMessageW(g_main, &msg))
       continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
@@ -545,6 +572,9 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wparam,
 
 LRESULT MainWindow::OnCommand(WPARAM wparam) {
   switch (LOWORD(wparam)) {
+    case IDCANCEL:  // Escape, as a dialog hears it
+      form_->CancelRun();
+      break;
     case IDM_CHOOSE:
       form_->mnuElegir_Click();
       break;
@@ -579,6 +609,65 @@ LRESULT MainWindow::OnCommand(WPARAM wparam) {
       break;
   }
   return 0;
+}
+
+LRESULT CALLBACK MainWindow::LabelProc(HWND hwnd, UINT msg, WPARAM wparam,
+                                       LPARAM lparam, UINT_PTR, DWORD_PTR data) {
+  auto* self = reinterpret_cast<MainWindow*>(data);
+  switch (msg) {
+    case WM_SETFOCUS:
+      // Only a label that opens something now keeps the focus; another
+      // hands it on.
+      if (!self->Clickable(hwnd)) {
+        HWND next = GetNextDlgTabItem(self->hwnd_, hwnd, FALSE);
+        if (next && next != hwnd && self->Clickable(next)) SetFocus(next);
+      }
+      InvalidateRect(hwnd, nullptr, TRUE);
+      break;
+    case WM_KILLFOCUS:
+      InvalidateRect(hwnd, nullptr, TRUE);
+      // The frame lay on the window's black: repainted under the label.
+      self->RepaintUnder(hwnd);
+      break;
+    case WM_PAINT:
+      if (hwnd != self->label2_ && GetFocus() == hwnd) {
+        const LRESULT painted = DefSubclassProc(hwnd, msg, wparam, lparam);
+        self->DrawFocus(hwnd);
+        return painted;
+      }
+      break;
+  }
+  return DefSubclassProc(hwnd, msg, wparam, lparam);
+}
+
+bool MainWindow::Clickable(HWND label) const {
+  if (label == mailto_ || label == www_) return true;
+  if (label == label1_) return form_->Label1Clickable();
+  if (label == label2_) return form_->Label2Clickable();
+  return false;
+}
+
+void MainWindow::DrawFocus(HWND label) {
+  HDC dc = GetDC(label);
+  RECT r;
+  GetClientRect(label, &r);
+  // A dotted cyan frame, seen on the black.
+  HPEN pen = CreatePen(PS_DOT, 1, kCyan);
+  HGDIOBJ old_pen = SelectObject(dc, pen);
+  HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  SetBkMode(dc, TRANSPARENT);
+  Rectangle(dc, r.left, r.top, r.right, r.bottom);
+  SelectObject(dc, old_brush);
+  SelectObject(dc, old_pen);
+  DeleteObject(pen);
+  ReleaseDC(label, dc);
+}
+
+void MainWindow::RepaintUnder(HWND control) {
+  RECT r;
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+  InvalidateRect(hwnd_, &r, TRUE);
 }
 
 LRESULT MainWindow::OnCtlColorStatic(HDC dc) {
@@ -622,6 +711,7 @@ void MainWindow::OnDrawLabel2(const DRAWITEMSTRUCT& item) {
     OffsetRect(&line, 0, line_height);
   }
   SelectObject(dc, old_font);
+  if (GetFocus() == item.hwndItem) DrawFocus(item.hwndItem);
 }
 
 LRESULT MainWindow::OnNotify(const NMHDR& header) {

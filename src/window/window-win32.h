@@ -6,6 +6,7 @@
 #define DEZIVOZ_WINDOW_WINDOW_WIN32_H_
 
 #include <windows.h>
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <string>
@@ -76,6 +77,16 @@ class MainWindow : public Shell {
   void ShowNotReadList();
   static LRESULT CALLBACK NotReadProc(HWND hwnd, UINT msg, WPARAM wparam,
                                       LPARAM lparam);
+  /// A label's own messages: the focus it takes (only while it opens
+  /// something) and the dotted frame that shows it.
+  static LRESULT CALLBACK LabelProc(HWND hwnd, UINT msg, WPARAM wparam,
+                                    LPARAM lparam, UINT_PTR, DWORD_PTR data);
+  /// True when a click on `label` does something now.
+  bool Clickable(HWND label) const;
+  /// Draws the focus frame on `label`.
+  void DrawFocus(HWND label);
+  /// Repaints the window's background under `control`.
+  void RepaintUnder(HWND control);
   /// Draws Label2's text as the portable layout lays it out.
   void OnDrawLabel2(const DRAWITEMSTRUCT& item);
   /// Answers the tooltip's request for Label2's whole path.
