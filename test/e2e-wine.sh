@@ -50,6 +50,14 @@ want 'sizable: 0'
 want 'owned: 1'
 want 'menu: 1'
 labels_whole() {
+  # A label not painted yet on a loaded machine shows no ink at all: read
+  # again, a few times, before judging.
+  local _
+  for _ in 1 2 3 4 5; do
+    grep -q '^ink [a-z0-9]*: none$' "$work/texts" || break
+    sleep 0.5
+    texts > "$work/texts"
+  done
   for l in label2 label1 mailto www; do
     grep -q "^rect $l: as table " "$work/texts" || fail "$(grep "^rect $l" "$work/texts")"
     grep -qx "ink $l: inside" "$work/texts" || fail "$(grep "^ink $l" "$work/texts")"
