@@ -681,6 +681,10 @@ void MainWindow::SetCaption(const std::string& text) {
 void MainWindow::SetLabel(Label label, const std::string& text) {
   Fl_Box* box = label == Label::kLabel1 ? label1_ : label2_;
   box->copy_label(text.c_str());
+  // The short hint is whole in its tooltip.
+  if (label == Label::kLabel1)
+    box->copy_tooltip(text == texts::kPickFolderHint ? texts::kPickFolderTip
+                                                     : nullptr);
   // A path that the label may show shortened is whole in its tooltip.
   if (label == Label::kLabel2) {
     tip_path_ = PathAfter(text, texts::kCreatedAt);

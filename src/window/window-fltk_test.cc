@@ -287,10 +287,12 @@ class FltkRunTest : public testing::Test {
     ASSERT_EQ(0u, root.rfind("/tmp/dezivoz-fltk-", 0));
     std::filesystem::remove_all(root);
   }
-  // Starts the program's run in a window, as main does.
-  MainWindow* Run() {
+  // Starts the program's run in a window, as main does; `chooser`, when
+  // given, stands for the desktop's folder chooser.
+  MainWindow* Run(MainWindow::FolderChooser chooser = nullptr) {
     files = std::make_unique<TestFileSystem>(root);
     window = std::make_unique<MainWindow>(MainWindow::ScreenDpi());
+    if (chooser) window->set_folder_chooser(chooser);
     form = std::make_unique<Form1>(files.get(), window.get(), RunOptions(),
                                    PosixPageEncoding());
     window->set_form(form.get());
@@ -360,6 +362,24 @@ TEST_F(FltkRunTest, WhatWasNotReadHasAWindowOfItsOwn) {
   Fl::paste(receiver, 1);
   EXPECT_EQ(list, receiver.got);
   w->not_read_window()->hide();
+}
+
+TEST_F(FltkRunTest, NoFavoritesLeadsOnWithTheChooser) {
+  std::filesystem::remove(root + "/Favorites");
+  static int asked;
+  asked = 0;
+  MainWindow* w = Run([](std::string*) {
+    ++asked;
+    return false;  // the user chose nothing
+  });
+  EXPECT_EQ(1, asked) << "opened once by itself";
+  EXPECT_EQ(0u, std::string(w->label2()->label()).find(texts::kNoFavorites));
+  EXPECT_STREQ(texts::kPickFolderHint, w->label1()->label());
+  EXPECT_STREQ(texts::kPickFolderTip, w->label1()->tooltip());
+  // A click on the hint opens it again.
+  Fl::e_number = FL_RELEASE;
+  w->label1()->do_callback();
+  EXPECT_EQ(2, asked);
 }
 
 TEST_F(FltkRunTest, RunShowsTheWindowAndItsTexts) {

@@ -154,6 +154,9 @@ bool MainWindow::Create(HINSTANCE instance, Form1* form) {
     tool.uId = reinterpret_cast<UINT_PTR>(label2_);
     tool.lpszText = LPSTR_TEXTCALLBACKW;
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    // Label1's, while it holds the short hint.
+    tool.uId = reinterpret_cast<UINT_PTR>(label1_);
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Px(controls::kLabel2.width));
   }
   return true;
@@ -178,6 +181,10 @@ void MainWindow::SetCaption(const std::string& text) {
 
 void MainWindow::SetLabel(Label label, const std::string& text) {
   HWND control = label == Label::kLabel1 ? label1_ : label2_;
+  if (label == Label::kLabel1)
+    label1_tip_ = text == texts::kPickFolderHint
+                      ? Widen(texts::kPickFolderTip)
+                      : std::wstring();
   // The label keeps the whole text, for screen readers, whatever it shows.
   SetWindowTextW(control, Widen(text).c_str());
   if (label == Label::kLabel2) {
@@ -717,7 +724,9 @@ void MainWindow::OnDrawLabel2(const DRAWITEMSTRUCT& item) {
 LRESULT MainWindow::OnNotify(const NMHDR& header) {
   if (header.hwndFrom == tooltip_ && header.code == TTN_GETDISPINFOW) {
     auto& info = reinterpret_cast<NMTTDISPINFOW&>(const_cast<NMHDR&>(header));
-    info.lpszText = const_cast<wchar_t*>(tip_.c_str());
+    info.lpszText = const_cast<wchar_t*>(
+        header.idFrom == reinterpret_cast<UINT_PTR>(label1_) ? label1_tip_.c_str()
+                                                             : tip_.c_str());
   }
   return 0;
 }

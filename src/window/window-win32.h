@@ -104,6 +104,7 @@ class MainWindow : public Shell {
   HFONT arial_ = nullptr, sans_bold_ = nullptr;
   HWND tooltip_ = nullptr;
   std::wstring tip_;  // the path Label2 shows, whole, and the details
+  std::wstring label1_tip_;  // the hint Label1 shows, whole
   std::string tip_path_, details_;
   HCURSOR cursor_ = nullptr;
   int dpi_ = 96;
