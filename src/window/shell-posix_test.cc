@@ -118,6 +118,17 @@ TEST_F(PosixTest, TheLockLivesWhereNoOtherUserCanWrite) {
 
 namespace {
 
+// A connection to the running copy's socket, as any process of the user's
+// may make.
+int ConnectToRunningCopy() {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  HandoverSocketPath().copy(address.sun_path, sizeof address.sun_path - 1);
+  connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  return fd;
+}
+
 // Takes what one connection hands over to `listener`, within a few
 // seconds.
 bool TakeOne(int listener, std::string* folder) {
@@ -156,11 +167,7 @@ TEST_F(PosixTest, AFolderIsHandedToTheRunningCopy) {
        {std::string("relative\0", 9), std::string("/no/end"),
         std::string("/a\0/b\0", 6)}) {
     std::thread raw([&] {
-      const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-      sockaddr_un address = {};
-      address.sun_family = AF_UNIX;
-      HandoverSocketPath().copy(address.sun_path, sizeof address.sun_path - 1);
-      connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+      const int fd = ConnectToRunningCopy();
       send(fd, message.data(), message.size(), MSG_NOSIGNAL);
       shutdown(fd, SHUT_WR);
       char answer[3];
@@ -175,11 +182,7 @@ TEST_F(PosixTest, AFolderIsHandedToTheRunningCopy) {
   {
     std::atomic<bool> done{false};
     std::thread slow([&] {
-      const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-      sockaddr_un address = {};
-      address.sun_family = AF_UNIX;
-      HandoverSocketPath().copy(address.sun_path, sizeof address.sun_path - 1);
-      connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+      const int fd = ConnectToRunningCopy();
       for (int i = 0; i < 40 && !done; ++i) {
         send(fd, "/", 1, MSG_NOSIGNAL);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
