@@ -1,5 +1,6 @@
 #include "page/user_order.h"
 
+#include "shortcut/shell_item.h"
 #include "text/text.h"
 
 const std::vector<std::string>& MenuOrderKey() {
@@ -33,13 +34,9 @@ std::string UserOrder::LinksFolderName() {
                          "Toolbar"},
                         "LinksFolderName", 4096, &data))
     return {};
-  // A REG_SZ: UTF-16, up to its end-of-string.
+  // A REG_SZ: UTF-16, up to its end-of-string where it has one.
   std::string name;
-  for (size_t i = 0; i + 1 < data.size(); i += 2)
-    if (data[i] == 0 && data[i + 1] == 0) {
-      data.resize(i);
-      break;
-    }
-  text::AppendUtf16Le(&name, data);
+  if (!shell_item::ReadString(data, true, &name))
+    text::AppendUtf16Le(&name, data);
   return name;
 }

@@ -343,8 +343,7 @@ std::string FakeFileSystem::RegistryPath(const std::vector<std::string>& key,
   std::string path;
   for (const std::string& part : key) path += part + "\\";
   path += name;
-  for (char& c : path) c = text::FoldAscii(c);
-  return path;
+  return text::Folded(path);
 }
 
 std::unique_ptr<Registry> FakeFileSystem::OpenRegistry(

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +38,7 @@ class HiveRegistry : public Registry {
       return false;
     char* bytes = hivex_value_value(hive_, value, &type, &length);
     if (!bytes) return false;
-    data->assign(bytes, std::min(length, limit));
+    data->assign(bytes, length);
     free(bytes);
     return true;
   }

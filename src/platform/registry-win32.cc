@@ -4,9 +4,37 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "platform/platform-win32.h"
 
 namespace {
+
+// The data of the value `name` of the key `path` below `root`, when it is
+// at most `limit` bytes, and its type. Returns false when the key or value
+// is not there or is larger.
+bool ReadValue(HKEY root, const std::wstring& path, const std::wstring& name,
+               size_t limit, std::string* data, DWORD* type) {
+  HKEY opened;
+  if (RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE, &opened) !=
+      ERROR_SUCCESS)
+    return false;
+  DWORD size = 0;
+  bool found = RegQueryValueExW(opened, name.c_str(), nullptr, type, nullptr,
+                                &size) == ERROR_SUCCESS &&
+               size <= limit;
+  if (found) {
+    data->resize(size);
+    found = RegQueryValueExW(
+                opened, name.c_str(), nullptr, type,
+                reinterpret_cast<BYTE*>(data->empty() ? nullptr : &(*data)[0]),
+                &size) == ERROR_SUCCESS &&
+            size <= data->size();
+    if (found) data->resize(size);
+  }
+  RegCloseKey(opened);
+  return found;
+}
 
 class Win32Registry : public Registry {
  public:
@@ -23,26 +51,8 @@ class Win32Registry : public Registry {
       if (!path.empty()) path += L'\\';
       path += Widen(part);
     }
-    HKEY opened;
-    if (RegOpenKeyExW(root_, path.c_str(), 0, KEY_QUERY_VALUE, &opened) !=
-        ERROR_SUCCESS)
-      return false;
-    const std::wstring value = Widen(name);
-    DWORD type = 0, size = 0;
-    bool found = RegQueryValueExW(opened, value.c_str(), nullptr, &type,
-                                  nullptr, &size) == ERROR_SUCCESS &&
-                 size <= limit;
-    if (found) {
-      data->resize(size);
-      found = RegQueryValueExW(
-                  opened, value.c_str(), nullptr, &type,
-                  reinterpret_cast<BYTE*>(data->empty() ? nullptr : &(*data)[0]),
-                  &size) == ERROR_SUCCESS &&
-              size <= data->size();
-      if (found) data->resize(size);
-    }
-    RegCloseKey(opened);
-    return found;
+    DWORD type = 0;
+    return ReadValue(root_, path, Widen(name), limit, data, &type);
   }
 
  private:
@@ -74,21 +84,15 @@ constexpr wchar_t kSettingsKey[] = L"Software\\Dezivoz";
 }  // namespace
 
 std::string Win32FileSystem::Setting(const std::string& name) {
-  HKEY key;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE,
-                    &key) != ERROR_SUCCESS)
+  // A string: at most the longest path, in UTF-16, with its end.
+  std::string data;
+  DWORD type = 0;
+  if (!ReadValue(HKEY_CURRENT_USER, kSettingsKey, Widen(name),
+                 (32768 + 1) * sizeof(wchar_t), &data, &type) ||
+      type != REG_SZ)
     return {};
-  const std::wstring value_name = Widen(name);
-  std::wstring value(1024, L'\0');
-  DWORD type = 0, size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
-  const bool read =
-      RegQueryValueExW(key, value_name.c_str(), nullptr, &type,
-                       reinterpret_cast<BYTE*>(&value[0]), &size) ==
-          ERROR_SUCCESS &&
-      type == REG_SZ;
-  RegCloseKey(key);
-  if (!read) return {};
-  value.resize(size / sizeof(wchar_t));
+  std::wstring value(data.size() / sizeof(wchar_t), L'\0');
+  if (!value.empty()) memcpy(&value[0], data.data(), value.size() * sizeof(wchar_t));
   while (!value.empty() && value.back() == L'\0') value.pop_back();
   return Narrow(value);
 }

@@ -54,15 +54,7 @@ bool ReadMenuOrder(std::string_view blob, std::vector<MenuOrderItem>* items,
   return true;
 }
 
-namespace {
-
-std::string Folded(std::string_view s) {
-  std::string folded(s);
-  for (char& c : folded) c = text::FoldAscii(c);
-  return folded;
-}
-
-}  // namespace
+using text::Folded;
 
 MenuRanks::MenuRanks(const std::vector<MenuOrderItem>& items) {
   for (size_t i = 0; i < items.size(); ++i) {

@@ -26,6 +26,13 @@ inline bool EqualsFolded(std::string_view s, std::string_view lower) {
   return true;
 }
 
+/// `s` with A-Z folded to a-z.
+inline std::string Folded(std::string_view s) {
+  std::string folded(s);
+  for (char& c : folded) c = FoldAscii(c);
+  return folded;
+}
+
 /// True when `a` and `b` are the same text in any ASCII case.
 inline bool SameFolded(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

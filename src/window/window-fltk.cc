@@ -689,7 +689,6 @@ void MainWindow::SetLabel(Label label, const std::string& text) {
   if (label == Label::kLabel2) {
     tip_path_ = PathAfter(text, texts::kCreatedAt);
     UpdateTip();
-    UpdateMenu();
   }
   box->redraw_label();
 }
@@ -700,6 +699,7 @@ void MainWindow::SetCursor(MouseCursor cursor) {
 }
 
 void MainWindow::DoEvents() {
+  // A run ends with its events handled: the menu follows its results here.
   UpdateMenu();
   Fl::check();
 }

@@ -46,6 +46,18 @@ bool KeyOnLabel(const MSG& msg) {
   return true;
 }
 
+// The window of this class that is not this copy's own (which is made, not
+// shown, when it asks); null when there is none.
+HWND OtherCopysWindow() {
+  HWND other = nullptr;
+  while ((other = FindWindowExW(nullptr, other, kClassName, nullptr))) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(other, &process);
+    if (process != GetCurrentProcessId()) break;
+  }
+  return other;
+}
+
 // The MainWindow a window of ours was made for: kept from its creation
 // (WM_NCCREATE's parameter) in its user data; null before.
 MainWindow* WindowOwner(HWND hwnd, UINT msg, LPARAM lparam) {
@@ -246,13 +258,7 @@ bool MainWindow::PreviousInstance() {
   if (!AnotherInstanceRunning()) return false;
   // Nothing of this copy shows: the running copy's window comes to the
   // front instead.
-  // The window of this class that is not this copy's own (made, not shown).
-  HWND other = nullptr;
-  while ((other = FindWindowExW(nullptr, other, kClassName, nullptr))) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(other, &process);
-    if (process != GetCurrentProcessId()) break;
-  }
+  const HWND other = OtherCopysWindow();
   if (other) {
     if (IsIconic(other)) ::ShowWindow(other, SW_RESTORE);
     // This copy was just started by the user, and may give the foreground
@@ -278,12 +284,7 @@ bool MainWindow::PreviousInstance() {
 }
 
 bool MainWindow::HandFolderOver(const std::string& folder) {
-  HWND other = nullptr;
-  while ((other = FindWindowExW(nullptr, other, kClassName, nullptr))) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(other, &process);
-    if (process != GetCurrentProcessId()) break;
-  }
+  const HWND other = OtherCopysWindow();
   if (!other) return false;
   const std::wstring wide = Widen(folder);
   COPYDATASTRUCT data = {};
