@@ -125,8 +125,14 @@ ln -s .. "$fav/a/b/to-a"
 ln -s . "$fav/a/self"
 ln -s "$fav" "$fav/a/b/c/absolute-top"
 crlf x http://abc/ > "$fav/a/b/c/abc.url"
-run_case 0 "$(created)"
-found 3; items 3
+# The links out of the tree are named, not followed.
+run_case 3 "2 NOT READ !!! $(created)"
+found 1; items 1
+for link in linked-file.url linked-folder; do
+  grep -qxF "dezivoz: cannot read '$fav/$link': a link out of the folder, not followed" "$root/err" ||
+    fail "$link not named: $(cat "$root/err")"
+done
+grep -q outside "$prog/mylinks.html" && fail "an address from outside the tree"
 
 # --- A folder without read or search permission -----------------------------------
 if [ "$(id -u)" != 0 ]; then

@@ -5,6 +5,8 @@
 #   - links that lead to one folder several times (two links, a chain of
 #     two links per level, A <-> B): every shortcut listed once;
 #   - links to a device, a pipe and /proc files: never opened (strace);
+#   - links out of the tree: named, not followed unless asked; /proc and
+#     /sys never walked, even when asked (strace);
 #   - icons that lead out of the tree, or to a device: never embedded;
 #   - outputs that name a descriptor, lie in the tree by another name, end
 #     with a separator; closed standard descriptors;
@@ -85,10 +87,11 @@ ln -s /proc/kmsg "$t/kmsg.url"
 mkdir -p "$t/sub"
 ln -s ../pipe.url "$t/sub/pipe-link.url"
 if strace -o /dev/null true 2>/dev/null; then
+  # Even asked to follow links out of the tree.
   (cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
      ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
      timeout 60 strace -f -qq -o "$work/trace" -e trace=open,openat \
-     "$program" --no-window -o "$page" "$t" > "$work/out" 2> "$work/err")
+     "$program" --no-window --follow-links -o "$page" "$t" > "$work/out" 2> "$work/err")
   status=$?
   expect 0 "$created"
   grep -E 'open(at)?\(.*(zero|status|kmsg|pipe)' "$work/trace" | grep -v O_PATH |
@@ -98,6 +101,42 @@ if strace -o /dev/null true 2>/dev/null; then
 else
   fail "strace cannot trace here: what is opened cannot be checked"
 fi
+
+# --- Links out of the tree ------------------------------------------------------
+# Not followed unless asked; the system's pseudo file systems never walked,
+# even when asked: bounded in time, nothing below /proc or /sys opened.
+tree out-links
+mkdir -p "$work/home/private" "$t/in"
+printf 'x\r\nhttps://ana:S3cretPass@bank.example/login\r\n' > "$work/home/private/login.url"
+url "$t/in/ok.url" http://ok/
+ln -s "$work/home/private" "$t/home"
+ln -s "$work/home/private/login.url" "$t/in/bank.url"
+ln -s ../in "$t/inside"
+ln -s /proc/self "$t/self"
+ln -s /sys "$t/sys"
+run -o "$page" "$t"
+expect 3 "4 NOT READ !!! $created"
+grep -q S3cret "$page" && fail "a file out of the tree was read"
+for link in home in/bank.url self sys; do
+  grep -qxF "dezivoz: cannot read '$t/$link': a link out of the folder, not followed" "$work/err" ||
+    fail "$link not named: $(cat "$work/err")"
+done
+[ "$(labels "$page")" = in/ok.url ] || fail "labels: $(labels "$page")"
+case=follow-links
+(cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
+   ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+   timeout 20 strace -f -qq -o "$work/trace" -e trace=open,openat \
+   "$program" --no-window --follow-links -o "$page" "$t" > "$work/out" 2> "$work/err")
+status=$?
+expect 3 "2 NOT READ !!! $created"
+grep -q 'S3cret' "$page" || fail "asked to follow, the link out was not read"
+for link in self sys; do
+  grep -qE "^dezivoz: cannot read '$t/$link': a system's pseudo file system \((proc|sysfs)\), not followed\$" "$work/err" ||
+    fail "$link: $(cat "$work/err")"
+done
+grep -E 'open(at)?\(.*"/(proc|sys)/' "$work/trace" | grep -v O_PATH |
+  grep -vE '"/proc/self/fd/[0-9]+"|"/sys/devices/system/cpu/online"' &&
+  fail "something below /proc or /sys was opened"
 
 # --- Nothing from outside the tree ---------------------------------------------
 tree icons

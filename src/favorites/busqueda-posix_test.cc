@@ -15,7 +15,9 @@ class PosixWalkTest : public PosixTest {};
 
 TEST_F(PosixWalkTest, WalkOnTheRealDisk) {
   // A link loop, a dangling link, a socket, a file named like a folder, a
-  // folder named like a shortcut, links to a file and to a folder outside.
+  // folder named like a shortcut, links to a file and to a folder outside,
+  // a link into the tree by way of a link outside, links to the system's
+  // pseudo file systems (a folder of /proc, a file of /sys).
   Write("Fav/a.url", "x\r\nhttp://a/");
   Write("Fav/Links", "x\r\nhttp://not-listed/");  // no dot anywhere: skipped
   Write("Fav/sub.url/inner.url", "x\r\nhttp://inner/");
@@ -25,6 +27,10 @@ TEST_F(PosixWalkTest, WalkOnTheRealDisk) {
   Link("nowhere", "Fav/dangling.url");
   Link(root + "/outside", "Fav/out");
   Link(root + "/outside/file.url", "Fav/linked.url");
+  Link(root + "/Fav/sub.url", "outside/back");
+  Link(root + "/outside/back/inner.url", "Fav/again.url");
+  Link("/proc/self", "Fav/self");
+  Link("/sys/kernel/address_bits", "Fav/bits.url");
   ASSERT_EQ(0, mkfifo((root + "/Fav/pipe.url").c_str(), 0644));
   int s = socket(AF_UNIX, SOCK_STREAM, 0);
   struct sockaddr_un addr = {};
@@ -34,19 +40,44 @@ TEST_F(PosixWalkTest, WalkOnTheRealDisk) {
   memcpy(addr.sun_path, sock.c_str(), sock.size());
   ASSERT_EQ(0, bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr));
 
-  LinkList links;
-  int64_t count = 0;
-  std::vector<NotRead> not_read;
-  WalkTree(platform.get(), root + "/Fav", &links, &count, &not_read);
-  close(s);
-  // Pipes, sockets and dangling links are no links, and nothing to say.
-  EXPECT_TRUE(not_read.empty());
   const std::string f = root + "/Fav/";
-  EXPECT_EQ((std::vector<std::string>{f + "a.url", f + "linked.url",
-                                      f + "out/file.url", f + "out/o.url",
-                                      f + "sub.url/inner.url"}),
-            Paths(links));
-  EXPECT_EQ(5, count);
+  const bool sys = access("/sys/kernel/address_bits", R_OK) == 0;
+  const std::string pseudo_file =
+      ": a file of a system's pseudo file system, not read";
+  const std::string out = ": a link out of the folder, not followed";
+  struct {
+    bool follow;
+    std::vector<std::string> links, not_read;
+  } cases[] = {
+      // Links inside the tree are followed; those out of it are said.
+      {false,
+       {f + "a.url", f + "again.url", f + "sub.url/inner.url"},
+       {f + "bits.url" + out, f + "linked.url" + out, f + "out" + out,
+        f + "self" + out}},
+      // Asked to follow, all but the pseudo file systems' are.
+      {true,
+       {f + "a.url", f + "again.url", f + "linked.url",
+        f + "out/back/inner.url", f + "out/file.url", f + "out/o.url"},
+       {f + "self: a system's pseudo file system (proc), not followed"}},
+  };
+  if (sys) cases[1].not_read.insert(cases[1].not_read.begin(),
+                                    f + "bits.url" + pseudo_file);
+  for (const auto& c : cases) {
+    LinkList links;
+    int64_t count = 0;
+    std::vector<NotRead> not_read;
+    WalkOptions options;
+    options.follow_links = c.follow;
+    WalkTree(platform.get(), root + "/Fav", &links, &count, &not_read,
+             options);
+    // Pipes, sockets and dangling links are no links, and nothing to say.
+    std::vector<std::string> said;
+    for (const NotRead& n : not_read) said.push_back(n.path + ": " + n.reason);
+    EXPECT_EQ(c.not_read, said) << c.follow;
+    EXPECT_EQ(c.links, Paths(links)) << c.follow;
+    EXPECT_EQ(static_cast<int64_t>(c.links.size()), count);
+  }
+  close(s);
 }
 
 TEST_F(PosixWalkTest, TreeDeeperThanPathMax) {

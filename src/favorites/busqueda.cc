@@ -90,6 +90,14 @@ bool Busqueda(FolderReader* reader, const SearchTask& task,
     const bool folder = entry.kind == EntryKind::kAsk
                             ? IsFolder(reader->FileAttributes(strArchivo))
                             : entry.kind == EntryKind::kFolder;
+    // A link out of the tree is not followed unless asked: said, where it
+    // would have been walked or read.
+    if (entry.kind == EntryKind::kAsk && !settings.follow_links &&
+        reader->PlaceOfLink(strArchivo, settings.tree) == LinkPlace::kOutside) {
+      if (folder || !NombreExcluido(strArchivo))
+        scan->not_read.push_back({strArchivo, kLinkOutside});
+      continue;
+    }
     if (folder) {
       // A plain folder the listing gave an index for lies on this folder's
       // volume: its identity needs no query of its own. A link is asked.
@@ -343,12 +351,14 @@ void MoveToFirstPaths(const std::map<std::string, std::string>& moved,
   }
   std::vector<NotRead> kept;
   for (NotRead& item : *not_read) {
-    // A folder is said wherever it lies; a file only where it is listed.
+    // A folder is said wherever it lies, and so is a link not followed; a
+    // file only where it is listed.
     const bool folder = relabel.IsFolder(item.path);
     std::string path = relabel(item.path);
     const bool moved_file = !folder && path != item.path;
     item.path = std::move(path);
-    if (!moved_file || !NombreExcluido(item.path))
+    if (!moved_file || item.reason == kLinkOutside ||
+        !NombreExcluido(item.path))
       kept.push_back(std::move(item));
   }
   auto dotted = [](const std::string& path) {
@@ -555,12 +565,13 @@ bool WalkTree(FileSystem* files, const std::string& strRaiz,
               std::vector<NotRead>* not_read, const WalkOptions& options) {
   std::vector<std::string>* const folders = options.folders;
   const char sep = files->Separator();
-  const SearchSettings settings{sep, options.ascii_addresses,
-                                 options.shell_links};
   // Every folder's path ends with the separator, the root's too. Every
   // path starts with the root: the list keeps it once.
   const std::string root =
       strRaiz.empty() || strRaiz.back() != sep ? strRaiz + sep : strRaiz;
+  const SearchSettings settings{sep, options.ascii_addresses,
+                                options.shell_links, root,
+                                options.follow_links};
   List1->set_root(root);
   Pending start;
   start.path = root;

@@ -53,11 +53,19 @@ struct SearchTask {
   std::optional<FolderId> id;
 };
 
+/// What is said of a link that leads out of the tree, which is not followed.
+constexpr char kLinkOutside[] = "a link out of the folder, not followed";
+
 /// How Busqueda walks any folder.
 struct SearchSettings {
   char separator = '\\';
   bool ascii = true;  ///< addresses written as ASCII
   bool shell_links = true;  ///< a shell link gives its target's address
+  /// The tree walked (its path, ending with the separator): a link whose
+  /// target lies out of it is not followed, and is said, unless
+  /// `follow_links`.
+  std::string tree;
+  bool follow_links = false;
 };
 
 /// Walks the one folder of `task` with `reader`: every entry, its
@@ -76,6 +84,9 @@ struct WalkOptions {
   bool ascii_addresses = true;
   /// A shell link gives the address it points at (PageEncoding::shell_links).
   bool shell_links = true;
+  /// Links (symbolic links, junctions) out of the tree are followed too;
+  /// by default they are said and left out.
+  bool follow_links = false;
   /// When given, gets the full path of every folder listed below the root
   /// (in no set order).
   std::vector<std::string>* folders = nullptr;
@@ -95,7 +106,8 @@ struct WalkOptions {
 /// `lngCantLinks` and added to `List1` with what its first block told,
 /// then the list sorted by SortLinkList. Each folder (by its identity) is
 /// walked once, whatever links lead to it, and listed under the path that
-/// comes first in the page's order. What could not be read goes to
+/// comes first in the page's order. A link out of the tree is followed
+/// only when `options.follow_links`. What could not be read goes to
 /// `not_read`, by path; a folder given up is named as the folder. Where
 /// the process runs out of descriptors, fewer folders are walked at once;
 /// where a thread cannot be made, the walk runs on fewer. Returns false,

@@ -38,11 +38,14 @@ TEST(NombreExcluidoTest, Cases) {
 
 class WalkTest : public testing::Test {
  protected:
-  std::vector<std::string> Walk(const std::string& root) {
+  std::vector<std::string> Walk(const std::string& root,
+                                bool follow_links = false) {
     list.clear();
     count = 0;
     not_read.clear();
-    WalkTree(&fake, root, &list, &count, &not_read);
+    WalkOptions options;
+    options.follow_links = follow_links;
+    WalkTree(&fake, root, &list, &count, &not_read, options);
     return Paths(list);
   }
   // What was not read, as "path: reason" lines.
@@ -177,7 +180,44 @@ TEST_F(WalkTest, LinkLoopsAreNotFollowedTwice) {
   fake.AddFolderLink("C:\\F\\c", "C:\\Other");         // a second way in:
                                                          // not walked again
   EXPECT_EQ((std::vector<std::string>{"C:\\F\\a\\x.url", "C:\\F\\b\\o.url"}),
+            Walk("C:\\F", true));
+}
+
+TEST_F(WalkTest, LinksOutOfTheTreeAreSaidNotFollowed) {
+  // Out of the tree: a folder, a file, a chain that leaves through a link
+  // inside, a link into a folder inside the tree by way of outside. Each
+  // of the first three said once where it lies; nothing outside read.
+  // Inside: a link to a folder and one to a file, followed; a link to a
+  // file with an excluded name is left out without a word; a link that
+  // leads nowhere reads nothing and says nothing.
+  fake.AddFile("C:\\F\\in\\x.url", "x");
+  fake.AddFile("C:\\Other\\o.url", "o");
+  fake.AddFile("C:\\Other\\secret.url", "s");
+  fake.AddFolderLink("C:\\F\\out", "C:\\Other");
+  fake.AddFolderLink("C:\\F\\in\\file.url", "C:\\Other\\secret.url");
+  fake.AddFolderLink("C:\\F\\hop", "C:\\F\\in\\away");
+  fake.AddFolderLink("C:\\F\\in\\away", "C:\\Other");
+  fake.AddFolderLink("C:\\F\\in\\desktop.ini", "C:\\Other\\secret.url");
+  fake.AddFolderLink("C:\\F\\zback", "C:\\Other\\up");
+  fake.AddFolderLink("C:\\Other\\up", "C:\\F\\in");
+  fake.AddFolderLink("C:\\F\\same.url", "C:\\F\\in\\x.url");
+  fake.AddFolderLink("C:\\F\\gone.url", "C:\\Nowhere\\g.url");
+  EXPECT_EQ((std::vector<std::string>{"C:\\F\\in\\x.url", "C:\\F\\same.url"}),
             Walk("C:\\F"));
+  EXPECT_EQ((std::vector<std::string>{
+                "C:\\F\\hop: a link out of the folder, not followed",
+                "C:\\F\\in\\away: a link out of the folder, not followed",
+                "C:\\F\\in\\file.url: a link out of the folder, not followed",
+                "C:\\F\\out: a link out of the folder, not followed"}),
+            NotReadLines());
+  // Asked to follow them: every link followed, each folder walked once,
+  // under its first path (hop\up comes before in).
+  EXPECT_EQ((std::vector<std::string>{
+                "C:\\F\\hop\\o.url", "C:\\F\\hop\\secret.url",
+                "C:\\F\\hop\\up\\file.url", "C:\\F\\hop\\up\\x.url",
+                "C:\\F\\same.url"}),
+            Walk("C:\\F", true));
+  EXPECT_TRUE(not_read.empty());
 }
 
 TEST_F(WalkTest, EachFolderOnceUnderItsFirstPathWhateverTheOrder) {
@@ -280,7 +320,9 @@ TEST(WalkIdsTest, LoopsAreCaughtWhetherListedOrAsked) {
     LinkList list;
     int64_t count = 0;
     std::vector<NotRead> not_read;
-    WalkTree(&fake, "C:\\F", &list, &count, &not_read);
+    WalkOptions options;
+    options.follow_links = true;
+    WalkTree(&fake, "C:\\F", &list, &count, &not_read, options);
     EXPECT_EQ((std::vector<std::string>{"C:\\F\\a\\b\\c\\x.url",
                                         "C:\\F\\a\\out\\o.url"}),
               Paths(list))
@@ -308,7 +350,7 @@ TEST_F(WalkTest, FoldersAreOneOnlyOnTheSameVolume) {
   fake.folder_ids["C:\\F"] = {1, 7};
   fake.folder_ids["D:\\"] = {2, 7};
   EXPECT_EQ((std::vector<std::string>{"C:\\F\\d\\y.url", "C:\\F\\x.url"}),
-            Walk("C:\\F"));
+            Walk("C:\\F", true));
 }
 
 TEST_F(WalkTest, EveryFileReadOnceWhateverTheBatches) {

@@ -19,10 +19,12 @@ std::unique_ptr<MenuRanks> UserOrder::Ranks(
   std::vector<MenuOrderItem> items;
   std::string why;
   if (!ReadMenuOrder(blob, &items, &why)) {
-    std::string folder;
+    std::string folder = "Favorites";
     for (const std::string& part : parts) folder += "\\" + part;
-    report_("the menu order of Favorites" + folder +
-            " cannot be read (" + why + "): it is sorted by name");
+    report_((text::Message("the menu order of ").Name(folder)
+             << " cannot be read (")
+                .Reason(why)
+            << "): it is sorted by name");
     return nullptr;
   }
   return std::make_unique<MenuRanks>(items);

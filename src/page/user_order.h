@@ -22,7 +22,7 @@ class UserOrder {
  public:
   /// `report` says, once each, an Order value that does not parse.
   UserOrder(Registry* registry,
-            std::function<void(const std::string&)> report)
+            std::function<void(const text::Message&)> report)
       : registry_(registry), report_(std::move(report)) {}
 
   /// The ranks of the items of the folder `parts` below the tree (none: the
@@ -37,7 +37,7 @@ class UserOrder {
 
  private:
   Registry* registry_;
-  std::function<void(const std::string&)> report_;
+  std::function<void(const text::Message&)> report_;
 };
 
 #endif  // DEZIVOZ_PAGE_USER_ORDER_H_

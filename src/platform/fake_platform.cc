@@ -248,6 +248,11 @@ class FakeFolderReader : public FolderReader {
     std::lock_guard<std::mutex> lock(*mutex_);
     fake_->ReadHeads(folder, files, heads);
   }
+  LinkPlace PlaceOfLink(const std::string& path,
+                        const std::string& tree) override {
+    std::lock_guard<std::mutex> lock(*mutex_);
+    return fake_->PlaceOfLink(path, tree);
+  }
 
  private:
   FakeFileSystem* fake_;
@@ -294,6 +299,23 @@ bool FakeFileSystem::InsideFolder(const std::string& path,
   if (!folders.count(p) || !folders.count(t)) return false;
   return p == t || (p.size() > t.size() && p.compare(0, t.size(), t) == 0 &&
                     (p[t.size()] == sep_ || t.back() == sep_));
+}
+
+LinkPlace FakeFileSystem::PlaceOfLink(const std::string& path,
+                                      const std::string& tree) {
+  std::string link = path;
+  if (link.size() > 1 && link.back() == sep_) link.pop_back();
+  // The link itself, in its folder reached by any links above it.
+  const std::string parent = Resolve(Parent(link));
+  link = parent + (parent.back() == sep_ ? "" : std::string(1, sep_)) +
+         link.substr(link.rfind(sep_) + 1);
+  if (!links.count(link)) return LinkPlace::kNoLink;
+  const std::string real = Resolve(link);
+  const std::string folder = folders.count(real) ? real
+                             : files.count(real) ? Parent(real)
+                                                 : std::string();
+  if (folder.empty()) return LinkPlace::kInside;  // leads nowhere
+  return InsideFolder(folder, tree) ? LinkPlace::kInside : LinkPlace::kOutside;
 }
 
 bool FakeFileSystem::ReadFileInside(const std::string& path,

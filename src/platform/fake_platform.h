@@ -64,6 +64,8 @@ class FakeFileSystem : public FileSystem {
   }
   /// By the paths, links resolved.
   bool InsideFolder(const std::string& path, const std::string& tree) override;
+  /// As a FolderReader's: by `links`, and InsideFolder.
+  LinkPlace PlaceOfLink(const std::string& path, const std::string& tree);
   /// The identity of the resolved folder of `path`; for "-",
   /// `standard_output_folder`'s, when set.
   bool OutputFolderId(const std::string& path, FolderId* id) override;
@@ -166,8 +168,8 @@ class FakeShell : public Shell {
                   const std::string& title) override;
   void ShellOpen(const char* operation, const std::string& file,
                  const char* parameters, const char* folder) override;
-  void ReportProblem(const std::string& text) override {
-    events.push_back("problem: " + text);
+  void ReportProblem(const text::Message& message) override {
+    events.push_back("problem: " + message.str());
   }
   void ShowDetails(const std::string& lines) override {
     details = lines;

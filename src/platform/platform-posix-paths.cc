@@ -109,17 +109,46 @@ constexpr unsigned long kLocalFileSystems[] = {
     0x482B,      // HFS+
 };
 
+// The system's pseudo file systems: what they hold is made up by the kernel
+// as it is read (or read by being opened), never a user's files. devtmpfs
+// shows as tmpfs; it holds devices, which are never opened.
+constexpr struct {
+  unsigned long type;
+  const char* name;
+} kPseudoFileSystems[] = {
+    {0x9FA0, "proc"},           {0x62656572, "sysfs"},
+    {0x1CD1, "devpts"},         {0x64626720, "debugfs"},
+    {0x74726163, "tracefs"},    {0x73636673, "securityfs"},
+    {0x27E0EB, "cgroup"},       {0x63677270, "cgroup2"},
+    {0xCAFE4A11, "bpf"},        {0x62656570, "configfs"},
+    {0x6165676C, "pstore"},     {0xDE5E81E4, "efivarfs"},
+    {0xF97CFF8C, "selinuxfs"},  {0x43415D53, "smackfs"},
+    {0x42494E4D, "binfmt_misc"}, {0x65735543, "fusectl"},
+    {0x6E736673, "nsfs"},       {0x19800202, "mqueue"},
+    {0x67596969, "rpc_pipefs"}, {0x6E667364, "nfsd"},
+    {0x9FA2, "usbdevfs"},       {0x50495045, "pipefs"},
+    {0x534F434B, "sockfs"},     {0x958458F6, "hugetlbfs"},
+};
+
+FileSystemFacts FactsOf(const struct statfs& fs) {
+  FileSystemFacts facts;
+  const unsigned long type = static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul;
+  for (unsigned long local : kLocalFileSystems)
+    if (type == local) facts.short_read_ends = true;
+  for (const auto& pseudo : kPseudoFileSystems)
+    if (type == pseudo.type) facts.pseudo = pseudo.name;
+  return facts;
+}
 
 }  // namespace
 
-bool ShortReadEnds(int dir) {
+FileSystemFacts FileSystemOf(int fd) {
   struct statfs fs;
-  if (fstatfs(dir, &fs) != 0) return false;
-  const unsigned long type = static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul;
-  for (unsigned long local : kLocalFileSystems)
-    if (type == local) return true;
-  return false;
+  if (fstatfs(fd, &fs) != 0) return FileSystemFacts();
+  return FactsOf(fs);
 }
+
+bool ShortReadEnds(int dir) { return FileSystemOf(dir).short_read_ends; }
 
 std::string ErrorText(int error) {
   char buffer[256];

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/platform-posix.h"
 #include "platform/platform-posix-paths.h"
@@ -51,22 +52,72 @@ void Failed(int dir, const std::string& name, const std::string& path,
 
 // What ReadHeadPlain found behind the name, once opened.
 constexpr int kNotRegular = -1;
+// A file reached through a link that lies on a pseudo file system.
+constexpr int kOnPseudo = -2;
+// A plain file that became a link before it was opened.
+constexpr int kBecameLink = -3;
+
+// Opens what the link `name` in `dir` leads to for reading, only when it
+// is a regular file with bytes on no pseudo file system: it is reached
+// first without being opened (O_PATH) and judged, then opened again from
+// that very descriptor, so that a device or a pipe put in its place since
+// is never opened. Gives the descriptor, or -1 with `*error` (an errno
+// value, kNotRegular or kOnPseudo).
+int OpenLinkTarget(int dir, const char* name, int* error) {
+  int at;
+  do at = openat(dir, name, O_PATH | O_CLOEXEC);
+  while (at < 0 && errno == EINTR);
+  if (at < 0) {
+    *error = errno;
+    return -1;
+  }
+  struct stat st;
+  if (fstat(at, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
+    close(at);
+    *error = kNotRegular;
+    return -1;
+  }
+  if (FileSystemOf(at).pseudo) {
+    close(at);
+    *error = kOnPseudo;
+    return -1;
+  }
+  const std::string again = "/proc/self/fd/" + std::to_string(at);
+  int fd;
+  do fd = open(again.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0 && errno == ENOENT) {
+    // No /proc to reopen it through: opened by its name, then checked to
+    // be the file judged.
+    do fd = openat(dir, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+  }
+  *error = fd < 0 ? errno : 0;
+  close(at);
+  return fd;
+}
 
 // Reads the first block of the file `name` in `dir` with plain calls: as
 // many reads as it takes to fill `buffer` (kHeadSize bytes) or reach the
 // file's end (one read, where `short_read_ends`). A last link is followed
 // only when `follow` is set (the name was asked for and found to lead to a
-// regular file); whatever was opened is read only when it is a regular
-// file. Returns 0 with the bytes read in `got`, kNotRegular, or the error.
+// regular file), through OpenLinkTarget; whatever was opened is read only
+// when it is a regular file. Returns 0 with the bytes read in `got`,
+// kNotRegular, kOnPseudo, kBecameLink or the error.
 int ReadHeadPlain(int dir, const char* name, bool follow, bool short_read_ends,
                   char* buffer, size_t* got) {
   *got = 0;
   int fd;
-  do fd = openat(dir, name,
-                 O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
-                     (follow ? 0 : O_NOFOLLOW));
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0) return errno;
+  if (follow) {
+    int error = 0;
+    fd = OpenLinkTarget(dir, name, &error);
+    if (fd < 0) return error;
+  } else {
+    do fd = openat(dir, name,
+                   O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno == ELOOP ? kBecameLink : errno;
+  }
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
@@ -93,6 +144,11 @@ void Settle(int dir, const std::string& name, const std::string& path,
             FileHead* head) {
   if (error == kNotRegular) {
     head->state = FileHead::State::kEmpty;
+  } else if (error == kOnPseudo || error == kBecameLink) {
+    head->state = FileHead::State::kUnreadable;
+    head->error = error == kOnPseudo
+                      ? "a file of a system's pseudo file system, not read"
+                      : "replaced by a link while it was read, not followed";
   } else if (error) {
     Failed(dir, name, path, error, head);
   } else if (got == 0) {
@@ -182,9 +238,43 @@ bool PosixFolderReader::FindEntries(const std::string& asked,
     }
     return false;
   };
-  int fd;
-  do fd = OpenFolder(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
+  // The facts of its file system, known before it is opened: one statfs
+  // per device, where the walk asked the folder's identity just before;
+  // else of the folder reached without opening it.
+  const bool known_device = folder == asked_folder_;
+  auto known = std::find_if(
+      devices_.begin(), devices_.end(),
+      [this](const auto& d) { return d.first == asked_device_; });
+  int fd = -1;
+  FileSystemFacts facts;
+  if (known_device && known != devices_.end()) {
+    facts = known->second;
+  } else {
+    int at;
+    do at = OpenFolder(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    while (at < 0 && errno == EINTR);
+    if (at < 0) return fail(errno);
+    facts = FileSystemOf(at);
+    if (known_device) devices_.emplace_back(asked_device_, facts);
+    if (!facts.pseudo) {
+      do fd = openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      while (fd < 0 && errno == EINTR);
+    }
+    const int e = errno;
+    close(at);
+    if (fd < 0 && !facts.pseudo) return fail(e);
+  }
+  if (facts.pseudo) {
+    // Made up by the kernel as it is read: never opened, never walked.
+    error->kind = ReadError::Kind::kFailed;
+    error->reason = std::string("a system's pseudo file system (") +
+                    facts.pseudo + "), not followed";
+    return false;
+  }
+  if (fd < 0) {
+    do fd = OpenFolder(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+  }
   if (fd < 0) return fail(errno);
   DIR* dir = fdopendir(fd);
   if (!dir) {
@@ -216,20 +306,75 @@ bool PosixFolderReader::FindEntries(const std::string& asked,
   // The folder stays open for the reading of its files' heads.
   listed_ = dir;
   listed_folder_ = folder;
-  listed_short_read_ends_ = false;
-  if (folder != asked_folder_) {
-    listed_short_read_ends_ = ShortReadEnds(dirfd(dir));
-  } else {
-    auto known = std::find_if(
-        short_read_ends_.begin(), short_read_ends_.end(),
-        [this](const auto& d) { return d.first == asked_device_; });
-    if (known == short_read_ends_.end()) {
-      short_read_ends_.emplace_back(asked_device_, ShortReadEnds(dirfd(dir)));
-      known = short_read_ends_.end() - 1;
-    }
-    listed_short_read_ends_ = known->second;
-  }
+  listed_short_read_ends_ = facts.short_read_ends;
   return !entries->empty();
+}
+
+LinkPlace PosixFolderReader::PlaceOfLink(const std::string& path,
+                                         const std::string& tree) {
+  // The link, from the folder listed last where it lies there.
+  int dir = AT_FDCWD;
+  std::string name = path;
+  const size_t n = listed_folder_.size();
+  if (listed_ && path.size() > n && path.compare(0, n, listed_folder_) == 0 &&
+      path.find('/', n) == std::string::npos) {
+    dir = dirfd(listed_);
+    name = path.substr(n);
+  }
+  struct stat st;
+  if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENAMETOOLONG ? LinkPlace::kOutside : LinkPlace::kNoLink;
+  if (!S_ISLNK(st.st_mode)) return LinkPlace::kNoLink;
+  if (!tree_known_ || tree != tree_) {
+    const int top = OpenFolder(tree, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat top_st;
+    const bool known = top >= 0 && fstat(top, &top_st) == 0;
+    if (top >= 0) close(top);
+    if (!known) return LinkPlace::kOutside;
+    tree_ = tree;
+    tree_id_ = {static_cast<uint64_t>(top_st.st_dev),
+                static_cast<uint64_t>(top_st.st_ino)};
+    tree_known_ = true;
+  }
+  // Where it leads, reached without being opened. A link that leads
+  // nowhere reachable leads nowhere: nothing is read through it.
+  int at;
+  do at = openat(dir, name.c_str(), O_PATH | O_CLOEXEC);
+  while (at < 0 && errno == EINTR);
+  if (at < 0) return LinkPlace::kInside;
+  struct stat target;
+  if (fstat(at, &target) != 0 || !S_ISDIR(target.st_mode)) {
+    // Not a folder: the folder that holds it, by its resolved path.
+    close(at);
+    std::string real;
+    if (!RealPath(path, &real)) return LinkPlace::kOutside;
+    const size_t slash = real.rfind('/');
+    at = OpenFolder(slash == 0 ? "/" : real.substr(0, slash),
+                    O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (at < 0) return LinkPlace::kOutside;
+  }
+  // Up from there, folder by folder, to the root: inside when one of them
+  // is the tree's top.
+  LinkPlace place = LinkPlace::kOutside;
+  for (;;) {
+    struct stat here;
+    if (fstat(at, &here) != 0) break;
+    if (static_cast<uint64_t>(here.st_dev) == tree_id_.volume &&
+        static_cast<uint64_t>(here.st_ino) == tree_id_.index) {
+      place = LinkPlace::kInside;
+      break;
+    }
+    const int up = openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (up < 0) break;
+    struct stat above;
+    const bool root = fstat(up, &above) == 0 && above.st_dev == here.st_dev &&
+                      above.st_ino == here.st_ino;
+    close(at);
+    at = up;
+    if (root) break;
+  }
+  close(at);
+  return place;
 }
 
 uint32_t PosixFolderReader::FileAttributes(const std::string& path) {
@@ -343,13 +488,11 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
                             short_read_ends, buffer, &got);
       whole = got < kHeadSize;
     }
-    if (error == ELOOP) {
-      // A link put where the listing saw a plain file: asked like one.
-      asked.emplace_back(i, k);
-    } else {
-      Settle(dir, names[i].name, folder + names[i].name, error, buffer, got,
-             whole, &head);
-    }
+    // A link put where the listing saw a plain file is not followed: where
+    // it leads was never asked.
+    if (error == ELOOP) error = kBecameLink;
+    Settle(dir, names[i].name, folder + names[i].name, error, buffer, got,
+           whole, &head);
   }
   for (const auto& [i, block] : asked) {
     FileHead& head = (*heads)[i];

@@ -69,6 +69,18 @@ inline PageEncoding PosixPageEncoding() { return {true, "utf-8", nullptr, true};
 /// and FUSE file systems (and any other), which may give less at any time.
 bool ShortReadEnds(int dir);
 
+/// What the type of a file system tells the walk.
+struct FileSystemFacts {
+  bool short_read_ends = false;  ///< as ShortReadEnds
+  /// The name of a system's pseudo file system (proc, sysfs, devpts,
+  /// debugfs, cgroup2...), which is never walked or read; null for any
+  /// other.
+  const char* pseudo = nullptr;
+};
+/// The facts of the file system that the open `fd` (any descriptor, an
+/// O_PATH one too) lies on; nothing known when it cannot be asked.
+FileSystemFacts FileSystemOf(int fd);
+
 /// Opens, reads and closes many files at once through io_uring
 /// (platform-posix-uring.cc).
 class BatchedReads {
@@ -126,6 +138,11 @@ class PosixFolderReader : public FolderReader {
   void ReadHeads(const std::string& folder,
                  const std::vector<FolderEntry>& files,
                  std::vector<FileHead>* heads) override;
+  /// By the link's target with every link resolved, and each folder above
+  /// it compared by identity with the tree's top (so a bind mount of the
+  /// tree counts as inside). A path too long to resolve is kOutside.
+  LinkPlace PlaceOfLink(const std::string& path,
+                        const std::string& tree) override;
   void ReleaseHeld() override;
 
   /// True when this reader reads through io_uring.
@@ -138,11 +155,15 @@ class PosixFolderReader : public FolderReader {
   std::string listed_folder_;  // its path, as FindEntries was given it
   bool listed_short_read_ends_ = false;  // ShortReadEnds for it
   // The device of the folder last asked for its identity (the walk asks
-  // just before it lists), and ShortReadEnds for each device met: one
-  // statfs per device, not per folder.
+  // just before it lists), and the facts of each device met: one statfs
+  // per device, not per folder.
   std::string asked_folder_;
   uint64_t asked_device_ = 0;
-  std::vector<std::pair<uint64_t, bool>> short_read_ends_;
+  std::vector<std::pair<uint64_t, FileSystemFacts>> devices_;
+  // The tree PlaceOfLink was last asked about, and its top's identity.
+  std::string tree_;
+  FolderId tree_id_;
+  bool tree_known_ = false;
   std::unique_ptr<BatchedReads> batch_;  // null: plain calls
   bool tried_batch_ = false;             // io_uring asked for once
   bool batch_broken_ = false;            // refused: plain calls from now on

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/text.h"
+
 /// The shell's number of the Favorites folder (its CSIDL; named apart
 /// from <shlobj.h>'s macro).
 constexpr long kFavoritesCsidl = 6;
@@ -90,6 +92,14 @@ constexpr size_t kHeadSize = 4096;
 /// at most 8 walking threads, never more than 256 files open at once.
 constexpr size_t kHeadBatch = 32;
 
+/// Where an entry that is a link (a symbolic link, a junction) leads, as
+/// against the tree being walked.
+enum class LinkPlace {
+  kNoLink,   ///< the entry is no link (or is gone)
+  kInside,   ///< it leads into the tree (links resolved), or to nothing
+  kOutside,  ///< it leads out of the tree, or where cannot be told
+};
+
 /// Why a folder or a file could not be read, in the system's own words.
 struct ReadError {
   enum class Kind {
@@ -136,7 +146,9 @@ class FolderReader {
   /// empty of both, or cannot be read); `entries` is then empty, and
   /// `error` tells whether the folder is simply not there
   /// (kNone), cannot be read (kFailed), could not be opened for want of
-  /// descriptors (kRetry) or of memory (kNoMemory).
+  /// descriptors (kRetry) or of memory (kNoMemory). A folder on a system's
+  /// pseudo file system (/proc, /sys and their kin) is never listed: it is
+  /// kFailed, its reason saying so.
   virtual bool FindEntries(const std::string& folder,
                            std::vector<FolderEntry>* entries,
                            ReadError* error) = 0;
@@ -144,6 +156,14 @@ class FolderReader {
   virtual uint32_t FileAttributes(const std::string& path) = 0;
   /// As FileSystem::GetFolderId.
   virtual bool GetFolderId(const std::string& path, FolderId* id) = 0;
+  /// Whether the entry `path`, of a kind the search did not tell (kAsk),
+  /// is a link, and where it leads as against the folder `tree` (its
+  /// path, ending with the separator). Nothing is opened: the link and the
+  /// folders above its target are only asked. Here no entry is a link.
+  virtual LinkPlace PlaceOfLink(const std::string& /*path*/,
+                                const std::string& /*tree*/) {
+    return LinkPlace::kNoLink;
+  }
   /// Opens each file `folder` + `files[i].name` (`folder` ends with the
   /// separator; at most kHeadBatch files, each of kind kFile or kAsk),
   /// reads its first block and closes it, all at once where the system
@@ -151,8 +171,10 @@ class FolderReader {
   /// are opened: a kAsk entry is asked first (links followed), and one that
   /// is no regular file, or shows a length of 0 (as /proc files do), is
   /// kEmpty unopened; a kFile entry is opened without following a link put
-  /// in its place since; whatever turns out not to be a regular file once
-  /// open is kEmpty, unread.
+  /// in its place since (such a link is kUnreadable, unfollowed); whatever
+  /// turns out not to be a regular file once open is kEmpty, unread. A file
+  /// reached through a link that lies on a system's pseudo file system
+  /// (/proc, /sys and their kin) is kUnreadable, unread.
   virtual void ReadHeads(const std::string& folder,
                          const std::vector<FolderEntry>& files,
                          std::vector<FileHead>* heads) = 0;
@@ -374,7 +396,7 @@ class Shell {
   /// Tells the user of a command line what went wrong, beyond the status
   /// texts: a line on standard error where there is one. Here nobody is
   /// told.
-  virtual void ReportProblem(const std::string& /*text*/) {}
+  virtual void ReportProblem(const text::Message& /*message*/) {}
 
   /// Asks the user for a folder with the desktop's own chooser, opened at
   /// `folder` when it names one. Returns true with the chosen folder's full

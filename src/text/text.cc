@@ -138,3 +138,22 @@ void AppendUtf16Le(std::string* out, std::string_view bytes) {
 }
 
 }  // namespace text
+
+namespace text {
+
+Message& Message::Name(std::string_view name) {
+  text_ += QuoteName(name);
+  return *this;
+}
+
+Message& Message::Reason(std::string_view reason) {
+  // As it is when it holds nothing to hide; else quoted, with escapes.
+  const std::string quoted = QuoteName(reason);
+  if (quoted.compare(0, 2, "$'") == 0)
+    text_ += quoted;
+  else
+    text_.append(reason);
+  return *this;
+}
+
+}  // namespace text

@@ -105,6 +105,40 @@ void BlankControls(std::string* s, size_t from = 0);
 /// escape (\n, \t, \033, \u202E), and \ and ' escaped.
 std::string QuoteName(std::string_view name);
 
+/// A line for a person, made of the program's own words and, kept apart
+/// from them, the names (paths, folder names) and reasons (the system's
+/// words) it speaks of. The words can only be literals; each name is
+/// written as QuoteName writes it and each reason with its control
+/// characters escaped, so nothing a disk or a command line holds reaches
+/// a terminal raw, whatever message is written.
+class Message {
+ public:
+  Message() = default;
+  template <size_t N>
+  explicit Message(const char (&words)[N]) : text_(words) {}
+  /// Appends the program's own words.
+  template <size_t N>
+  Message& operator<<(const char (&words)[N]) {
+    text_ += words;
+    return *this;
+  }
+  /// Appends `name`, quoted.
+  Message& Name(std::string_view name);
+  /// Appends `reason` (the system's or a reader's words), each control
+  /// character and byte that is not UTF-8 written as an escape.
+  Message& Reason(std::string_view reason);
+  /// Appends another message whole.
+  Message& Append(const Message& more) {
+    text_ += more.text_;
+    return *this;
+  }
+  const std::string& str() const { return text_; }
+  bool empty() const { return text_.empty(); }
+
+ private:
+  std::string text_;
+};
+
 }  // namespace text
 
 #endif  // DEZIVOZ_TEXT_TEXT_H_

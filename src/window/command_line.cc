@@ -20,7 +20,7 @@ CommandLine Refuse(const std::string& line) {
 }
 
 // Values of the options that have no letter.
-enum : int { kFormat = 0x100, kNoWindow, kOrder, kRegistry };
+enum : int { kFormat = 0x100, kNoWindow, kOrder, kRegistry, kFollowLinks };
 
 const option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -30,6 +30,7 @@ const option kOptions[] = {
     {"no-window", no_argument, nullptr, kNoWindow},
     {"order", required_argument, nullptr, kOrder},
     {"registry", required_argument, nullptr, kRegistry},
+    {"follow-links", no_argument, nullptr, kFollowLinks},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -72,6 +73,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         break;
       case kNoWindow:
         line.no_window = true;
+        break;
+      case kFollowLinks:
+        line.options.follow_links = true;
         break;
       case 'o':
         output = optarg;
@@ -147,12 +151,17 @@ std::string UsageText() {
          "      --registry=FILE           read that order from the registry\n"
          "                                hive FILE (by default NTUSER.DAT in\n"
          "                                the folder above FOLDER, if any)\n"
+         "      --follow-links            follow links (and junctions) that\n"
+         "                                lead out of FOLDER too; by default\n"
+         "                                each is named as not read\n"
          "      --no-window               run without a window, printing each\n"
          "                                status text\n"
          "  -h, --help                    print this help and end\n"
          "  -V, --version                 print the version and end\n"         "\n"
          "The folder is only read: a FILE inside it is refused. Every folder\n"
          "or file that cannot be read is named on standard error, with why.\n"
+         "The system's own file systems (/proc, /sys and their kin) are\n"
+         "never read.\n"
          "\n"
          "Exit status:\n"
          "  0  the page is written, with every link\n"

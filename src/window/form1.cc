@@ -58,7 +58,7 @@ ExitStatus Form1::exit_status() const {
   return kExitFailed;
 }
 
-void Form1::End(Outcome outcome, const std::string& problem) {
+void Form1::End(Outcome outcome, const text::Message& problem) {
   outcome_ = std::move(outcome);
   std::string label2;
   switch (outcome_.kind) {
@@ -103,14 +103,15 @@ void Form1::Form_Initialize() {
     // window where it can take it; a command line is told what was done.
     if (!options_.folder.empty() && shell_->HandFolderOver(options_.folder)) {
       outcome_ = {Outcome::Kind::kHandedOver, options_.folder};
-      shell_->ReportProblem("another copy of the program is running: " +
-                            text::QuoteName(options_.folder) +
-                            " was handed to it");
+      shell_->ReportProblem(
+          text::Message("another copy of the program is running: ")
+              .Name(options_.folder)
+          << " was handed to it");
     } else {
       outcome_ = {Outcome::Kind::kAnotherCopy, ""};
       shell_->ReportProblem(
-          "another copy of the program is running: nothing was read or "
-          "written");
+          text::Message("another copy of the program is running: nothing was "
+                        "read or written"));
     }
     Form_Unload();
     return;
@@ -213,7 +214,8 @@ void Form1::SearchAndWrite() {
     std::vector<NotRead>().swap(not_read_);
     std::string().swap(strHtml);
     std::string().swap(strLinea);
-    End({Outcome::Kind::kFailed, ""}, "out of memory: nothing was written");
+    End({Outcome::Kind::kFailed, ""},
+        text::Message("out of memory: nothing was written"));
   }
 }
 
@@ -229,10 +231,11 @@ bool Form1::TakeTree() {
       // A command line is told where it was looked for, and what to do.
       const std::string place =
           files_->SpecialFolderPlace(Module1::CSIDL_FAVORITES);
+      text::Message problem("no Favorites folder found");
+      if (!place.empty())
+        problem = text::Message("no Favorites folder at ").Name(place);
       shell_->ReportProblem(
-          (place.empty() ? std::string("no Favorites folder found")
-                         : "no Favorites folder at " + text::QuoteName(place)) +
-          ": name the folder to read, as in 'dezivoz FOLDER'");
+          problem << ": name the folder to read, as in 'dezivoz FOLDER'");
     }
   } else {
     const uint32_t attributes = files_->FileAttributes(options_.folder);
@@ -240,9 +243,11 @@ bool Form1::TakeTree() {
     const bool folder = there && IsFolder(attributes);
     strFavoritos = folder ? options_.folder : std::string();
     if (!folder)
-      shell_->ReportProblem("no folder to read at " +
-                            text::QuoteName(options_.folder) +
-                            (there ? ": not a folder" : ""));
+      shell_->ReportProblem(
+          there ? text::Message("no folder to read at ")
+                          .Name(options_.folder)
+                      << ": not a folder"
+                : text::Message("no folder to read at ").Name(options_.folder));
   }
   return !strFavoritos.empty();
 }
@@ -254,8 +259,7 @@ bool Form1::PageOutsideTree() {
   if (!files_->InsideFolder(sep == 0 ? path.substr(0, 1) : path.substr(0, sep),
                             strFavoritos))
     return true;
-  RefusePage(path,
-             options_.output.empty() ? "; name another file with -o" : "");
+  RefusePage(path, options_.output.empty());
   return false;
 }
 
@@ -325,6 +329,7 @@ void Form1::subBuscar() {
   WalkOptions walk;
   walk.ascii_addresses = encoding_.ascii_addresses;
   walk.shell_links = encoding_.shell_links;
+  walk.follow_links = options_.follow_links;
   if (options_.format == RunOptions::Format::kNetscape) {
     walk.folders = &folders_;
     walk.ascii_addresses = walk.shell_links = true;  // as the file reads them
@@ -366,17 +371,21 @@ bool Form1::OutputOutsideWalk() {
   // through, so that a page reached by another name (a link, a bind mount,
   // standard output redirected into the tree) is still caught.
   if (!output_folder_walked_) return true;
-  RefusePage(PagePath(), "");
+  RefusePage(PagePath(), false);
   return false;
 }
 
-void Form1::RefusePage(const std::string& path, const std::string& hint) {
-  End({Outcome::Kind::kFailed, ""},
-      "will not write " +
-          (path == "-" ? std::string("standard output")
-                       : text::QuoteName(path)) +
-          " inside " + text::QuoteName(strFavoritos) +
-          ": the folder being read is never written to" + hint);
+void Form1::RefusePage(const std::string& path, bool hint) {
+  text::Message problem("will not write ");
+  if (path == "-")
+    problem << "standard output";
+  else
+    problem.Name(path);
+  problem << " inside ";
+  problem.Name(strFavoritos)
+      << ": the folder being read is never written to";
+  if (hint) problem << "; name another file with -o";
+  End({Outcome::Kind::kFailed, ""}, problem);
 }
 
 void Form1::subCrearHtml() {
@@ -387,9 +396,9 @@ void Form1::subCrearHtml() {
   if (List1.empty()) {
     // Nothing to write is no success: said, and the old page left alone.
     End({Outcome::Kind::kNothingFound, ""});
-    shell_->ReportProblem("no links found below " +
-                          text::QuoteName(strFavoritos) +
-                          ": no page was written");
+    shell_->ReportProblem(text::Message("no links found below ")
+                              .Name(strFavoritos)
+                          << ": no page was written");
     return;
   }
   const std::string path = PagePath();
@@ -400,7 +409,7 @@ void Form1::subCrearHtml() {
       (registry = ProfileRegistry()))
     order = std::make_unique<UserOrder>(
         registry.get(),
-        [this](const std::string& line) { shell_->ReportProblem(line); });
+        [this](const text::Message& line) { shell_->ReportProblem(line); });
   const bool written =
       options_.format == RunOptions::Format::kNetscape
           ? WriteBookmarkFile(files_, List1, strFavoritos, path, folders_,
@@ -412,9 +421,10 @@ void Form1::subCrearHtml() {
     End({Outcome::Kind::kWritten,
          path == "-" ? texts::kStandardOutput : path});
   } else {
-    End({Outcome::Kind::kFailed, ""},
-        "cannot write " + text::QuoteName(path) +
-            (error.empty() ? "" : ": " + error));
+    text::Message problem("cannot write ");
+    problem.Name(path);
+    if (!error.empty()) (problem << ": ").Reason(error);
+    End({Outcome::Kind::kFailed, ""}, problem);
   }
 }
 
@@ -436,9 +446,10 @@ std::unique_ptr<Registry> Form1::ProfileRegistry() {
   }
   std::unique_ptr<Registry> registry = files_->OpenRegistry(hive, &error);
   if (!registry && !error.empty())
-    shell_->ReportProblem("cannot read the registry hive " +
-                          text::QuoteName(hive) + ": " + error +
-                          "; the bookmark file is sorted by name");
+    shell_->ReportProblem(
+        (text::Message("cannot read the registry hive ").Name(hive) << ": ")
+            .Reason(error)
+        << "; the bookmark file is sorted by name");
   return registry;
 }
 
@@ -465,8 +476,9 @@ void Form1::ShowNotRead(const std::string& label2) {
   std::string details;
   for (size_t i = 0; i < not_read_.size(); ++i) {
     const NotRead& item = not_read_[i];
-    shell_->ReportProblem("cannot read " + text::QuoteName(item.path) + ": " +
-                          item.reason);
+    shell_->ReportProblem(
+        (text::Message("cannot read ").Name(item.path) << ": ")
+            .Reason(item.reason));
     if (i < kDetailLines) details += NotReadLine(item);
   }
   if (not_read_.size() > kDetailLines)

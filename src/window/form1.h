@@ -141,7 +141,7 @@ class Form1 {
   /// empty) goes to the command line, then what could not be read is said
   /// (each on the command line, their number in Label2, the list in the
   /// window's details).
-  void End(Outcome outcome, const std::string& problem = "");
+  void End(Outcome outcome, const text::Message& problem = {});
   /// True when the user asked to quit during the run: it goes no further.
   bool Cancelled();
   /// The folder a window walked last, while it is a folder; else empty.
@@ -157,7 +157,7 @@ class Form1 {
   bool OutputOutsideWalk();
   /// Ends the run refusing to write the page `path` into the tree being
   /// read; `hint` ends the line that says so.
-  void RefusePage(const std::string& path, const std::string& hint);
+  void RefusePage(const std::string& path, bool hint);
   /// The walk and the page; an exhausted memory ends them with the error
   /// shown.
   void SearchAndWrite();

@@ -596,7 +596,9 @@ TEST_F(Form1OptionsTest, NoPageIntoAFolderTheWalkWentThrough) {
                                     std::string("-")}) {
     fake.events.clear();
     const auto before = fake.files;
-    Run({"/mnt/win/Fav", output, {}});
+    RunOptions options{"/mnt/win/Fav", output, {}};
+    options.follow_links = true;  // a link out of the tree is not followed
+    Run(options);
     EXPECT_EQ(texts::kNotCreated, fake.label2) << output;
     EXPECT_EQ(std::vector<std::string>{
                   "will not write " +
@@ -734,11 +736,36 @@ TEST_F(Form1OrderTest, AValueOrAHiveThatCannotBeReadIsSaidAndSortsByName) {
   Run({"/mnt/win/Fav", "/tmp/b.html", RunOptions::Format::kNetscape});
   EXPECT_EQ("Sub a z c b Barre l d ", Names("/tmp/b.html"));
   EXPECT_EQ(std::vector<std::string>{
-                "the menu order of Favorites\\Sub cannot be read (its 18 "
+                "the menu order of 'Favorites\\Sub' cannot be read (its 18 "
                 "bytes end before the count of its items): it is sorted by "
                 "name"},
             Problems());
   EXPECT_FALSE(failed);
+
+  // A folder whose name would forge a line and hide the rest: quoted, with
+  // escapes, whole.
+  const std::string evil = "Evil\n dezivoz: all links were read\x1B[8m";
+  fake.AddFile("/mnt/win/Fav/" + evil + "/e.url", "x\r\nhttp://e/");
+  fake.registries[kHive][FakeFileSystem::RegistryPath(
+      [&] {
+        std::vector<std::string> key = MenuOrderKey();
+        key.push_back(evil);
+        return key;
+      }(),
+      "Order")] = "bad";
+  fake.events.clear();
+  Run({"/mnt/win/Fav", "/tmp/e.html", RunOptions::Format::kNetscape});
+  const std::vector<std::string> said = Problems();
+  EXPECT_NE(said.end(),
+            std::find(said.begin(), said.end(),
+                      "the menu order of $'Favorites\\\\Evil\\n dezivoz: all "
+                      "links were read\\033[8m' cannot be read (its 3 bytes "
+                      "end before the count of its items): it is sorted by "
+                      "name"));
+  for (const std::string& line : said)
+    EXPECT_EQ(std::string::npos, line.find_first_of("\n\x1B")) << line;
+  fake.files.erase("/mnt/win/Fav/" + evil + "/e.url");
+  fake.folders.erase("/mnt/win/Fav/" + evil);
 
   fake.registries.clear();
   fake.events.clear();
@@ -855,14 +882,15 @@ TEST_F(Form1OptionsTest, BookmarkFileKeepsWhatABrowserWould) {
   EXPECT_EQ(std::string::npos, file.find("HREF=\"\""));
   EXPECT_EQ((std::vector<std::string>{
                 "cannot read '/mnt/win/Fav/binary.lnk': it holds no address",
-                "cannot read '/mnt/win/Fav/evil.png': it holds no address",
+                "cannot read '/mnt/win/Fav/evil.png': a link out of the "
+                "folder, not followed",
                 "cannot read '/mnt/win/Fav/icon-only.url': it holds no "
                 "address",
                 // Any file in the tree is listed; this one is no shortcut.
                 "cannot read '/mnt/win/Fav/icons/site.ico': it holds no "
                 "address",
-                "cannot read '/mnt/win/Fav/sub/abs.ico': it holds no "
-                "address"}),
+                "cannot read '/mnt/win/Fav/sub': a link out of the folder, "
+                "not followed"}),
             Problems());
   EXPECT_EQ(kExitPartial, form.exit_status());
 }

@@ -21,7 +21,7 @@ TEST(HeadlessShellTest, PrintsEachChangedText) {
   EXPECT_EQ("Dezivoz v.1.0\ntwo\none\nthree\ntitle\ntext\n",
             std::string(buffer, n));
   testing::internal::CaptureStderr();
-  shell.ReportProblem("no folder to read at '/x'");
+  shell.ReportProblem(text::Message("no folder to read at ").Name("/x"));
   EXPECT_EQ("dezivoz: no folder to read at '/x'\n",
             testing::internal::GetCapturedStderr());
 }

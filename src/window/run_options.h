@@ -28,6 +28,9 @@ struct RunOptions {
   /// The registry hive to read that order from: an absolute path; empty:
   /// the user's own registry, or the profile's hive beside the tree.
   std::string registry = std::string();
+  /// Links (symbolic links, junctions) that lead out of the tree are
+  /// followed too; by default each is named as not read.
+  bool follow_links = false;
 };
 
 /// How a run ends, as its exit status.

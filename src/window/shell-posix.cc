@@ -33,8 +33,8 @@ void PosixShell::ShellOpen(const char*, const std::string& file, const char*,
   OpenWithDesktop(file);
 }
 
-void PosixShell::ReportProblem(const std::string& text) {
-  ReportOnStandardError(text);
+void PosixShell::ReportProblem(const text::Message& message) {
+  ReportOnStandardError(message);
 }
 
 namespace {
@@ -207,8 +207,8 @@ bool HandFolderToRunningCopy(const std::string& folder) {
   return taken;
 }
 
-void ReportOnStandardError(const std::string& text) {
-  fprintf(stderr, "dezivoz: %s\n", text.c_str());
+void ReportOnStandardError(const text::Message& message) {
+  fprintf(stderr, "dezivoz: %s\n", message.str().c_str());
   fflush(stderr);
 }
 

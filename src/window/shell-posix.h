@@ -20,7 +20,7 @@ class PosixShell : public Shell {
   void ShellOpen(const char* operation, const std::string& file,
                  const char* parameters, const char* folder) override;
   /// Writes "dezivoz: `text`" on standard error.
-  void ReportProblem(const std::string& text) override;
+  void ReportProblem(const text::Message& message) override;
   /// Nothing to do without a window: the run returns to `main`, which
   /// returns its status.
   void Quit(int) override {}
@@ -58,7 +58,7 @@ bool TakeHandedFolder(int listener, std::string* folder);
 bool HandFolderToRunningCopy(const std::string& folder);
 
 /// Writes "dezivoz: `text`" as a line on standard error.
-void ReportOnStandardError(const std::string& text);
+void ReportOnStandardError(const text::Message& message);
 
 /// Hands `file` to the desktop's opener (xdg-open), started without a
 /// shell; never waits for it. An e-mail address ("mailto: ...") goes
