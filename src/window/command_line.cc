@@ -6,16 +6,17 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "text/text.h"
 #include "version.h"
 
 namespace {
 
 const char kTryHelp[] = "Try 'dezivoz --help'.\n";
 
-CommandLine Refuse(const std::string& line) {
+CommandLine Refuse(const text::Message& line) {
   CommandLine refused;
   refused.action = CommandLine::Action::kError;
-  refused.error = "dezivoz: " + line + "\n" + kTryHelp;
+  refused.error = "dezivoz: " + line.str() + "\n" + kTryHelp;
   return refused;
 }
 
@@ -79,7 +80,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         break;
       case 'o':
         output = optarg;
-        if (output.empty()) return Refuse("option '-o' needs a file name");
+        if (output.empty()) return Refuse(text::Message("option '-o' needs a file name"));
         break;
       case kFormat:
         if (std::string(optarg) == "page")
@@ -87,8 +88,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         else if (std::string(optarg) == "netscape")
           line.options.format = RunOptions::Format::kNetscape;
         else
-          return Refuse("unknown format '" + std::string(optarg) +
-                        "' (page or netscape)");
+          return Refuse(text::Message("unknown format ").Name(optarg)
+                        << " (page or netscape)");
         break;
       case kOrder:
         if (std::string(optarg) == "user")
@@ -96,26 +97,29 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         else if (std::string(optarg) == "name")
           line.options.order = RunOptions::Order::kName;
         else
-          return Refuse("unknown order '" + std::string(optarg) +
-                        "' (user or name)");
+          return Refuse(text::Message("unknown order ").Name(optarg)
+                        << " (user or name)");
         break;
       case kRegistry:
         registry = optarg;
         if (registry.empty())
-          return Refuse("option '--registry' needs a file name");
+          return Refuse(text::Message("option '--registry' needs a file name"));
         break;
       case ':':
-        return Refuse("option '" + OptionName(argc, argv) + "' needs a value");
+        return Refuse(text::Message("option ").Name(OptionName(argc, argv))
+                      << " needs a value");
       default:
-        return Refuse("unknown option '" + OptionName(argc, argv) + "'");
+        return Refuse(text::Message("unknown option ")
+                          .Name(OptionName(argc, argv)));
     }
   }
   if (argc - optind > 1)
-    return Refuse("unexpected argument '" + std::string(argv[optind + 1]) +
-                  "'");
+    return Refuse(text::Message("unexpected argument ")
+                      .Name(argv[optind + 1]));
   if (line.action != CommandLine::Action::kRun) return line;
   if (optind < argc) {
-    if (argv[optind][0] == '\0') return Refuse("the folder's name is empty");
+    if (argv[optind][0] == '\0')
+      return Refuse(text::Message("the folder's name is empty"));
     line.options.folder = AbsolutePath(argv[optind]);
   }
   if (!registry.empty()) line.options.registry = AbsolutePath(registry);

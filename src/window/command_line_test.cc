@@ -65,6 +65,11 @@ TEST(CommandLineTest, Table) {
        "dezivoz: unknown format 'xbel' (page or netscape)\n" + kTry},
       {{"a", "b"}, A::kError, false, "", "", F::kPage,
        "dezivoz: unexpected argument 'b'\n" + kTry},
+      // A word that would write on the terminal is quoted with escapes.
+      {{"a", "b\n\x1B[2J"}, A::kError, false, "", "", F::kPage,
+       "dezivoz: unexpected argument $'b\\n\\033[2J'\n" + kTry},
+      {{"--order=\x1B]0;x\a"}, A::kError, false, "", "", F::kPage,
+       "dezivoz: unknown order $'\\033]0;x\\a' (user or name)\n" + kTry},
       {{"--help", "a", "b"}, A::kError, false, "", "", F::kPage,
        "dezivoz: unexpected argument 'b'\n" + kTry},
       {{""}, A::kError, false, "", "", F::kPage,
