@@ -51,7 +51,7 @@ std::string LinkInfoPath(std::string_view info) {
     if (!((net_wide && StringAt(net, U32(net, 20), true, &base)) ||
           StringAt(net, name_at, false, &base)))
       return {};
-    if (!suffix.empty() && base.back() != '\\') base += '\\';
+    if (!suffix.empty() && (base.empty() || base.back() != '\\')) base += '\\';
     return base + suffix;
   }
   return {};
@@ -77,7 +77,7 @@ std::string IdListTarget(std::string_view list, bool* address) {
         break;
       case shell_item::PathPart::kName:
         if (!rooted) break;
-        if (path.back() != '\\') path += '\\';
+        if (path.empty() || path.back() != '\\') path += '\\';
         path += part.text;
         break;
       case shell_item::PathPart::kNone:
@@ -88,12 +88,19 @@ std::string IdListTarget(std::string_view list, bool* address) {
   return *address || rooted ? path : std::string();
 }
 
-bool IsUnreserved(unsigned char c) {
+// The characters a host's name keeps as they are: none that would end it
+// (":" a port, "@" the user before it, "/", "?", "#").
+bool IsHostCharacter(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
          (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
-         c == '~' || c == '/' || c == ':' || c == '!' || c == '$' ||
-         c == '&' || c == '\'' || c == '(' || c == ')' || c == '*' ||
-         c == '+' || c == ',' || c == ';' || c == '=' || c == '@';
+         c == '~' || c == '!' || c == '$' || c == '&' || c == '\'' ||
+         c == '(' || c == ')' || c == '*' || c == '+' || c == ',' ||
+         c == ';' || c == '=';
+}
+
+// The characters a path keeps as they are.
+bool IsUnreserved(unsigned char c) {
+  return IsHostCharacter(c) || c == '/' || c == ':' || c == '@';
 }
 
 }  // namespace
@@ -118,9 +125,12 @@ std::string FileAddress(std::string_view path) {
     return {};
   }
   static const char kHex[] = "0123456789ABCDEF";
+  // A network place's server is the host: up to the first separator.
+  bool host = address.size() == 7;
   for (char ch : rest) {
     const unsigned char c = static_cast<unsigned char>(ch == '\\' ? '/' : ch);
-    if (IsUnreserved(c)) {
+    if (c == '/') host = false;
+    if (host ? IsHostCharacter(c) : IsUnreserved(c)) {
       address += static_cast<char>(c);
     } else {
       address += '%';

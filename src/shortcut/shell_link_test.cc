@@ -29,6 +29,15 @@ TEST(ShellLinkTest, Targets) {
       {"a network share with a suffix",
        LinkHeader(kInfo) + LinkInfo("", "\\\\nas\\docs", "plans\\2026"),
        "file://nas/docs/plans/2026"},
+      {"a network share alone",
+       LinkHeader(kInfo) + LinkInfo("", "\\\\nas\\docs", ""),
+       "file://nas/docs"},
+      {"an empty share name before a path: nothing",
+       LinkHeader(kInfo) + LinkInfo("", std::string(1, '\0'), "plans"), ""},
+      {"a server name that would change the host: %-encoded",
+       LinkHeader(kInfo) +
+           LinkInfo("", "\\\\evil.com@good.com:80\\s@t", "a:b"),
+       "file://evil.com%40good.com%3A80/s@t/a:b"},
       {"a folder by its ID list alone",
        LinkHeader(kIdList) +
            IdList({RootItem(), VolumeItem("C:\\"),
