@@ -2,15 +2,42 @@
 // up to 6 levels deep, in the forms Windows writes, with some desktop.ini,
 // empty files and files without a dot.
 // Usage: gen FOLDER N
+//        gen --deep FOLDER LEVELS NAME-LENGTH: one folder a level, each
+//        with a shortcut, the names NAME-LENGTH bytes (far past PATH_MAX).
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+// A chain of `levels` folders, made each from the one above it.
+int Deep(const char* root, long levels, long name_length) {
+  mkdir(root, 0755);
+  int dir = open(root, O_RDONLY | O_DIRECTORY);
+  const std::string name(static_cast<size_t>(name_length), 'n');
+  for (long i = 0; i < levels && dir >= 0; ++i) {
+    const std::string file = "s" + std::to_string(i) + ".url";
+    const std::string body = "x\r\nhttp://level" + std::to_string(i) + "/\r\n";
+    const int f = openat(dir, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (f < 0 || write(f, body.data(), body.size()) < 0) return 1;
+    close(f);
+    mkdirat(dir, name.c_str(), 0755);
+    const int next = openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY);
+    close(dir);
+    dir = next;
+  }
+  if (dir < 0) return 1;
+  close(dir);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--deep")
+    return Deep(argv[2], atol(argv[3]), atol(argv[4]));
   if (argc != 3) {
     fprintf(stderr, "usage: gen FOLDER N\n");
     return 2;

@@ -6,7 +6,9 @@
 # `find | head -n 2`, on synthetic Favorites trees of 10 000 and 100 000
 # files (and 1 000 000 with --million), warm cache and cold cache (the page
 # cache dropped before each cold run, where the machine allows it),
-# interleaved runs; then a 1 GiB shortcut's time, memory and page size.
+# interleaved runs; then a 1 GiB shortcut's time, memory and page size, and
+# deep trees (5 000 levels, and 600 levels of 250-byte names) in both
+# formats.
 # Usage: bench/run.sh [--million] [RUNS]     (RUNS defaults to 7)
 set -eu
 cd "$(dirname "$0")/.."
@@ -120,9 +122,35 @@ huge() {
   rm -rf "$dir"
 }
 
+# Deep trees: a chain of 5 000 folders with short names, and one of 600
+# with 250-byte names, a shortcut on each level: time and memory of each
+# format (the work grows with the total length of the paths).
+deep() {
+  local levels=$1 length=$2 dir=$work/deep
+  mkdir -p "$dir/run" "$dir/home"
+  "$work/gen" --deep "$dir/tree" "$levels" "$length"
+  local format t rss
+  for format in page netscape; do
+    local times=()
+    for ((i = 0; i < 3; i++)); do
+      t=$(now)
+      env -u DISPLAY HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" \
+        build/linux/dezivoz --no-window --format=$format -o "$dir/out.html" "$dir/tree" > /dev/null
+      times+=($(($(now) - t)))
+    done
+    rss=$(env -u DISPLAY HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" \
+          /usr/bin/time -f %M build/linux/dezivoz --no-window --format=$format \
+          -o "$dir/out.html" "$dir/tree" 2>&1 > /dev/null | tail -n 1)
+    echo "deep tree, $levels levels of $length-byte names, $format: $(ms "$(printf '%s\n' "${times[@]}" | median)") ms, peak RSS $(awk -v k="$rss" 'BEGIN {printf "%.1f", k / 1024}') MiB"
+  done
+  rm -rf "$dir"
+}
+
 echo "machine: $(nproc) cores, $(uname -sr), $(awk '/MemTotal/ {printf "%.0f GiB", $2/1048576}' /proc/meminfo); medians of $runs interleaved runs; (x) is the ratio to the floor"
 for size in "${sizes[@]}"; do measure "$size"; done
 huge
+deep 5000 1
+deep 600 250
 growth() {
   awk -v a="${program_ns[$2]}" -v b="${program_ns[$1]}" -v x="$1" -v y="$2" \
     'BEGIN {printf "growth: %d to %d files took %.2fx the time\n", x, y, a / b}'

@@ -92,11 +92,18 @@ bool Busqueda(FolderReader* reader, const SearchTask& task,
                             : entry.kind == EntryKind::kFolder;
     // A link out of the tree is not followed unless asked: said, where it
     // would have been walked or read.
-    if (entry.kind == EntryKind::kAsk && !settings.follow_links &&
-        reader->PlaceOfLink(strArchivo, settings.tree) == LinkPlace::kOutside) {
-      if (folder || !NombreExcluido(strArchivo))
-        scan->not_read.push_back({strArchivo, kLinkOutside});
-      continue;
+    if (entry.kind == EntryKind::kAsk && !settings.follow_links) {
+      const LinkPlace place = reader->PlaceOfLink(strArchivo, settings.tree);
+      if (place == LinkPlace::kRetry) {
+        // Out of descriptors: walked again, as if never begun.
+        scan->retry_reason = "Too many open files";
+        return false;
+      }
+      if (place == LinkPlace::kOutside) {
+        if (folder || !NombreExcluido(strArchivo))
+          scan->not_read.push_back({strArchivo, kLinkOutside});
+        continue;
+      }
     }
     if (folder) {
       // A plain folder the listing gave an index for lies on this folder's
@@ -466,7 +473,10 @@ class WalkQueue {
     --walking_;
     for (auto sub = found.rbegin(); sub != found.rend(); ++sub)
       to_walk_.push_back(std::move(*sub));
-    changed_.notify_all();
+    // The thread that finishes takes the next folder itself: the others are
+    // woken for more than one, or for the walk's end.
+    if (to_walk_.empty() ? walking_ == 0 : found.size() > 1)
+      changed_.notify_all();
   }
 
   /// Stops the walk for every thread; `failure` is the first kept.

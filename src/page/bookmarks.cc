@@ -14,10 +14,12 @@
 
 namespace {
 
-// One folder of the file: its name and what it holds, in order. An item is
-// an entry's index times two, or a folder's index times two plus one.
+// One folder of the file: its name, the folder it lies in, and what it
+// holds, in order. An item is an entry's index times two, or a folder's
+// index times two plus one.
 struct Folder {
   std::string name;
+  size_t parent = 0;
   std::vector<uint64_t> items;
 };
 
@@ -29,7 +31,12 @@ std::string_view EntryName(std::string_view file) {
                                                    : file.substr(0, dot);
 }
 
-void Indent(std::string* out, size_t depth) { out->append(4 * depth, ' '); }
+// Four blanks a level, up to a depth no real tree reaches: a tree thousands
+// deep would otherwise give a file of its depth squared in blanks.
+constexpr size_t kDeepestIndent = 64;
+void Indent(std::string* out, size_t depth) {
+  out->append(4 * std::min(depth, kDeepestIndent), ' ');
+}
 
 }  // namespace
 
@@ -50,47 +57,99 @@ void AppendTime(std::string* out, const char* name, int64_t seconds) {
 namespace {
 
 // The tree's folders, each holding its entries and folders in order:
-// folder 0 is the tree itself, and `paths` each folder's path (the tree's
-// own empty).
-struct Layout {
-  std::vector<Folder> folders;
-  std::vector<std::string> paths;
+// folder 0 is the tree itself.
+using Layout = std::vector<Folder>;
+
+// A folder's way down from the one it lies in: that folder and its name.
+struct Step {
+  size_t parent;
+  std::string name;
+  bool operator==(const Step& o) const {
+    return parent == o.parent && name == o.name;
+  }
 };
+struct StepHash {
+  size_t operator()(const Step& s) const {
+    return std::hash<std::string>()(s.name) ^ (s.parent * 0x9E3779B97F4A7C15ull);
+  }
+};
+
+// Calls `visit(f, path)` for each folder but the tree's own, parents
+// before their folders, with its path below the tree; depth first, without
+// recursion, the path kept as one text (a tree may be thousands deep).
+template <typename Visit>
+void EachFolderPath(const Layout& folders, char sep, Visit visit) {
+  struct Open {
+    size_t folder, next, path_size;
+  };
+  std::vector<Open> stack = {{0, 0, 0}};
+  std::string path;
+  while (!stack.empty()) {
+    Open& top = stack.back();
+    const std::vector<uint64_t>& items = folders[top.folder].items;
+    while (top.next < items.size() && !(items[top.next] & 1)) ++top.next;
+    if (top.next == items.size()) {
+      stack.pop_back();
+      continue;
+    }
+    const size_t f = static_cast<size_t>(items[top.next++] / 2);
+    path.resize(top.path_size);
+    if (!path.empty()) path += sep;
+    path += folders[f].name;
+    visit(f, path);
+    stack.push_back({f, 0, path.size()});
+  }
+}
 
 // Lays the tree out: each entry in its folder, each folder (from the
 // labels and the tree's own list, empty ones too) placed where its path
-// comes among the labels, by the tree's order.
+// comes among the labels, by the tree's order. Linear in the length of the
+// labels: a folder is found by its name in the one above it, and the
+// folders a label shares with the label before it are not looked for.
 Layout LayOut(const BookmarkTree& tree) {
   const char sep = tree.sep;
-  Layout layout;
-  std::vector<Folder>& folders = layout.folders;
-  folders.resize(1);
-  std::unordered_map<std::string, size_t> by_path;  // folder path -> index
+  Layout folders(1);
+  std::unordered_map<Step, size_t, StepHash> steps;
+  std::string last;  // the path placed last
+  // Its folders: where each one's name ends in it, and the folder.
+  std::vector<std::pair<size_t, size_t>> chain;
   // Makes the folders of `path` (every part before a separator) that are
   // not there yet; gives the last one.
   auto place = [&](const std::string& path) {
-    size_t parent = 0, from = 0, end;
+    const size_t common = static_cast<size_t>(
+        std::mismatch(last.begin(),
+                      last.begin() + std::min(last.size(), path.size()),
+                      path.begin())
+            .first -
+        last.begin());
+    while (!chain.empty() && chain.back().first >= common) chain.pop_back();
+    size_t parent = chain.empty() ? 0 : chain.back().second;
+    size_t from = chain.empty() ? 0 : chain.back().first + 1, end;
     while ((end = path.find(sep, from)) != std::string::npos) {
-      auto found = by_path.emplace(path.substr(0, end), folders.size());
+      Step step{parent, path.substr(from, end - from)};
+      auto found = steps.emplace(step, folders.size());
       if (found.second) {
-        folders.push_back({path.substr(from, end - from), {}});
+        folders.push_back({std::move(step.name), parent, {}});
         folders[parent].items.push_back(2 * found.first->second + 1);
       }
       parent = found.first->second;
+      chain.emplace_back(end, parent);
       from = end + 1;
     }
+    last = path;
     return parent;
   };
   const auto before = [&tree](std::string_view a, std::string_view b) {
     return tree.less ? tree.less(a, b) : FoldedLess(a, b);
   };
   size_t next_folder = 0;
+  std::string folder;
   for (size_t i = 0; i < tree.count; ++i) {
     const std::string path = tree.label(i);
     // The tree's folders that come before this entry, empty ones among
     // them.
     for (; next_folder < tree.folders.size(); ++next_folder) {
-      const std::string folder = tree.folders[next_folder] + sep;
+      folder.assign(tree.folders[next_folder]).push_back(sep);
       if (!before(folder, path)) break;
       place(folder);
     }
@@ -98,15 +157,13 @@ Layout LayOut(const BookmarkTree& tree) {
   }
   for (; next_folder < tree.folders.size(); ++next_folder)
     place(tree.folders[next_folder] + sep);
-  layout.paths.resize(folders.size());
-  for (const auto& f : by_path) layout.paths[f.second] = f.first;
   if (tree.ranks) {
     // The user's own order, where there is one: ranked items first, the
     // rest after them as they were.
     std::vector<std::pair<uint64_t, uint64_t>> ranked;
-    for (size_t f = 0; f < folders.size(); ++f) {
-      const std::unique_ptr<MenuRanks> ranks = tree.ranks(layout.paths[f]);
-      if (!ranks) continue;
+    auto rank = [&](size_t f, const std::string& path) {
+      const std::unique_ptr<MenuRanks> ranks = tree.ranks(path);
+      if (!ranks) return;
       ranked.clear();
       for (const uint64_t item : folders[f].items) {
         std::string name;
@@ -124,18 +181,19 @@ Layout LayOut(const BookmarkTree& tree) {
                        });
       for (size_t k = 0; k < ranked.size(); ++k)
         folders[f].items[k] = ranked[k].second;
-    }
+    };
+    // The tree's own first: its folders are then taken in their new order.
+    rank(0, std::string());
+    EachFolderPath(folders, sep, rank);
   }
-  return layout;
+  return folders;
 }
 
 }  // namespace
 
 bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
   const char sep = tree.sep;
-  const Layout layout = LayOut(tree);
-  const std::vector<Folder>& folders = layout.folders;
-  const std::vector<std::string>& paths = layout.paths;
+  const Layout folders = LayOut(tree);
 
   std::string out;
   out.reserve(kPagePiece + 1024);
@@ -149,11 +207,13 @@ bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
       "<TITLE>Bookmarks</TITLE>\n"
       "<H1>Bookmarks</H1>\n"
       "<DL><p>\n";
-  // Depth first, without recursion: a tree may be thousands deep.
+  // Depth first, without recursion: a tree may be thousands deep. The
+  // open folders' path is kept as one text.
   struct Open {
-    size_t folder, next;
+    size_t folder, next, path_size;
   };
-  std::vector<Open> stack = {{0, 0}};
+  std::vector<Open> stack = {{0, 0, 0}};
+  std::string folder_path;
   BookmarkEntry entry;
   while (!stack.empty()) {
     Open& top = stack.back();
@@ -165,8 +225,11 @@ bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
       out += "</DL><p>\n";
     } else if (const uint64_t item = items[top.next++]; item & 1) {
       const size_t f = static_cast<size_t>(item / 2);
+      folder_path.resize(top.path_size);
+      if (!folder_path.empty()) folder_path += sep;
+      folder_path += folders[f].name;
       BookmarkFolder details;
-      if (tree.folder_details) tree.folder_details(paths[f], &details);
+      if (tree.folder_details) tree.folder_details(folder_path, &details);
       Indent(&out, depth);
       out += "<DT><H3";
       AppendTime(&out, "ADD_DATE", details.added);
@@ -177,7 +240,7 @@ bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
       out += "</H3>\n";
       Indent(&out, depth);
       out += "<DL><p>\n";
-      stack.push_back({f, 0});
+      stack.push_back({f, 0, folder_path.size()});
     } else {
       const size_t i = static_cast<size_t>(item / 2);
       entry = BookmarkEntry();
@@ -240,14 +303,13 @@ bool WriteBookmarkFile(FileSystem* files, const LinkList& List1,
     addresses.missed().push_back({p, why});
     return false;
   };
+  // Folders among the labels in the list's own order: each as a label's
+  // folder part, with its separator, while sorted.
   for (const std::string& folder : folders)
-    tree.folders.emplace_back(LinkLabel(folder, root, sep));
-  // Folders among the labels in the list's own order.
+    tree.folders.emplace_back(LinkLabel(folder, root, sep)).push_back(sep);
   tree.less = PageOrder(*files);
-  std::sort(tree.folders.begin(), tree.folders.end(),
-            [&tree, sep](const std::string& a, const std::string& b) {
-              return tree.less(a + sep, b + sep);
-            });
+  std::sort(tree.folders.begin(), tree.folders.end(), tree.less);
+  for (std::string& folder : tree.folders) folder.pop_back();
   const std::string links_name = order ? order->LinksFolderName() : "";
   tree.folder_details = [&](const std::string& label, BookmarkFolder* folder) {
     ReadFolderDetails(files, root, label, links_name, folder);

@@ -212,13 +212,24 @@ BatchAnswers::Verdict BatchAnswers::Judge(size_t k, size_t* bytes, bool* whole,
 // --- PosixFolderReader -------------------------------------------------------
 
 PosixFolderReader::~PosixFolderReader() {
-  if (listed_) closedir(listed_);
+  CloseListed();
+  if (asked_fd_ >= 0) close(asked_fd_);
+  // The walk is over: the folders kept for it go.
+  files_->ForgetFolders();
 }
 
-void PosixFolderReader::ReleaseHeld() {
+void PosixFolderReader::CloseListed() {
   if (listed_) closedir(listed_);
   listed_ = nullptr;
   listed_folder_.clear();
+}
+
+void PosixFolderReader::ReleaseHeld() {
+  CloseListed();
+  if (asked_fd_ >= 0) close(asked_fd_);
+  asked_fd_ = -1;
+  asked_folder_.clear();
+  files_->ForgetFolders();
 }
 
 bool PosixFolderReader::FindEntries(const std::string& asked,
@@ -228,7 +239,7 @@ bool PosixFolderReader::FindEntries(const std::string& asked,
   *error = ReadError();
   const std::string folder =
       asked.empty() ? "./" : asked.back() == '/' ? asked : asked + '/';
-  ReleaseHeld();
+  CloseListed();
   auto fail = [error](int e) {
     if (e != ENOENT && e != ENOTDIR) {
       error->kind = Starved(e)    ? ReadError::Kind::kRetry
@@ -238,44 +249,47 @@ bool PosixFolderReader::FindEntries(const std::string& asked,
     }
     return false;
   };
-  // The facts of its file system, known before it is opened: one statfs
-  // per device, where the walk asked the folder's identity just before;
-  // else of the folder reached without opening it.
-  const bool known_device = folder == asked_folder_;
+  // The folder reached without being opened: as the walk asked its
+  // identity just before, else now.
+  const bool known_device = folder == asked_folder_ && asked_fd_ >= 0;
+  int at = -1;
+  if (known_device) {
+    at = asked_fd_;
+    asked_fd_ = -1;
+    asked_folder_.clear();
+  } else if ((at = files_->OpenFolderNear(folder)) < 0) {
+    return fail(errno);
+  }
+  // The facts of its file system: one statfs per device where the device
+  // is known.
   auto known = std::find_if(
       devices_.begin(), devices_.end(),
       [this](const auto& d) { return d.first == asked_device_; });
-  int fd = -1;
   FileSystemFacts facts;
   if (known_device && known != devices_.end()) {
     facts = known->second;
   } else {
-    int at;
-    do at = OpenFolder(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
-    while (at < 0 && errno == EINTR);
-    if (at < 0) return fail(errno);
     facts = FileSystemOf(at);
     if (known_device) devices_.emplace_back(asked_device_, facts);
-    if (!facts.pseudo) {
-      do fd = openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      while (fd < 0 && errno == EINTR);
-    }
-    const int e = errno;
-    close(at);
-    if (fd < 0 && !facts.pseudo) return fail(e);
   }
   if (facts.pseudo) {
     // Made up by the kernel as it is read: never opened, never walked.
+    close(at);
     error->kind = ReadError::Kind::kFailed;
     error->reason = std::string("a system's pseudo file system (") +
                     facts.pseudo + "), not followed";
     return false;
   }
+  int fd;
+  do fd = openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    do fd = OpenFolder(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
+    const int e = errno;
+    close(at);
+    return fail(e);
   }
-  if (fd < 0) return fail(errno);
+  // Kept for the opening of its subfolders.
+  files_->KeepFolder(folder, at);
   DIR* dir = fdopendir(fd);
   if (!dir) {
     const int e = errno;
@@ -312,6 +326,19 @@ bool PosixFolderReader::FindEntries(const std::string& asked,
 
 LinkPlace PosixFolderReader::PlaceOfLink(const std::string& path,
                                          const std::string& tree) {
+  constexpr int kFolderPath = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  // Opens with O_PATH, again when interrupted.
+  auto reach = [](int dir, const char* name, int flags) {
+    int fd;
+    do fd = openat(dir, name, flags);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+  };
+  // What a failed open tells: for want of descriptors, to be asked again;
+  // else `otherwise`.
+  auto failed = [](LinkPlace otherwise) {
+    return Starved(errno) ? LinkPlace::kRetry : otherwise;
+  };
   // The link, from the folder listed last where it lies there.
   int dir = AT_FDCWD;
   std::string name = path;
@@ -326,10 +353,13 @@ LinkPlace PosixFolderReader::PlaceOfLink(const std::string& path,
     return errno == ENAMETOOLONG ? LinkPlace::kOutside : LinkPlace::kNoLink;
   if (!S_ISLNK(st.st_mode)) return LinkPlace::kNoLink;
   if (!tree_known_ || tree != tree_) {
-    const int top = OpenFolder(tree, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    int top;
+    do top = OpenFolder(tree, kFolderPath);
+    while (top < 0 && errno == EINTR);
+    if (top < 0) return failed(LinkPlace::kOutside);
     struct stat top_st;
-    const bool known = top >= 0 && fstat(top, &top_st) == 0;
-    if (top >= 0) close(top);
+    const bool known = fstat(top, &top_st) == 0;
+    close(top);
     if (!known) return LinkPlace::kOutside;
     tree_ = tree;
     tree_id_ = {static_cast<uint64_t>(top_st.st_dev),
@@ -338,20 +368,18 @@ LinkPlace PosixFolderReader::PlaceOfLink(const std::string& path,
   }
   // Where it leads, reached without being opened. A link that leads
   // nowhere reachable leads nowhere: nothing is read through it.
-  int at;
-  do at = openat(dir, name.c_str(), O_PATH | O_CLOEXEC);
-  while (at < 0 && errno == EINTR);
-  if (at < 0) return LinkPlace::kInside;
+  int at = reach(dir, name.c_str(), O_PATH | O_CLOEXEC);
+  if (at < 0) return failed(LinkPlace::kInside);
   struct stat target;
   if (fstat(at, &target) != 0 || !S_ISDIR(target.st_mode)) {
     // Not a folder: the folder that holds it, by its resolved path.
     close(at);
     std::string real;
-    if (!RealPath(path, &real)) return LinkPlace::kOutside;
+    if (!RealPath(path, &real)) return failed(LinkPlace::kOutside);
     const size_t slash = real.rfind('/');
-    at = OpenFolder(slash == 0 ? "/" : real.substr(0, slash),
-                    O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (at < 0) return LinkPlace::kOutside;
+    do at = OpenFolder(slash == 0 ? "/" : real.substr(0, slash), kFolderPath);
+    while (at < 0 && errno == EINTR);
+    if (at < 0) return failed(LinkPlace::kOutside);
   }
   // Up from there, folder by folder, to the root: inside when one of them
   // is the tree's top.
@@ -364,8 +392,11 @@ LinkPlace PosixFolderReader::PlaceOfLink(const std::string& path,
       place = LinkPlace::kInside;
       break;
     }
-    const int up = openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (up < 0) break;
+    const int up = reach(at, "..", kFolderPath);
+    if (up < 0) {
+      place = failed(LinkPlace::kOutside);
+      break;
+    }
     struct stat above;
     const bool root = fstat(up, &above) == 0 && above.st_dev == here.st_dev &&
                       above.st_ino == here.st_ino;
@@ -383,8 +414,23 @@ uint32_t PosixFolderReader::FileAttributes(const std::string& path) {
 
 bool PosixFolderReader::GetFolderId(const std::string& path, FolderId* id) {
   asked_folder_.clear();
-  if (!files_->GetFolderId(path, id)) return false;
-  asked_folder_ = path;
+  if (asked_fd_ >= 0) close(asked_fd_);
+  asked_fd_ = -1;
+  const std::string folder =
+      path.empty() ? "./" : path.back() == '/' ? path : path + '/';
+  const int at = files_->OpenFolderNear(folder);
+  // Without a descriptor to spare, asked by its path.
+  if (at < 0) return files_->GetFolderId(path, id);
+  struct stat st;
+  if (fstat(at, &st) != 0 || !S_ISDIR(st.st_mode)) {
+    close(at);
+    return false;
+  }
+  id->volume = static_cast<uint64_t>(st.st_dev);
+  id->index = static_cast<uint64_t>(st.st_ino);
+  // Kept for the listing that follows.
+  asked_fd_ = at;
+  asked_folder_ = folder;
   asked_device_ = id->volume;
   return true;
 }

@@ -9,10 +9,12 @@
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -24,9 +26,7 @@ extern char** environ;
 
 // --- PosixFileSystem ---------------------------------------------------------
 
-PosixFileSystem::~PosixFileSystem() {
-  if (read_fd_ >= 0) close(read_fd_);
-}
+PosixFileSystem::~PosixFileSystem() { DropReadFolders(); }
 
 uint32_t PosixFileSystem::FileAttributes(const std::string& path) {
   struct stat st;
@@ -50,24 +50,167 @@ bool PosixFileSystem::GetFolderId(const std::string& path, FolderId* id) {
   return true;
 }
 
+namespace {
+
+// How many listed folders are kept open for their subfolders: enough for
+// the walking threads' latest, depth first; none where the process may
+// open few files.
+size_t KeptFolders() {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+  return static_cast<size_t>(std::min<rlim_t>(8, limit.rlim_cur / 128));
+}
+
+}  // namespace
+
+int PosixFileSystem::OpenFolderNear(const std::string& path) {
+  const int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  const size_t end = path.find_last_not_of('/');
+  const size_t slash = end == std::string::npos ? end : path.rfind('/', end);
+  std::shared_ptr<const int> parent;
+  if (slash != std::string::npos && slash > 0) {
+    std::lock_guard<std::mutex> lock(kept_mutex_);
+    for (const KeptFolder& kept : kept_)
+      if (kept.path.size() == slash + 1 &&
+          kept.path.compare(0, slash + 1, path, 0, slash + 1) == 0) {
+        parent = kept.fd;
+        break;
+      }
+  }
+  int fd;
+  if (parent) {
+    const std::string name = path.substr(slash + 1, end - slash);
+    do fd = openat(*parent, name.c_str(), flags);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+  }
+  do fd = OpenFolder(path, flags);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+void PosixFileSystem::KeepFolder(const std::string& path, int fd) {
+  std::shared_ptr<const int> kept(new int(fd), [](const int* p) {
+    close(*p);
+    delete p;
+  });
+  std::lock_guard<std::mutex> lock(kept_mutex_);
+  if (kept_limit_ == ~size_t{0}) kept_limit_ = KeptFolders();
+  if (kept_.size() < kept_limit_) {
+    kept_.push_back({path, std::move(kept)});
+    return;
+  }
+  if (kept_.empty()) return;
+  kept_[kept_next_] = {path, std::move(kept)};
+  kept_next_ = (kept_next_ + 1) % kept_.size();
+}
+
+void PosixFileSystem::ForgetFolders() {
+  std::vector<KeptFolder> gone;
+  std::lock_guard<std::mutex> lock(kept_mutex_);
+  gone.swap(kept_);
+  kept_next_ = 0;
+}
+
 std::unique_ptr<FolderReader> PosixFileSystem::NewFolderReader() {
   return std::make_unique<PosixFolderReader>(this, plain_);
 }
 
+void PosixFileSystem::DropReadFolders() {
+  if (read_fd_ >= 0) close(read_fd_);
+  read_fd_ = -1;
+  read_chain_.clear();
+  read_folder_.clear();
+}
+
 int PosixFileSystem::ReadFolder(const std::string& path, const char** name) {
-  // Files are read in list order, mostly several from one folder: that
-  // folder stays open, so each open looks up one name, not the whole path.
+  // Files are read in list order, mostly several from one folder, then from
+  // a folder above or below it: the folder read last stays open, and the
+  // next one is reached from it, a name at a time, up (by "..", taken only
+  // when it is the very folder that was on the way down) or down; so that
+  // each open looks up a few names, not the whole path.
   *name = path.c_str();
-  size_t slash = path.rfind('/');
+  const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return AT_FDCWD;
-  if (read_folder_.size() != slash + 1 ||
-      path.compare(0, slash + 1, read_folder_) != 0) {
-    if (read_fd_ >= 0) close(read_fd_);
-    read_folder_.assign(path, 0, slash + 1);
-    read_fd_ = OpenFolder(read_folder_, O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const size_t size = slash + 1;  // the folder's part, with its separator
+  if (read_folder_.size() != size || path.compare(0, size, read_folder_) != 0) {
+    const int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    auto identity = [](int fd, FolderId* id) {
+      struct stat st;
+      if (fstat(fd, &st) != 0) return false;
+      *id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+      return true;
+    };
+    const size_t common = static_cast<size_t>(
+        std::mismatch(read_folder_.begin(),
+                      read_folder_.begin() + std::min(read_folder_.size(), size),
+                      path.begin())
+            .first -
+        read_folder_.begin());
+    // Up to the last folder both ways share.
+    while (!read_chain_.empty() && read_chain_.back().first > common) {
+      read_chain_.pop_back();
+      int up = -1;
+      if (!read_chain_.empty() && read_fd_ >= 0) {
+        do up = openat(read_fd_, "..", flags);
+        while (up < 0 && errno == EINTR);
+        FolderId id;
+        if (up >= 0 && !(identity(up, &id) && id == read_chain_.back().second)) {
+          // Another folder above it (the way down went through a link):
+          // the folder by its path.
+          close(up);
+          up = OpenFolderNear(read_folder_.substr(0, read_chain_.back().first));
+          if (up >= 0 && !identity(up, &read_chain_.back().second)) {
+            close(up);
+            up = -1;
+          }
+        }
+      }
+      if (read_fd_ >= 0) close(read_fd_);
+      read_fd_ = up;
+      if (up < 0) read_chain_.clear();
+    }
+    if (read_chain_.empty()) {
+      // Nothing shared: the folder by its path.
+      FolderId id;
+      read_fd_ = OpenFolderNear(path.substr(0, size));
+      if (read_fd_ >= 0 && identity(read_fd_, &id)) {
+        read_chain_.emplace_back(size, id);
+      } else if (read_fd_ >= 0) {
+        close(read_fd_);
+        read_fd_ = -1;
+      }
+    }
+    // Down to it, a name at a time.
+    for (size_t from = read_chain_.empty() ? size : read_chain_.back().first;
+         from < size && read_fd_ >= 0;) {
+      const size_t end = path.find('/', from);
+      if (end == from) {
+        ++from;
+        continue;
+      }
+      const std::string part = path.substr(from, end - from);
+      int next;
+      do next = openat(read_fd_, part.c_str(), flags);
+      while (next < 0 && errno == EINTR);
+      FolderId id;
+      if (next >= 0 && !identity(next, &id)) {
+        close(next);
+        next = -1;
+      }
+      close(read_fd_);
+      read_fd_ = next;
+      if (next < 0) {
+        read_chain_.clear();
+        break;
+      }
+      read_chain_.emplace_back(end + 1, id);
+      from = end + 1;
+    }
+    read_folder_.assign(path, 0, size);
   }
-  if (read_fd_ < 0) return AT_FDCWD;
-  *name += slash + 1;
+  if (read_fd_ < 0) return AT_FDCWD;  // opened by its whole path
+  *name += size;
   return read_fd_;
 }
 
@@ -86,10 +229,8 @@ bool PosixFileSystem::ReadFile(const std::string& path, const ByteSink& sink,
     fd = openat(dir, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0 || errno == EINTR) continue;
     if (!Starved(errno) || attempt == 8) return fail(errno);
-    // Out of descriptors: let the kept folder go, then wait a little.
-    if (read_fd_ >= 0) close(read_fd_);
-    read_fd_ = -1;
-    read_folder_.clear();
+    // Out of descriptors: let the kept folders go, then wait a little.
+    DropReadFolders();
     if (attempt > 0) usleep(1000u << attempt);
   }
   // Only a regular file is read: a device, a pipe or a /proc file met
@@ -238,7 +379,9 @@ bool PosixFileSystem::OutputFolderId(const std::string& path, FolderId* id) {
 
 bool PosixFileSystem::ModifiedTime(const std::string& path, int64_t* seconds) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return false;
+  const char* name;
+  const int dir = ReadFolder(path, &name);
+  if (fstatat(dir, *name ? name : ".", &st, 0) != 0) return false;
   *seconds = static_cast<int64_t>(st.st_mtime);
   return true;
 }

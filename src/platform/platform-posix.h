@@ -12,8 +12,8 @@
 
 #include <cstdint>
 #include <map>
-
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -149,11 +149,15 @@ class PosixFolderReader : public FolderReader {
   bool batched() const { return batch_ != nullptr && !batch_broken_; }
 
  private:
+  void CloseListed();
+
   PosixFileSystem* files_;
   bool plain_;
   DIR* listed_ = nullptr;      // the folder listed last, kept open
   std::string listed_folder_;  // its path, as FindEntries was given it
   bool listed_short_read_ends_ = false;  // ShortReadEnds for it
+  int asked_fd_ = -1;  // the folder last asked for its identity (O_PATH),
+                       // kept for its listing
   // The device of the folder last asked for its identity (the walk asks
   // just before it lists), and the facts of each device met: one statfs
   // per device, not per folder.
@@ -201,6 +205,18 @@ class PosixFileSystem : public FileSystem {
                       const ByteSink& sink) override;
   bool OutputFolderId(const std::string& path, FolderId* id) override;
   bool ModifiedTime(const std::string& path, int64_t* seconds) override;
+  /// Opens the folder `path` (ending with '/') with O_PATH: by its one
+  /// last name from its parent where a recent listing kept the parent
+  /// open (so a deep tree costs no whole-path lookup a folder), else by
+  /// the whole path. Gives the descriptor, or -1 with errno.
+  int OpenFolderNear(const std::string& path);
+  /// Keeps `fd` (an O_PATH descriptor of the folder `path`, ending with
+  /// '/'), for the opening of its subfolders; the oldest kept is let go.
+  /// Takes `fd` over.
+  void KeepFolder(const std::string& path, int fd);
+  /// Lets go of every folder kept: called when descriptors run short.
+  void ForgetFolders();
+
   /// A hive file; there is no live registry here.
   std::unique_ptr<Registry> OpenRegistry(const std::string& hive,
                                          std::string* error) override {
@@ -223,13 +239,29 @@ class PosixFileSystem : public FileSystem {
  private:
   /// The folder descriptor to read `path` from, and the name to use with
   /// it: the folder of the file read last, kept open, when `path` lies in
-  /// it (opening it when it does not).
+  /// it (else opened from a folder kept on its way); AT_FDCWD with the
+  /// whole path when it cannot be opened so.
   int ReadFolder(const std::string& path, const char** name);
+  /// Lets go of every folder ReadFolder kept.
+  void DropReadFolders();
 
   bool plain_;
-  // The folder of the file read last, kept open for the next read.
-  int read_fd_ = -1;
+  // The folder of the file read last, kept open for the next reads, and
+  // the folders on the way down to it from the one opened by its path:
+  // each by the size of its path (with its separator) and its identity.
   std::string read_folder_;
+  int read_fd_ = -1;
+  std::vector<std::pair<size_t, FolderId>> read_chain_;
+  // The folders the walking threads listed last (KeepFolder), shared by
+  // them: a descriptor is closed when its last user lets it go.
+  struct KeptFolder {
+    std::string path;
+    std::shared_ptr<const int> fd;
+  };
+  std::mutex kept_mutex_;
+  std::vector<KeptFolder> kept_;
+  size_t kept_next_ = 0;  // the slot replaced next
+  size_t kept_limit_ = ~size_t{0};  // how many are kept; unset
 };
 
 /// True when `folder` is one of the system's program folders (below /usr,

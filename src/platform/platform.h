@@ -98,6 +98,8 @@ enum class LinkPlace {
   kNoLink,   ///< the entry is no link (or is gone)
   kInside,   ///< it leads into the tree (links resolved), or to nothing
   kOutside,  ///< it leads out of the tree, or where cannot be told
+  kRetry,    ///< the process ran out of descriptors: ask again when fewer
+             ///< are open
 };
 
 /// Why a folder or a file could not be read, in the system's own words.
