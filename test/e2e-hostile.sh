@@ -184,6 +184,20 @@ case=dev-fd
 run -o /dev/fd/1 "$t"
 [ "$status" = 0 ] || fail "status $status"
 grep -q 'HREF="http://o/"' "$work/out" || fail "no page through /dev/fd/1"
+# A descriptor the caller never gave (the lock's, or /dev/null put on a
+# closed standard output): refused, nothing walked or written.
+case=fd-not-given
+run -o /dev/fd/7 "$t"
+[ "$status" = 2 ] || fail "/dev/fd/7: status $status"
+grep -qxF "dezivoz: cannot write '/dev/fd/7': descriptor 7 was not open when the program started" "$work/err" ||
+  fail "/dev/fd/7: $(cat "$work/err")"
+[ -s "$work/run/dezivoz.lock" ] && fail "/dev/fd/7: the page went into the lock file"
+(cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
+   timeout 60 "$program" --no-window -o - "$t" >&- 2> "$work/err")
+status=$?
+[ "$status" = 2 ] || fail "-o - closed: status $status"
+grep -qxF "dezivoz: cannot write standard output: descriptor 1 was not open when the program started" "$work/err" ||
+  fail "-o - closed: $(cat "$work/err")"
 case=closed-descriptors
 : > "$work/run/dezivoz.lock"
 (cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \

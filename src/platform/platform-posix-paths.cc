@@ -203,12 +203,21 @@ int OutputDescriptor(const std::string& path) {
   return -1;
 }
 
-void OpenStandardDescriptors() {
+unsigned OpenStandardDescriptors() {
+  unsigned closed = 0;
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    closed |= 1u << fd;
     // The lowest free number is the one just found closed.
     const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
     if (opened >= 0 && opened != fd) close(opened);
   }
+  return closed;
+}
+
+bool GivenAtStart(int fd, unsigned closed) {
+  if (fd < 0) return false;
+  if (fd <= 2) return (closed & (1u << fd)) == 0;
+  return fcntl(fd, F_GETFD) != -1;
 }
 

@@ -275,8 +275,15 @@ bool SystemFolder(const std::string& folder);
 int OutputDescriptor(const std::string& path);
 
 /// Opens /dev/null on those of the descriptors 0 to 2 that are closed, so
-/// that no file the program opens takes their place.
-void OpenStandardDescriptors();
+/// that no file the program opens takes their place. Returns which were
+/// closed: bit N for descriptor N.
+unsigned OpenStandardDescriptors();
+
+/// True when the descriptor `fd` was open when the program started, by
+/// `closed` (what OpenStandardDescriptors returned, called first thing):
+/// for 0 to 2, not among them; for any other, open now, as nothing the
+/// program opens before it reads its command line lies beyond 2.
+bool GivenAtStart(int fd, unsigned closed);
 
 /// The system's words for the error `error` (an errno value).
 std::string ErrorText(int error);

@@ -133,6 +133,22 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   return line;
 }
 
+void RefuseOutputNotGiven(CommandLine* line, int descriptor, bool given) {
+  if (line->action != CommandLine::Action::kRun || descriptor < 0 || given)
+    return;
+  const std::string& output = line->options.output;
+  text::Message refused("cannot write ");
+  if (output == "-")
+    refused << "standard output";
+  else
+    refused.Name(output);
+  refused << ": descriptor ";
+  const std::string number = std::to_string(descriptor);
+  refused.Reason(number);
+  refused << " was not open when the program started";
+  *line = Refuse(refused);
+}
+
 std::string UsageText() {
   return "Usage: dezivoz [OPTION]... [FOLDER]\n"
          "Writes every Internet Shortcut below FOLDER (by default\n"

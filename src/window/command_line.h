@@ -37,6 +37,13 @@ std::string VersionText();
 /// the links they may follow decide where they lead.
 std::string AbsolutePath(const std::string& path);
 
+/// Refuses `line` (kError) when its output names a descriptor that the
+/// caller did not give: `descriptor` is the one it names (-1 when it names
+/// a file of its own), `given` whether it was open when the program
+/// started (a standard descriptor closed then and opened on /dev/null by
+/// the program is not given).
+void RefuseOutputNotGiven(CommandLine* line, int descriptor, bool given);
+
 /// Acts on a command line that ends the program before any run: prints
 /// the usage, the version or the error. Returns the exit status, or -1
 /// when the program is to run.

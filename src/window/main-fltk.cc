@@ -10,8 +10,11 @@
 #include "window/window-fltk.h"
 
 int main(int argc, char** argv) {
-  OpenStandardDescriptors();
-  const CommandLine line = ParseCommandLine(argc, argv);
+  const unsigned closed = OpenStandardDescriptors();
+  CommandLine line = ParseCommandLine(argc, argv);
+  // A page written into a descriptor only into one the caller gave.
+  const int descriptor = OutputDescriptor(line.options.output);
+  RefuseOutputNotGiven(&line, descriptor, GivenAtStart(descriptor, closed));
   const int answered = AnswerCommandLine(line);
   if (answered >= 0) return answered;
   if (line.no_window || !MainWindow::OpenDisplay())

@@ -5,8 +5,11 @@
 #include "window/headless.h"
 
 int main(int argc, char** argv) {
-  OpenStandardDescriptors();
-  const CommandLine line = ParseCommandLine(argc, argv);
+  const unsigned closed = OpenStandardDescriptors();
+  CommandLine line = ParseCommandLine(argc, argv);
+  // A page written into a descriptor only into one the caller gave.
+  const int descriptor = OutputDescriptor(line.options.output);
+  RefuseOutputNotGiven(&line, descriptor, GivenAtStart(descriptor, closed));
   const int answered = AnswerCommandLine(line);
   if (answered >= 0) return answered;
 #ifdef DEZIVOZ_PLAIN_CALLS
