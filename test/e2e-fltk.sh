@@ -178,6 +178,34 @@ case=
 wait_end "$pid" 5
 [ $? = 0 ] || fail "the close box did not end the program"
 
+# --- A settings file that is a pipe or a link: no hang, nothing written through --
+for kind in fifo device; do
+  case=settings-$kind
+  export XDG_CONFIG_HOME=$work/config-$kind
+  mkdir -p "$XDG_CONFIG_HOME/dezivoz"
+  conf=$XDG_CONFIG_HOME/dezivoz/dezivoz.conf
+  if [ "$kind" = fifo ]; then mkfifo "$conf"; else ln -s /dev/null "$conf"; fi
+  rm -f "$work/window/mylinks.html"
+  "$work/window/dezivoz" "$fav" > /dev/null 2>&1 &
+  pid=$!
+  track "$pid"
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Dezivoz v\.1\.0$' | head -n 1)
+  [ -n "$wid" ] || fail "no window"
+  for _ in $(seq 50); do [ -f "$work/window/mylinks.html" ] && break; sleep 0.1; done
+  [ -f "$work/window/mylinks.html" ] || fail "no page"
+  xdotool windowactivate --sync "$wid" 2>/dev/null
+  xdotool key --window "$wid" --clearmodifiers ctrl+q
+  wait_end "$pid" 5
+  [ $? = 0 ] || fail "the window did not end on Ctrl+Q"
+  if [ "$kind" = fifo ]; then
+    [ -p "$conf" ] || fail "the pipe was replaced"
+  else
+    [ -L "$conf" ] || fail "the link was replaced"
+  fi
+  unset XDG_CONFIG_HOME
+done
+case=
+
 # --- Under a window manager, a second start brings the window to the front --
 case=raise
 if command -v openbox > /dev/null && command -v xmessage > /dev/null; then

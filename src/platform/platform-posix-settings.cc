@@ -2,12 +2,16 @@
 // configuration folder ($XDG_CONFIG_HOME/dezivoz/dezivoz.conf), written
 // whole or not at all.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
 #include "platform/platform-posix.h"
+#include "platform/platform-posix-paths.h"
 
 namespace {
 
@@ -82,24 +86,60 @@ std::string PosixFileSystem::SettingsPath() {
 
 namespace {
 
-std::map<std::string, std::string> ReadSettings(PosixFileSystem* files,
-                                                const std::string& path) {
+// The settings file, opened for reading only when it is a regular file of
+// this user: never through a link, never blocking on a pipe. Gives the
+// descriptor, or -1 (nothing there, or nothing of this user's).
+int OpenOwnFile(const std::string& path) {
+  int fd;
+  do fd = open(path.c_str(),
+               O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::map<std::string, std::string> ReadSettings(const std::string& path) {
+  if (path.empty()) return {};
+  const int fd = OpenOwnFile(path);
+  if (fd < 0) return {};
   std::string text;
-  if (path.empty() ||
-      !files->ReadFile(path,
-                       [&text](const char* d, size_t n) {
-                         text.append(d, std::min(n, kMaxSettings - text.size()));
-                         return text.size() < kMaxSettings;
-                       },
-                       nullptr))
-    return {};
-  return ParseSettings(text);
+  const int failed = ReadInto(fd, [&text](const char* d, size_t n) {
+    text.append(d, std::min(n, kMaxSettings - text.size()));
+    return text.size() < kMaxSettings;
+  });
+  close(fd);
+  return failed ? std::map<std::string, std::string>() : ParseSettings(text);
+}
+
+// Writes `text` as the whole settings file `path`, private to the user
+// (0600 whatever the umask): a new file beside it, flushed and renamed over
+// it. Nothing is written where something other than a regular file of
+// this user stands (a link, a pipe, a device, another user's file).
+bool WriteSettings(const std::string& path, const std::string& text) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 &&
+      (!S_ISREG(st.st_mode) || st.st_uid != geteuid()))
+    return false;
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkostemp(&temp[0], O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = fchmod(fd, 0600) == 0 && WriteAll(fd, text.data(), text.size()) == 0 &&
+            fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  ok = ok && rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) unlink(temp.c_str());
+  return ok;
 }
 
 }  // namespace
 
 std::string PosixFileSystem::Setting(const std::string& name) {
-  const auto settings = ReadSettings(this, SettingsPath());
+  const auto settings = ReadSettings(SettingsPath());
   const auto found = settings.find(name);
   return found == settings.end() ? std::string() : found->second;
 }
@@ -108,7 +148,7 @@ bool PosixFileSystem::KeepSetting(const std::string& name,
                                   const std::string& value) {
   const std::string path = SettingsPath();
   if (path.empty()) return false;
-  auto settings = ReadSettings(this, path);
+  auto settings = ReadSettings(path);
   if (settings.count(name) && settings[name] == value) return true;
   settings[name] = value;
   // Its folders, the program's own private to the user.
@@ -118,5 +158,5 @@ bool PosixFileSystem::KeepSetting(const std::string& name,
     return false;
   if (mkdir(path.substr(0, own).c_str(), 0700) != 0 && errno != EEXIST)
     return false;
-  return WriteFileAtomic(path, SettingsText(settings));
+  return WriteSettings(path, SettingsText(settings));
 }

@@ -441,6 +441,40 @@ TEST_F(PosixTest, SettingsAreKeptInAPrivateKeyFile) {
   struct stat st;
   ASSERT_EQ(0, stat((root + "/config/dezivoz").c_str(), &st));
   EXPECT_EQ(0700u, st.st_mode & 0777);
+  // The file itself is the user's alone, whatever its folder and the umask.
+  ASSERT_EQ(0, chmod((root + "/config/dezivoz").c_str(), 0755));
+  const mode_t mask = umask(0);
+  EXPECT_TRUE(platform->KeepSetting("other", "2"));
+  umask(mask);
+  ASSERT_EQ(0, stat((root + "/config/dezivoz/dezivoz.conf").c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 0777);
+  // Anything but a regular file there is neither read nor written through:
+  // a pipe (no hang), a link to a device, a link to a file.
+  const std::string conf = root + "/config/dezivoz/dezivoz.conf";
+  Write("elsewhere.conf", "[Dezivoz]\nlast-folder=/from-a-link\n");
+  for (const std::string& target :
+       {std::string("fifo"), std::string("/dev/null"),
+        root + "/elsewhere.conf"}) {
+    ASSERT_EQ(0, unlink(conf.c_str()));
+    if (target == "fifo")
+      ASSERT_EQ(0, mkfifo(conf.c_str(), 0600));
+    else
+      ASSERT_EQ(0, symlink(target.c_str(), conf.c_str()));
+    EXPECT_EQ("", platform->Setting("last-folder")) << target;
+    EXPECT_FALSE(platform->KeepSetting("last-folder", "/y")) << target;
+    ASSERT_EQ(0, lstat(conf.c_str(), &st));
+    EXPECT_FALSE(S_ISREG(st.st_mode)) << target;
+  }
+  EXPECT_EQ("[Dezivoz]\nlast-folder=/from-a-link\n", Read("elsewhere.conf"));
+  // Another user's file there (where this user may make one).
+  ASSERT_EQ(0, unlink(conf.c_str()));
+  Write("config/dezivoz/dezivoz.conf", "[Dezivoz]\nlast-folder=/theirs\n");
+  if (chown(conf.c_str(), geteuid() + 1, static_cast<gid_t>(-1)) == 0) {
+    EXPECT_EQ("", platform->Setting("last-folder"));
+    EXPECT_FALSE(platform->KeepSetting("last-folder", "/y"));
+    EXPECT_EQ("[Dezivoz]\nlast-folder=/theirs\n",
+              Read("config/dezivoz/dezivoz.conf"));
+  }
   // Where it cannot be written, it says so and keeps nothing.
   Write("blocked", "a file where the folder would be");
   setenv("XDG_CONFIG_HOME", (root + "/blocked").c_str(), 1);
