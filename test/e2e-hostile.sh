@@ -138,6 +138,44 @@ grep -E 'open(at)?\(.*"/(proc|sys)/' "$work/trace" | grep -v O_PATH |
   grep -vE '"/proc/self/fd/[0-9]+"|"/sys/devices/system/cpu/online"' &&
   fail "something below /proc or /sys was opened"
 
+# --- A fault during the write leaves no temporary file ------------------------
+# A file size limit ends the program with SIGXFSZ in the middle of the
+# page: the old page stays, nothing beside it.
+tree fault
+for i in $(seq 1 200); do url "$t/s$i.url" "http://site$i.example/"; done
+mkdir -p "$work/faulted"
+echo old > "$work/faulted/page.html"
+(cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
+   timeout 60 prlimit --fsize=2000 "$program" --no-window -o "$work/faulted/page.html" "$t" \
+   > "$work/out" 2> "$work/err")
+status=$?
+[ "$status" -gt 128 ] || fail "status $status, not ended by the limit"
+[ "$(cat "$work/faulted/page.html")" = old ] || fail "the old page was changed"
+[ "$(ls -A "$work/faulted")" = page.html ] || fail "left beside it: $(ls -A "$work/faulted")"
+
+# --- A hive that can change while it is read ------------------------------------
+# Copied whole into the program's own memory before the library maps it: no
+# mapping of the file itself (strace -y names each mapping's file), so a
+# truncation cannot end the run with SIGBUS.
+tree hive
+mkdir -p "$t/Favorites/Sub"
+url "$t/Favorites/a.url" http://a/
+url "$t/Favorites/Sub/b.url" http://b/
+order_key='Software\Microsoft\Windows\CurrentVersion\Explorer\MenuOrder\Favorites'
+python3 "$(dirname "$0")/make-hive.py" "$t/NTUSER.DAT" \
+  "$order_key" Order order 'Sub|a.url' || fail "no hive made"
+(cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
+   ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+   timeout 60 strace -f -y -qq -o "$work/trace" -e trace=mmap \
+   "$program" --no-window --format=netscape -o "$page" "$t/Favorites" > "$work/out" 2> "$work/err")
+status=$?
+expect 0 "$created"
+grep -q 'NTUSER' "$work/trace" && fail "the hive file was mapped: $(grep NTUSER "$work/trace")"
+grep -q 'dezivoz-hive' "$work/trace" || fail "the hive was not read from memory"
+# The owner's order came through: Sub before a.
+[ "$(grep -o '>Sub</H3>\|>a</A>' "$page" | head -n 1)" = '>Sub</H3>' ] ||
+  fail "the order was not read: $(cat "$page")"
+
 # --- Nothing from outside the tree ---------------------------------------------
 tree icons
 mkdir -p "$work/outside" "$t/Favorites/sub-real"

@@ -34,6 +34,11 @@ int WriteInto(int fd, const TextSource& source) {
 char temp_page[PATH_MAX];
 volatile sig_atomic_t temp_page_made = 0;
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// And the faults that end it (a file mapped by a library and cut short, a
+// file size limit), which cannot be held back.
+constexpr int kGuardedSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,
+                                   SIGBUS,  SIGSEGV, SIGFPE,  SIGILL,
+                                   SIGABRT, SIGXFSZ, SIGXCPU, SIGSYS};
 
 void RemoveTempPageAndEnd(int signal_number) {
   if (temp_page_made) unlink(temp_page);
@@ -68,20 +73,20 @@ class TempPageGuard {
     act.sa_handler = RemoveTempPageAndEnd;
     sigemptyset(&act.sa_mask);
     for (size_t i = 0; i < kCount; ++i) {
-      sigaction(kEndingSignals[i], nullptr, &old_[i]);
+      sigaction(kGuardedSignals[i], nullptr, &old_[i]);
       if (old_[i].sa_handler == SIG_DFL)
-        sigaction(kEndingSignals[i], &act, nullptr);
+        sigaction(kGuardedSignals[i], &act, nullptr);
     }
   }
   // Call with the signals held: the page has been renamed or removed.
   ~TempPageGuard() {
     temp_page_made = 0;
     for (size_t i = 0; i < kCount; ++i)
-      sigaction(kEndingSignals[i], &old_[i], nullptr);
+      sigaction(kGuardedSignals[i], &old_[i], nullptr);
   }
 
  private:
-  static constexpr size_t kCount = sizeof kEndingSignals / sizeof(int);
+  static constexpr size_t kCount = sizeof kGuardedSignals / sizeof(int);
   struct sigaction old_[kCount];
 };
 

@@ -1,21 +1,63 @@
 // A profile's registry hive file (NTUSER.DAT), read with libhivex: never
-// written, opened only as a regular file.
+// written, opened only as a regular file, and copied whole into memory the
+// program owns before the library sees it, so that no change to the file
+// while it is read can end the run (the library maps what it opens).
 
 #include <fcntl.h>
 #include <hivex.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/platform-posix.h"
 
 namespace {
 
-// Larger than any profile's hive ever grows.
-constexpr off_t kMaxHive = off_t{1} << 30;
+// Larger than any profile's hive ever grows (they are 1 to 100 MB).
+constexpr off_t kMaxHive = off_t{256} << 20;
+
+// Copies what is left of the open hive file `fd` into a new sealed memory
+// file, whose size and bytes can no longer change. Gives its descriptor, or
+// -1 with errno (EFBIG: it grew past kMaxHive meanwhile).
+int CopyIntoMemory(int fd) {
+  const int copy = memfd_create("dezivoz-hive", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (copy < 0) return -1;
+  std::unique_ptr<char[]> buffer(new char[1 << 20]);
+  off_t copied = 0;
+  int e = 0;
+  for (;;) {
+    const ssize_t n = read(fd, buffer.get(), 1 << 20);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) e = errno;
+    if (n <= 0) break;
+    copied += n;
+    if (copied > kMaxHive) {
+      e = EFBIG;
+      break;
+    }
+    for (ssize_t at = 0; at < n && e == 0;) {
+      const ssize_t w = write(copy, buffer.get() + at, static_cast<size_t>(n - at));
+      if (w < 0 && errno != EINTR) e = errno;
+      if (w > 0) at += w;
+    }
+    if (e) break;
+  }
+  if (e == 0 && fcntl(copy, F_ADD_SEALS,
+                      F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE |
+                          F_SEAL_SEAL) != 0)
+    e = errno;
+  if (e != 0) {
+    close(copy);
+    errno = e;
+    return -1;
+  }
+  return copy;
+}
 
 class HiveRegistry : public Registry {
  public:
@@ -52,7 +94,7 @@ class HiveRegistry : public Registry {
 std::unique_ptr<Registry> OpenHiveFile(const std::string& path,
                                        std::string* error) {
   // Opened here first, so that only a regular file is ever read (a FIFO
-  // would never answer); the library then opens that very file again.
+  // would never answer); the library then opens the copy of it.
   const int fd =
       open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
@@ -67,10 +109,18 @@ std::unique_ptr<Registry> OpenHiveFile(const std::string& path,
     close(fd);
     return nullptr;
   }
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const int copy = CopyIntoMemory(fd);
+  const int copy_error = errno;
+  close(fd);
+  if (copy < 0) {
+    *error = copy_error == EFBIG ? "larger than any registry hive"
+                                 : strerror(copy_error);
+    return nullptr;
+  }
+  const std::string self = "/proc/self/fd/" + std::to_string(copy);
   hive_h* hive = hivex_open(self.c_str(), 0);
   const int open_error = errno;
-  close(fd);
+  close(copy);
   if (!hive) {
     *error = open_error == ENOTSUP || open_error == EINVAL
                  ? "not a registry hive"
