@@ -79,6 +79,8 @@ if(WIN32)
   include(cmake/windows-tests.cmake OPTIONAL)
 else()
   add_test(NAME unit COMMAND dezivoz_tests)
+  # Ten to twenty seconds as a rule: a walk that escapes its tree fails fast.
+  set_tests_properties(unit PROPERTIES TIMEOUT 120)
   add_test(NAME e2e-headless
            COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-headless.sh $<TARGET_FILE:dezivoz>)
   add_test(NAME e2e-headless-plain

@@ -192,10 +192,12 @@ class FakeShell : public Shell {
   bool HasWindow() const override { return has_window; }
   bool takes_folders = false;  // a running copy takes a folder handed over
   std::vector<std::string> handed;
-  bool HandFolderOver(const std::string& folder) override {
+  bool HandFolderOver(const std::string& folder, std::string* why) override {
     handed.push_back(folder);
+    *why = takes_folders ? "" : hand_over_refused;
     return takes_folders;
   }
+  std::string hand_over_refused;  // why a folder is not taken
   bool previous_instance = false;
   int version_major = 1, version_minor = 0;
   std::function<void()> during_events;  // what the user does while events

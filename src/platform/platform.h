@@ -407,8 +407,12 @@ class Shell {
   virtual bool ChooseFolder(std::string* /*folder*/) { return false; }
   /// Hands `folder` to the copy of the program already running, whose
   /// window walks it. Returns true when that copy took it; false where
-  /// there is no window to take it (here).
-  virtual bool HandFolderOver(const std::string& /*folder*/) { return false; }
+  /// there is no window to take it (here, `why` then empty) or it did not
+  /// take it (`why` says why).
+  virtual bool HandFolderOver(const std::string& /*folder*/, std::string* why) {
+    why->clear();
+    return false;
+  }
   /// True when a user sees a window: the run may lead on (a hint, the
   /// chooser) and remember the folder it walked. False for a command line
   /// (here).

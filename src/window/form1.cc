@@ -101,12 +101,22 @@ void Form1::Form_Initialize() {
   if (shell_->PreviousInstance()) {
     // Nothing is shown. A folder asked for goes to the running copy's
     // window where it can take it; a command line is told what was done.
-    if (!options_.folder.empty() && shell_->HandFolderOver(options_.folder)) {
+    std::string why;
+    if (!options_.folder.empty() &&
+        shell_->HandFolderOver(options_.folder, &why)) {
       outcome_ = {Outcome::Kind::kHandedOver, options_.folder};
       shell_->ReportProblem(
           text::Message("another copy of the program is running: ")
               .Name(options_.folder)
           << " was handed to it");
+    } else if (!why.empty()) {
+      outcome_ = {Outcome::Kind::kAnotherCopy, ""};
+      shell_->ReportProblem(
+          (text::Message("another copy of the program is running: ")
+               .Name(options_.folder)
+           << " could not be handed to it (")
+              .Reason(why)
+          << "): nothing was read or written");
     } else {
       outcome_ = {Outcome::Kind::kAnotherCopy, ""};
       shell_->ReportProblem(

@@ -99,20 +99,34 @@ TEST_F(Form1Test, SecondInstanceEndsBeforeAnything) {
   EXPECT_TRUE(fake.handed.empty()) << "no folder was asked for";
 
   // A folder asked for goes to the running copy where it takes it; where
-  // it cannot, the second copy ends as before.
-  for (bool takes : {true, false}) {
+  // there is none to take it, the second copy ends as before; where it did
+  // not take it, the second copy says why.
+  const struct {
+    bool takes;
+    const char* refused;
+    const char* said;
+  } cases[] = {
+      {true, "",
+       "problem: another copy of the program is running: 'E:\\Fav' was "
+       "handed to it"},
+      {false, "",
+       "problem: another copy of the program is running: nothing was read "
+       "or written"},
+      {false, "it did not take it within a second",
+       "problem: another copy of the program is running: 'E:\\Fav' could "
+       "not be handed to it (it did not take it within a second): nothing "
+       "was read or written"},
+  };
+  for (const auto& c : cases) {
     FakePlatform f;
     f.previous_instance = true;
-    f.takes_folders = takes;
+    f.takes_folders = c.takes;
+    f.hand_over_refused = c.refused;
     Form1 second(&f, &f, {"E:\\Fav", "", RunOptions::Format::kPage});
     second.Form_Initialize();
     EXPECT_EQ(std::vector<std::string>{"E:\\Fav"}, f.handed);
-    EXPECT_EQ(takes ? kExitWritten : kExitRunning, second.exit_status());
-    EXPECT_EQ(takes ? "problem: another copy of the program is running: "
-                      "'E:\\Fav' was handed to it"
-                    : "problem: another copy of the program is running: "
-                      "nothing was read or written",
-              f.events[0]);
+    EXPECT_EQ(c.takes ? kExitWritten : kExitRunning, second.exit_status());
+    EXPECT_EQ(c.said, f.events[0]);
     EXPECT_EQ(0, f.find_calls);
   }
 }

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -129,80 +130,161 @@ std::chrono::steady_clock::time_point InASecond() {
 
 }  // namespace
 
-int ListenForFolders() {
+HandoverServer::~HandoverServer() {
+  while (!heard_.empty()) Close(heard_.size() - 1);
+  if (listener_ < 0) return;
+  unwatch_(listener_);
+  close(listener_);
+  const std::string path = HandoverSocketPath();
+  if (!path.empty()) unlink(path.c_str());
+}
+
+bool HandoverServer::Listen(std::string* error) {
   sockaddr_un address;
-  if (!SocketAddress(&address)) return -1;
+  if (InstanceLockPath().empty()) {
+    *error = "no folder of this user's alone to put its socket in";
+    return false;
+  }
+  if (!SocketAddress(&address)) {
+    *error = "the path of its socket is too long for a socket's name";
+    return false;
+  }
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    *error = ErrorText(errno);
+    return false;
+  }
   // The lock is this copy's: a socket left by a copy that ended is stale.
-  unlink(address.sun_path);
+  // Anything else in its place is left as it is.
+  struct stat st;
+  if (lstat(address.sun_path, &st) == 0 && S_ISSOCK(st.st_mode))
+    unlink(address.sun_path);
   const mode_t mask = umask(077);
   const bool bound =
       bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  const int e = errno;
   umask(mask);
-  if (!bound || listen(fd, 4) != 0) {
+  if (!bound || listen(fd, static_cast<int>(kMaxHeard)) != 0) {
+    *error = text::Message("cannot make ")
+                 .Name(address.sun_path)
+                 .Append(text::Message(": "))
+                 .Reason(ErrorText(bound ? errno : e))
+                 .str();
     close(fd);
-    return -1;
+    return false;
   }
-  return fd;
+  listener_ = fd;
+  watch_(listener_);
+  return true;
 }
 
-bool TakeHandedFolder(int listener, std::string* folder) {
-  const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-  if (fd < 0) return false;
-  // Only this user's own copies are heard.
-  ucred peer;
-  socklen_t size = sizeof peer;
-  bool taken = getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-               peer.uid == geteuid();
-  std::string text;
+void HandoverServer::Close(size_t k) {
+  unwatch_(heard_[k].fd);
+  close(heard_[k].fd);
+  heard_.erase(heard_.begin() + static_cast<std::ptrdiff_t>(k));
+}
+
+bool HandoverServer::Readable(int fd, std::string* folder) {
+  if (fd == listener_) {
+    // Every connection waiting, of this user's own programs: heard, the
+    // one heard longest let go to make room (a copy handing a folder over
+    // sends it at once: it is read before it could be the oldest).
+    for (;;) {
+      const int c = accept4(listener_, nullptr, nullptr,
+                            SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (c < 0 && errno == EINTR) continue;
+      if (c < 0) break;
+      ucred peer;
+      socklen_t size = sizeof peer;
+      if (getsockopt(c, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+          peer.uid != geteuid()) {
+        close(c);
+        continue;
+      }
+      if (heard_.size() >= kMaxHeard) Close(0);
+      heard_.push_back({c, InASecond(), std::string()});
+      watch_(c);
+    }
+    return false;
+  }
+  const auto at = std::find_if(heard_.begin(), heard_.end(),
+                               [fd](const Heard& h) { return h.fd == fd; });
+  if (at == heard_.end()) return false;
+  const size_t k = static_cast<size_t>(at - heard_.begin());
+  std::string& text = heard_[k].text;
   char buffer[4096];
-  const auto deadline = InASecond();
-  while (taken && Ready(fd, POLLIN, deadline)) {
+  for (;;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+    if (n <= 0) break;  // the end, before a whole folder: not taken
     text.append(buffer, static_cast<size_t>(n));
-    if (text.size() > kMaxHanded) break;
-    if (text.back() == '\0') break;
+    if (text.size() > kMaxHanded || text.find('\0') != std::string::npos)
+      break;
   }
   // One absolute path, ended by its NUL.
-  taken = taken && !text.empty() && text.size() <= kMaxHanded &&
-          text.back() == '\0' && text.find('\0') == text.size() - 1 &&
-          text[0] == '/';
+  const bool taken = !text.empty() && text.size() <= kMaxHanded &&
+                     text.back() == '\0' &&
+                     text.find('\0') == text.size() - 1 && text[0] == '/';
   if (taken) {
-    text.pop_back();
-    *folder = text;
+    folder->assign(text, 0, text.size() - 1);
     const char ok[] = "ok\n";
-    if (write(fd, ok, sizeof ok - 1) < 0) {
+    if (send(fd, ok, sizeof ok - 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0) {
       // The sender learns nothing more; the folder is still walked.
     }
   }
-  close(fd);
+  Close(k);
   return taken;
 }
 
-bool HandFolderToRunningCopy(const std::string& folder) {
+size_t HandoverServer::Expire() {
+  const auto now = std::chrono::steady_clock::now();
+  for (size_t k = heard_.size(); k-- > 0;)
+    if (heard_[k].deadline <= now) Close(k);
+  return heard_.size();
+}
+
+bool HandFolderToRunningCopy(const std::string& folder, std::string* error) {
   sockaddr_un address;
   if (folder.empty() || folder[0] != '/' || folder.size() >= kMaxHanded ||
-      folder.find('\0') != std::string::npos || !SocketAddress(&address))
+      folder.find('\0') != std::string::npos) {
+    *error = "not one absolute path";
     return false;
+  }
+  if (!SocketAddress(&address)) {
+    *error = "it has no socket to take it on";
+    return false;
+  }
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    *error = ErrorText(errno);
+    return false;
+  }
   bool sent =
       connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  if (!sent)
+    *error = text::Message("it does not answer on ")
+                 .Name(address.sun_path)
+                 .Append(text::Message(": "))
+                 .Reason(ErrorText(errno))
+                 .str();
   const std::string message = folder + '\0';
   for (size_t at = 0; sent && at < message.size();) {
     const ssize_t n = send(fd, message.data() + at, message.size() - at,
                            MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) sent = false;
-    else at += static_cast<size_t>(n);
+    if (n <= 0) {
+      sent = false;
+      *error = ErrorText(errno);
+    } else {
+      at += static_cast<size_t>(n);
+    }
   }
   char answer[3] = {};
   const bool taken = sent && Ready(fd, POLLIN, InASecond()) &&
                      read(fd, answer, sizeof answer) == 3 &&
                      std::string(answer, 3) == "ok\n";
+  if (sent && !taken) *error = "it did not take it within a second";
   close(fd);
   return taken;
 }

@@ -5,7 +5,10 @@
 #ifndef DEZIVOZ_WINDOW_SHELL_POSIX_H_
 #define DEZIVOZ_WINDOW_SHELL_POSIX_H_
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -43,19 +46,57 @@ bool AnotherInstanceRunning();
 /// there is no lock.
 std::string HandoverSocketPath();
 
-/// For the copy that holds the lock: listens on HandoverSocketPath (made
-/// only this user's). Returns the listening descriptor, or -1.
-int ListenForFolders();
+/// The running copy's side of the handover: the socket on
+/// HandoverSocketPath (only this user's) and the connections being heard,
+/// none of them ever waited on, so the window's events go on whatever a
+/// peer does. Each connection has one second to give one folder (an
+/// absolute path ended by a NUL, at most 64 KiB); at most kMaxHeard are
+/// heard at once, the one heard longest let go for a new one. Only this
+/// user's own programs are heard.
+class HandoverServer {
+ public:
+  static constexpr size_t kMaxHeard = 16;
+  /// `watch` and `unwatch` start and stop the watching of a descriptor for
+  /// reading (the window's event loop); `unwatch` is called before it is
+  /// closed.
+  HandoverServer(std::function<void(int)> watch,
+                 std::function<void(int)> unwatch)
+      : watch_(std::move(watch)), unwatch_(std::move(unwatch)) {}
+  /// Stops listening and removes the socket.
+  ~HandoverServer();
+  HandoverServer(const HandoverServer&) = delete;
+  HandoverServer& operator=(const HandoverServer&) = delete;
 
-/// For the running copy, when the listening descriptor `listener` is
-/// readable: takes one folder handed over (an absolute path, at most 64 KiB,
-/// all given within one second, however the peer trickles it). Returns
-/// true with it in `folder`.
-bool TakeHandedFolder(int listener, std::string* folder);
+  /// Listens. Returns false, with why in `error`, when the socket cannot be
+  /// made (no private folder for it, a path too long for a socket's name,
+  /// something else in its place).
+  bool Listen(std::string* error);
+
+  /// Handles `fd` (the socket or a connection) being readable: takes the
+  /// connections waiting, or what a connection sent. Returns true with
+  /// `folder` when a connection has given a whole one (it is then told).
+  bool Readable(int fd, std::string* folder);
+
+  /// Closes the connections whose second is up. Returns how many are still
+  /// heard.
+  size_t Expire();
+
+ private:
+  struct Heard {
+    int fd;
+    std::chrono::steady_clock::time_point deadline;
+    std::string text;
+  };
+  void Close(size_t k);
+
+  std::function<void(int)> watch_, unwatch_;
+  int listener_ = -1;
+  std::vector<Heard> heard_;
+};
 
 /// For a second copy: hands `folder` (an absolute path) to the running copy.
-/// Returns true when that copy took it.
-bool HandFolderToRunningCopy(const std::string& folder);
+/// Returns true when that copy took it; false with why in `error`.
+bool HandFolderToRunningCopy(const std::string& folder, std::string* error);
 
 /// Writes "dezivoz: `text`" as a line on standard error.
 void ReportOnStandardError(const text::Message& message);

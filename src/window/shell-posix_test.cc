@@ -129,23 +129,60 @@ int ConnectToRunningCopy() {
   return fd;
 }
 
-// Takes what one connection hands over to `listener`, within a few
-// seconds.
-bool TakeOne(int listener, std::string* folder) {
-  pollfd p = {listener, POLLIN, 0};
-  return poll(&p, 1, 5000) == 1 && TakeHandedFolder(listener, folder);
-}
+// The running copy's event loop, for the tests: the descriptors the server
+// watches, polled, until a folder is taken or `limit` passes.
+class Loop {
+ public:
+  Loop()
+      : server([this](int fd) { watched.push_back(fd); },
+               [this](int fd) {
+                 watched.erase(std::find(watched.begin(), watched.end(), fd));
+               }) {}
+  bool Take(std::string* folder,
+            std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      std::vector<pollfd> fds;
+      for (int fd : watched) fds.push_back({fd, POLLIN, 0});
+      if (poll(fds.data(), fds.size(), 50) < 0) return false;
+      for (const pollfd& p : fds)
+        if (p.revents && server.Readable(p.fd, folder)) return true;
+      server.Expire();
+    }
+    return false;
+  }
+  std::vector<int> watched;
+  HandoverServer server;
+};
+
+// Sets XDG_RUNTIME_DIR for a test, and puts it back.
+class RuntimeFolder {
+ public:
+  explicit RuntimeFolder(const std::string& folder) {
+    const char* old = getenv("XDG_RUNTIME_DIR");
+    had_ = old != nullptr;
+    if (old) saved_ = old;
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+  }
+  ~RuntimeFolder() {
+    if (had_) setenv("XDG_RUNTIME_DIR", saved_.c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
+  }
+
+ private:
+  bool had_;
+  std::string saved_;
+};
 
 }  // namespace
 
 TEST_F(PosixTest, AFolderIsHandedToTheRunningCopy) {
-  const char* old = getenv("XDG_RUNTIME_DIR");
-  const std::string saved = old ? old : "";
   Mkdir("run");
   chmod((root + "/run").c_str(), 0700);
-  setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
-  const int listener = ListenForFolders();
-  ASSERT_GE(listener, 0);
+  RuntimeFolder runtime(root + "/run");
+  Loop loop;
+  std::string why;
+  ASSERT_TRUE(loop.server.Listen(&why)) << why;
   struct stat st;
   ASSERT_EQ(0, stat(HandoverSocketPath().c_str(), &st));
   EXPECT_TRUE(S_ISSOCK(st.st_mode));
@@ -155,14 +192,14 @@ TEST_F(PosixTest, AFolderIsHandedToTheRunningCopy) {
   const std::string odd = root + "/Fav\nnew line \xE9";
   std::string taken;
   bool handed = false;
-  std::thread second([&] { handed = HandFolderToRunningCopy(odd); });
-  EXPECT_TRUE(TakeOne(listener, &taken));
+  std::thread second([&] { handed = HandFolderToRunningCopy(odd, &why); });
+  EXPECT_TRUE(loop.Take(&taken));
   second.join();
-  EXPECT_TRUE(handed);
+  EXPECT_TRUE(handed) << why;
   EXPECT_EQ(odd, taken);
   // A relative path is never sent; a message that is not one NUL-ended
   // absolute path is not taken, and its sender is not told it was.
-  EXPECT_FALSE(HandFolderToRunningCopy("relative/Fav"));
+  EXPECT_FALSE(HandFolderToRunningCopy("relative/Fav", &why));
   for (const std::string& message :
        {std::string("relative\0", 9), std::string("/no/end"),
         std::string("/a\0/b\0", 6)}) {
@@ -175,30 +212,77 @@ TEST_F(PosixTest, AFolderIsHandedToTheRunningCopy) {
       close(fd);
     });
     taken.clear();
-    EXPECT_FALSE(TakeOne(listener, &taken)) << message;
+    EXPECT_FALSE(loop.Take(&taken, std::chrono::milliseconds(300))) << message;
     raw.join();
   }
-  // A peer that trickles its bytes holds the window a second at most.
-  {
-    std::atomic<bool> done{false};
-    std::thread slow([&] {
-      const int fd = ConnectToRunningCopy();
-      for (int i = 0; i < 40 && !done; ++i) {
-        send(fd, "/", 1, MSG_NOSIGNAL);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      }
-      close(fd);
-    });
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(TakeOne(listener, &taken));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-    done = true;
-    slow.join();
-  }
-  close(listener);
-  // With nobody listening, nothing is handed.
-  unlink(HandoverSocketPath().c_str());
-  EXPECT_FALSE(HandFolderToRunningCopy(root));
-  if (old) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-  else unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_TRUE(loop.watched.size() == 1) << "a connection left open";
+}
+
+TEST_F(PosixTest, SilentPeersNeverHoldAHandover) {
+  // Twenty connections that say nothing (more than are heard at once), a
+  // peer that trickles its bytes; a real handover after them is taken at
+  // once, and each silent one is let go after its second.
+  Mkdir("run");
+  chmod((root + "/run").c_str(), 0700);
+  RuntimeFolder runtime(root + "/run");
+  Loop loop;
+  std::string why;
+  ASSERT_TRUE(loop.server.Listen(&why)) << why;
+  // Made beside the loop: a connection past the queue waits to be taken.
+  std::vector<int> silent;
+  std::thread quiet([&] {
+    for (int i = 0; i < 20; ++i) silent.push_back(ConnectToRunningCopy());
+  });
+  std::atomic<bool> done{false};
+  std::thread slow([&] {
+    const int fd = ConnectToRunningCopy();
+    for (int i = 0; i < 40 && !done; ++i) {
+      send(fd, "/", 1, MSG_NOSIGNAL);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    close(fd);
+  });
+  std::string taken;
+  EXPECT_FALSE(loop.Take(&taken, std::chrono::milliseconds(300)));
+  quiet.join();
+  bool handed = false;
+  std::thread second(
+      [&] { handed = HandFolderToRunningCopy(root + "/Fav", &why); });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(loop.Take(&taken));
+  EXPECT_LT(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(1000));
+  second.join();
+  EXPECT_TRUE(handed) << why;
+  EXPECT_EQ(root + "/Fav", taken);
+  // Every silent one let go within its second.
+  loop.Take(&taken, std::chrono::milliseconds(1500));
+  EXPECT_EQ(1u, loop.watched.size());
+  done = true;
+  slow.join();
+  for (int fd : silent) close(fd);
+}
+
+TEST_F(PosixTest, AHandoverThatCannotBeOfferedIsSaid) {
+  // A folder where the socket goes: the running copy says so, and leaves
+  // it; a second copy says why it could not hand its folder over.
+  Mkdir("run/dezivoz.sock");
+  chmod((root + "/run").c_str(), 0700);
+  RuntimeFolder runtime(root + "/run");
+  Loop loop;
+  std::string why;
+  EXPECT_FALSE(loop.server.Listen(&why));
+  EXPECT_NE(std::string::npos, why.find("dezivoz.sock")) << why;
+  EXPECT_TRUE(std::filesystem::is_directory(root + "/run/dezivoz.sock"));
+  EXPECT_FALSE(HandFolderToRunningCopy(root, &why));
+  EXPECT_NE(std::string::npos, why.find("does not answer")) << why;
+  // A runtime folder whose path is too long for a socket's name.
+  const std::string deep = root + "/" + std::string(120, 'r');
+  Mkdir(deep.substr(root.size() + 1));
+  chmod(deep.c_str(), 0700);
+  RuntimeFolder too_long(deep);
+  EXPECT_FALSE(loop.server.Listen(&why));
+  EXPECT_NE(std::string::npos, why.find("too long")) << why;
+  EXPECT_FALSE(HandFolderToRunningCopy(root, &why));
+  EXPECT_EQ("it has no socket to take it on", why);
 }

@@ -525,34 +525,50 @@ bool MainWindow::OpenDisplay() {
 
 bool MainWindow::PreviousInstance() {
   if (!PosixShell::PreviousInstance()) {
-    // This copy runs: it takes the folders later copies hand over.
-    listener_ = ListenForFolders();
-    if (listener_ >= 0) Fl::add_fd(listener_, FL_READ, OnHandover, this);
+    // This copy runs: it takes the folders later copies hand over, or says
+    // why it cannot.
+    handover_ = std::make_unique<HandoverServer>(
+        [this](int fd) { Fl::add_fd(fd, FL_READ, OnHandover, this); },
+        [](int fd) { Fl::remove_fd(fd); });
+    std::string why;
+    if (!handover_->Listen(&why)) {
+      handover_.reset();
+      ReportOnStandardError(
+          text::Message("a folder given to a second copy cannot be taken: ")
+              .Reason(why));
+    }
     return false;
   }
   RaiseOtherCopy();
   return true;
 }
 
-bool MainWindow::HandFolderOver(const std::string& folder) {
-  return HandFolderToRunningCopy(folder);
+bool MainWindow::HandFolderOver(const std::string& folder, std::string* why) {
+  return HandFolderToRunningCopy(folder, why);
 }
 
 void MainWindow::OnHandover(int fd, void* data) {
   auto* w = static_cast<MainWindow*>(data);
+  if (!w->handover_) return;
   std::string folder;
-  if (!TakeHandedFolder(fd, &folder)) return;
+  const bool taken = w->handover_->Readable(fd, &folder);
+  if (!Fl::has_timeout(OnHandoverTick, w))
+    Fl::add_timeout(0.25, OnHandoverTick, w);
+  if (!taken) return;
   // Walked as a dropped folder is, once this event has returned.
   w->dropped_ = folder;
   Fl::add_timeout(0.0, OnDropped, w);
 }
 
+void MainWindow::OnHandoverTick(void* data) {
+  auto* w = static_cast<MainWindow*>(data);
+  if (w->handover_ && w->handover_->Expire() > 0)
+    Fl::repeat_timeout(0.25, OnHandoverTick, w);
+}
+
 MainWindow::~MainWindow() {
-  if (listener_ < 0) return;
-  Fl::remove_fd(listener_);
-  close(listener_);
-  const std::string path = HandoverSocketPath();
-  if (!path.empty()) unlink(path.c_str());
+  Fl::remove_timeout(OnHandoverTick, this);
+  handover_.reset();
 }
 
 bool MainWindow::RaiseOtherCopy() {

@@ -82,7 +82,7 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
   /// handed over (HandoverSocketPath), else it raises the running copy.
   bool PreviousInstance() override;
   /// Hands `folder` to the running copy (HandFolderToRunningCopy).
-  bool HandFolderOver(const std::string& folder) override;
+  bool HandFolderOver(const std::string& folder, std::string* why) override;
   void SetCaption(const std::string& text) override;
   /// Label2's tooltip holds a page path whole.
   void SetLabel(Label label, const std::string& text) override;
@@ -150,8 +150,11 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
   static void OnWWW(Fl_Widget*, void* data);
   /// Walks the folder dropped last, once the drop's event has returned.
   static void OnDropped(void* data);
-  /// Takes a folder a later copy hands over, to be walked as if dropped.
+  /// Hears a later copy on `fd`; a folder it hands over is walked as if
+  /// dropped.
   static void OnHandover(int fd, void* data);
+  /// Ends the hearing of copies whose second is up, while any is heard.
+  static void OnHandoverTick(void* data);
 
   /// Label2's tooltip: the whole path it shows, then the details.
   void UpdateTip();
@@ -160,7 +163,8 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
   FolderChooser chooser_ = nullptr;
   std::string tip_path_, details_;
   std::string dropped_;  // a dropped folder waiting to be walked
-  int listener_ = -1;    // where later copies hand their folders over
+  // Where later copies hand their folders over.
+  std::unique_ptr<HandoverServer> handover_;
   int dpi_;
   int menu_height_;
   Fl_Menu_Bar* menu_;

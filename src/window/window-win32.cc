@@ -283,7 +283,8 @@ bool MainWindow::PreviousInstance() {
   return true;
 }
 
-bool MainWindow::HandFolderOver(const std::string& folder) {
+bool MainWindow::HandFolderOver(const std::string& folder, std::string* why) {
+  why->clear();
   const HWND other = OtherCopysWindow();
   if (!other) return false;
   const std::wstring wide = Widen(folder);
@@ -292,10 +293,13 @@ bool MainWindow::HandFolderOver(const std::string& folder) {
   data.cbData = static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t));
   data.lpData = const_cast<wchar_t*>(wide.c_str());
   DWORD_PTR taken = FALSE;
-  return SendMessageTimeoutW(other, WM_COPYDATA, 0,
-                             reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
-                             5000, &taken) &&
-         taken == TRUE;
+  if (SendMessageTimeoutW(other, WM_COPYDATA, 0,
+                          reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
+                          5000, &taken) &&
+      taken == TRUE)
+    return true;
+  *why = "its window did not take it";
+  return false;
 }
 
 bool MainWindow::ChooseFolder(std::string* folder) {

@@ -33,7 +33,7 @@ class MainWindow : public Shell {
   /// and given the focus.
   bool PreviousInstance() override;
   /// Hands `folder` to the running copy's window (WM_COPYDATA).
-  bool HandFolderOver(const std::string& folder) override;
+  bool HandFolderOver(const std::string& folder, std::string* why) override;
   /// The shell's folder picker (IFileOpenDialog), opened at `folder`.
   bool ChooseFolder(std::string* folder) override;
   bool HasWindow() const override { return true; }
