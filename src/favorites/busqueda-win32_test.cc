@@ -54,6 +54,52 @@ TEST_F(Win32WalkTest, WalkOnTheRealDisk) {
             Paths(links));
 }
 
+TEST_F(Win32WalkTest, LinksOutOfTheTreeAreSaidNotFollowed) {
+  // Symbolic links to a folder and a file outside, and to a folder inside:
+  // the inside one followed; the others named, and followed only when
+  // asked.
+  Write("Fav\\in\\a.url", "x\r\nhttp://a/");
+  Write("Outside\\o.url", "x\r\nhttp://o/");
+  const DWORD unprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+  // Made where the system lets this user (Windows' developer mode, or
+  // the privilege); Wine answers yes and makes nothing.
+  auto link = [&](const std::string& at, const std::string& to, bool folder) {
+    const std::wstring made = LongPath(root + "\\" + at);
+    return CreateSymbolicLinkW(
+               made.c_str(), LongPath(root + "\\" + to).c_str(),
+               (folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | unprivileged) &&
+           (GetFileAttributesW(made.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) &&
+           GetFileAttributesW(made.c_str()) != INVALID_FILE_ATTRIBUTES;
+  };
+  if (!link("Fav\\out", "Outside", true) ||
+      !link("Fav\\file.url", "Outside\\o.url", false) ||
+      !link("Fav\\zin", "Fav\\in", true))
+    GTEST_SKIP() << "no symbolic links can be made here";
+  const std::string f = root + "\\Fav\\";
+  for (const bool follow : {false, true}) {
+    LinkList links;
+    int64_t count = 0;
+    std::vector<NotRead> not_read;
+    WalkOptions options;
+    options.follow_links = follow;
+    WalkTree(&platform, root + "\\Fav", &links, &count, &not_read, options);
+    std::vector<std::string> said;
+    for (const NotRead& n : not_read) said.push_back(n.path + ": " + n.reason);
+    if (follow) {
+      EXPECT_EQ((std::vector<std::string>{f + "file.url", f + "in\\a.url",
+                                          f + "out\\o.url"}),
+                Paths(links));
+      EXPECT_TRUE(said.empty());
+    } else {
+      EXPECT_EQ(std::vector<std::string>{f + "in\\a.url"}, Paths(links));
+      EXPECT_EQ((std::vector<std::string>{
+                    f + "file.url: a link out of the folder, not followed",
+                    f + "out: a link out of the folder, not followed"}),
+                said);
+    }
+  }
+}
+
 TEST_F(Win32WalkTest, FilesNamedLikeDevicesAreReadAsFiles) {
   // "con.url" and "nul.url" are files here, made by their names as they
   // stand; the walk reads them as files, never the console or the null

@@ -405,6 +405,49 @@ bool Win32FileSystem::WriteFileAtomic(const std::string& path,
 
 namespace {
 
+// The path `path` leads to with every link and junction resolved ("\\?\C:\..."),
+// opened without reading anything (backup semantics open a folder too).
+// Gives 0 with it in `final`, or the error.
+DWORD FinalPath(const std::string& path, std::wstring* final) {
+  HANDLE h = CreateFileW(LongPath(path).c_str(), 0,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) return GetLastError();
+  DWORD error = 0;
+  final->assign(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetFinalPathNameByHandleW(
+        h, &(*final)[0], static_cast<DWORD>(final->size()), VOLUME_NAME_DOS);
+    if (n == 0) {
+      error = GetLastError();
+      break;
+    }
+    if (n < final->size()) {
+      final->resize(n);
+      break;
+    }
+    final->resize(n);  // the room it asks for, its end included
+  }
+  CloseHandle(h);
+  return error;
+}
+
+}  // namespace
+
+bool FinalInside(const std::wstring& path, const std::wstring& tree) {
+  std::wstring top = tree;
+  while (!top.empty() && top.back() == L'\\') top.pop_back();
+  if (path.size() < top.size() ||
+      CompareStringOrdinal(path.data(), static_cast<int>(top.size()),
+                           top.data(), static_cast<int>(top.size()),
+                           TRUE) != CSTR_EQUAL)
+    return false;
+  return path.size() == top.size() || path[top.size()] == L'\\';
+}
+
+namespace {
+
 // A walking thread's reader: the entries' kinds come from the find data,
 // and each file's first block is read with one open.
 class Win32FolderReader : public FolderReader {
@@ -420,6 +463,27 @@ class Win32FolderReader : public FolderReader {
   }
   bool GetFolderId(const std::string& path, FolderId* id) override {
     return files_->GetFolderId(path, id);
+  }
+  /// A reparse point (a symbolic link, a junction; a cloud file leads to
+  /// itself) by the final path of what it leads to, against the tree's.
+  LinkPlace PlaceOfLink(const std::string& path,
+                        const std::string& tree) override {
+    const DWORD attributes = GetFileAttributesW(LongPath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+      return LinkPlace::kNoLink;
+    if (tree != tree_) {
+      tree_final_.clear();
+      const DWORD error = FinalPath(tree, &tree_final_);
+      if (error) return Starved(error) ? LinkPlace::kRetry : LinkPlace::kOutside;
+      tree_ = tree;
+    }
+    std::wstring final;
+    const DWORD error = FinalPath(path, &final);
+    if (error)  // leads nowhere that can be reached: nothing read through it
+      return Starved(error) ? LinkPlace::kRetry : LinkPlace::kInside;
+    return FinalInside(final, tree_final_) ? LinkPlace::kInside
+                                           : LinkPlace::kOutside;
   }
   void ReadHeads(const std::string& folder,
                  const std::vector<FolderEntry>& files,
@@ -501,6 +565,9 @@ class Win32FolderReader : public FolderReader {
 
   Win32FileSystem* files_;
   std::unique_ptr<char[]> buffers_;
+  // The tree PlaceOfLink was last asked about, and its final path.
+  std::string tree_;
+  std::wstring tree_final_;
 };
 
 }  // namespace

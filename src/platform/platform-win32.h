@@ -24,6 +24,9 @@ std::wstring VerbatimPath(const std::string& path);
 /// `path` for the wide file calls: in the "\\?\" form (or "\\?\UNC\")
 /// when it is too long for the plain form.
 std::wstring LongPath(const std::string& path);
+/// True when the final path `path` ("\\?\C:\...", every link resolved) is
+/// the folder `tree` (a final path too) or lies below it, in any case.
+bool FinalInside(const std::wstring& path, const std::wstring& tree);
 /// Appends `wide` in the system code page; each character the code page
 /// cannot hold exactly is written as "&#N;", one per code point.
 void AppendInCodePage(std::string* out, std::wstring_view wide);

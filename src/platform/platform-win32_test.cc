@@ -54,6 +54,25 @@ TEST_F(Win32Test, FindEntriesAndAttributes) {
   }
 }
 
+TEST(FinalInsideTest, ThePathOrBelowItInAnyCase) {
+  const std::wstring tree = L"\\\\?\\C:\\Users\\Ana\\Favorites";
+  const struct {
+    const wchar_t* path;
+    bool inside;
+  } cases[] = {
+      {L"\\\\?\\C:\\Users\\Ana\\Favorites", true},
+      {L"\\\\?\\c:\\users\\ana\\FAVORITES\\Links\\a.url", true},
+      {L"\\\\?\\C:\\Users\\Ana\\Favorites2\\a.url", false},
+      {L"\\\\?\\C:\\Users\\Ana", false},
+      {L"\\\\?\\D:\\Users\\Ana\\Favorites\\a.url", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.inside, FinalInside(c.path, tree)) << Narrow(c.path);
+  // A root as the tree: everything on its volume.
+  EXPECT_TRUE(FinalInside(L"\\\\?\\C:\\x\\y.url", L"\\\\?\\C:\\"));
+  EXPECT_FALSE(FinalInside(L"\\\\?\\D:\\x", L"\\\\?\\C:\\"));
+}
+
 TEST_F(Win32Test, ReadFileNeverCreatesAFile) {
   Write("a.url", "one\r\ntwo\r\n");
   std::string got;
