@@ -134,7 +134,9 @@ for link in self sys; do
   grep -qE "^dezivoz: cannot read '$t/$link': a system's pseudo file system \((proc|sysfs)\), not followed\$" "$work/err" ||
     fail "$link: $(cat "$work/err")"
 done
-grep -E 'open(at)?\(.*"/(proc|sys)/' "$work/trace" | grep -v O_PATH |
+# (The program opens by openat; a sanitizer's runtime reads /proc/self by
+# open, before main.)
+grep -E 'openat\(.*"/(proc|sys)/' "$work/trace" | grep -v O_PATH |
   grep -vE '"/proc/self/fd/[0-9]+"|"/sys/devices/system/cpu/online"' &&
   fail "something below /proc or /sys was opened"
 
