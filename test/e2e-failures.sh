@@ -227,6 +227,24 @@ grep -q '<head><meta charset="utf-8">' "$page" || fail "no charset declared"
 grep -q 'caf'$'\xef\xbf\xbd''.url</A>' "$page" || fail "no U+FFFD for the bad byte"
 grep -q 'café.url</A>' "$page" || fail "the UTF-8 name changed"
 
+# A registry hive that fails as it is read: said with the system's reason,
+# and the bookmark file written by name.
+tree hive-eio
+mkdir -p "$t/Favorites"
+crlf x http://a/ > "$t/Favorites/a.url"
+python3 "$(dirname "$0")/make-hive.py" "$t/NTUSER.DAT" \
+  'Software\Microsoft\Windows\CurrentVersion\Explorer\MenuOrder\Favorites' \
+  Order order 'a.url' || fail "no hive made"
+(cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
+   DEZIVOZ_FAULTS="read:EIO/NTUSER.DAT" LD_PRELOAD="$shim" \
+   timeout 120 "$work/prog/dezivoz" --no-window --format=netscape -o "$page" "$t/Favorites" \
+   > "$work/out" 2> "$work/err")
+status=$?
+[ "$status" = 0 ] || fail "status $status: $(cat "$work/err")"
+grep -qxF "dezivoz: cannot read the registry hive '$t/NTUSER.DAT': Input/output error; the bookmark file is sorted by name" "$work/err" ||
+  fail "standard error: $(cat "$work/err")"
+grep -q 'HREF="http://a/"' "$page" || fail "no bookmark file"
+
 # Nothing in the tree: no success.
 tree empty
 run_tree "$t"

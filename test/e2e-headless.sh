@@ -117,4 +117,12 @@ status=$?
 [ "$(grep -o '<A HREF="[a-z]*:[^"]' "$work/sample.html" | wc -l)" = 12 ] ||
   fail "the samples' addresses: $(grep -o '<A HREF="[^"]*"' "$work/sample.html")"
 
+# --- A descriptor the caller never gave ------------------------------------------
+(cd "$work" && env -u DISPLAY timeout 60 "$program" --no-window \
+   -o /dev/fd/7 "$samples" > "$work/out" 2> "$work/err")
+status=$?
+[ "$status" = 2 ] && [ ! -s "$work/out" ] &&
+  grep -qxF "dezivoz: cannot write '/dev/fd/7': descriptor 7 was not open when the program started" "$work/err" ||
+  fail "/dev/fd/7: status $status, $(cat "$work/out" "$work/err")"
+
 finish e2e-headless

@@ -285,4 +285,19 @@ TEST_F(PosixTest, AHandoverThatCannotBeOfferedIsSaid) {
   EXPECT_NE(std::string::npos, why.find("too long")) << why;
   EXPECT_FALSE(HandFolderToRunningCopy(root, &why));
   EXPECT_EQ("it has no socket to take it on", why);
+  // No folder of this user's alone: a shared runtime folder and a cache
+  // folder others may write.
+  Mkdir("shared");
+  chmod((root + "/shared").c_str(), 01777);
+  Mkdir("home/.cache");
+  chmod((root + "/home/.cache").c_str(), 0777);
+  const char* old_home = getenv("HOME");
+  const std::string saved_home = old_home ? old_home : "";
+  setenv("HOME", (root + "/home").c_str(), 1);
+  {
+    RuntimeFolder shared(root + "/shared");
+    EXPECT_FALSE(loop.server.Listen(&why));
+    EXPECT_EQ("no folder of this user's alone to put its socket in", why);
+  }
+  setenv("HOME", saved_home.c_str(), 1);
 }
