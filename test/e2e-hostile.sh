@@ -37,6 +37,17 @@ expect() {
 # labels FILE: the page's labels, one a line, in order.
 labels() { grep -o '<A HREF="[^"]*">[^<]*</A>' "$1" | sed 's/.*">//; s/<\/A>//'; }
 url() { printf '[InternetShortcut]\r\nURL=%s\r\n' "$2" > "$1"; }
+# traced CALLS ARGS...: as run, under strace for CALLS (-y: each
+# descriptor's file named), the trace in $work/trace.
+traced() {
+  local calls=$1
+  shift
+  (cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
+     ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+     timeout 60 strace -f -y -qq -o "$work/trace" -e trace="$calls" \
+     "$program" --no-window "$@" > "$work/out" 2> "$work/err")
+  status=$?
+}
 page=$work/page.html
 created="FILE CREATED AT: $page"
 
@@ -88,11 +99,7 @@ mkdir -p "$t/sub"
 ln -s ../pipe.url "$t/sub/pipe-link.url"
 if strace -o /dev/null true 2>/dev/null; then
   # Even asked to follow links out of the tree.
-  (cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
-     ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
-     timeout 60 strace -f -qq -o "$work/trace" -e trace=open,openat \
-     "$program" --no-window --follow-links -o "$page" "$t" > "$work/out" 2> "$work/err")
-  status=$?
+  traced open,openat --follow-links -o "$page" "$t"
   expect 0 "$created"
   grep -E 'open(at)?\(.*(zero|status|kmsg|pipe)' "$work/trace" | grep -v O_PATH |
     grep -v O_DIRECTORY && fail "a special file was opened"
@@ -123,11 +130,7 @@ for link in home in/bank.url self sys; do
 done
 [ "$(labels "$page")" = in/ok.url ] || fail "labels: $(labels "$page")"
 case=follow-links
-(cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
-   ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
-   timeout 20 strace -f -qq -o "$work/trace" -e trace=open,openat \
-   "$program" --no-window --follow-links -o "$page" "$t" > "$work/out" 2> "$work/err")
-status=$?
+traced open,openat --follow-links -o "$page" "$t"
 expect 3 "2 NOT READ !!! $created"
 grep -q 'S3cret' "$page" || fail "asked to follow, the link out was not read"
 for link in self sys; do
@@ -166,11 +169,7 @@ url "$t/Favorites/Sub/b.url" http://b/
 order_key='Software\Microsoft\Windows\CurrentVersion\Explorer\MenuOrder\Favorites'
 python3 "$(dirname "$0")/make-hive.py" "$t/NTUSER.DAT" \
   "$order_key" Order order 'Sub|a.url' || fail "no hive made"
-(cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
-   ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
-   timeout 60 strace -f -y -qq -o "$work/trace" -e trace=mmap \
-   "$program" --no-window --format=netscape -o "$page" "$t/Favorites" > "$work/out" 2> "$work/err")
-status=$?
+traced mmap --format=netscape -o "$page" "$t/Favorites"
 expect 0 "$created"
 grep -q 'NTUSER' "$work/trace" && fail "the hive file was mapped: $(grep NTUSER "$work/trace")"
 grep -q 'dezivoz-hive' "$work/trace" || fail "the hive was not read from memory"

@@ -174,15 +174,28 @@ class RuntimeFolder {
   std::string saved_;
 };
 
-}  // namespace
-
-TEST_F(PosixTest, AFolderIsHandedToTheRunningCopy) {
-  Mkdir("run");
-  chmod((root + "/run").c_str(), 0700);
-  RuntimeFolder runtime(root + "/run");
+// A running copy listening in a private runtime folder of the test's own.
+class HandoverTest : public PosixTest {
+ protected:
+  void SetUp() override {
+    PosixTest::SetUp();
+    Mkdir("run");
+    chmod((root + "/run").c_str(), 0700);
+    runtime = std::make_unique<RuntimeFolder>(root + "/run");
+    ASSERT_TRUE(loop.server.Listen(&why)) << why;
+  }
+  void TearDown() override {
+    runtime.reset();
+    PosixTest::TearDown();
+  }
+  std::unique_ptr<RuntimeFolder> runtime;
   Loop loop;
   std::string why;
-  ASSERT_TRUE(loop.server.Listen(&why)) << why;
+};
+
+}  // namespace
+
+TEST_F(HandoverTest, AFolderIsHandedToTheRunningCopy) {
   struct stat st;
   ASSERT_EQ(0, stat(HandoverSocketPath().c_str(), &st));
   EXPECT_TRUE(S_ISSOCK(st.st_mode));
@@ -218,16 +231,10 @@ TEST_F(PosixTest, AFolderIsHandedToTheRunningCopy) {
   EXPECT_TRUE(loop.watched.size() == 1) << "a connection left open";
 }
 
-TEST_F(PosixTest, SilentPeersNeverHoldAHandover) {
+TEST_F(HandoverTest, SilentPeersNeverHoldAHandover) {
   // Twenty connections that say nothing (more than are heard at once), a
   // peer that trickles its bytes; a real handover after them is taken at
   // once, and each silent one is let go after its second.
-  Mkdir("run");
-  chmod((root + "/run").c_str(), 0700);
-  RuntimeFolder runtime(root + "/run");
-  Loop loop;
-  std::string why;
-  ASSERT_TRUE(loop.server.Listen(&why)) << why;
   // Made beside the loop: a connection past the queue waits to be taken.
   std::vector<int> silent;
   std::thread quiet([&] {
