@@ -145,16 +145,21 @@ probe close "$caption"
 wait_end "$pid" 20
 [ $? = 0 ] || fail "the close box did not end the program"
 
-# --- No links found: said, not left at "SEARCHING"; no page, status 1 ------
+# --- No links found: said with the folder, not left at "SEARCHING"; the
+# chooser offered (no folder read before); no page, status 1 -----------------
 mv "$favorites" "$work/favorites-saved"
 mkdir -p "$favorites"
 crlf x http://no/ > "$favorites/desktop.ini"
 mkdir -p "$work/none"
 cp "$program" "$work/none/dezivoz.exe"
+"$wine" reg delete 'HKCU\Software\Dezivoz' /f > /dev/null 2>&1
 start "$work/none"
+said=$(wait_window 'Choose a Favorites folder' "$work/winprobe.exe") ||
+  fail "no chooser: $said"
+probe close 'Choose a Favorites folder'
 wait_label2 "$caption" "$work/winprobe.exe" 'NO LINKS'
-want 'label1: Found: 0 Link/s'
-want 'label2: NO LINKS FOUND - FILE NOT CREATED !!!'
+want 'label1: CLICK HERE TO PICK A FOLDER !!!'
+want "label2: NO LINKS FOUND - FILE NOT CREATED !!! $(winpath "$favorites")"
 probe close "$caption"
 wait_end "$pid" 20
 [ $? = 1 ] || fail "no links found: not status 1"

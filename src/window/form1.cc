@@ -18,18 +18,6 @@ namespace {
 // The setting that keeps the folder a window walked last.
 constexpr char kLastFolderSetting[] = "last-folder";
 
-// `n` with its digits in groups of three, split by spaces: "12 345".
-std::string GroupedNumber(int64_t n) {
-  const std::string digits = std::to_string(n);
-  std::string grouped;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0 && digits[i - 1] != '-')
-      grouped += ' ';
-    grouped += digits[i];
-  }
-  return grouped;
-}
-
 }  // namespace
 
 void Form1::SetLabel2(const std::string& text) {
@@ -71,11 +59,19 @@ void Form1::End(Outcome outcome, const text::Message& problem) {
                    : texts::kNoFavorites + (" " + outcome_.shown);
       break;
     case Outcome::Kind::kNothingFound:
+      // The folder read is named where a user sees it.
       label2 = texts::kNoLinks;
+      if (shell_->HasWindow() && !outcome_.shown.empty())
+        label2 += " " + outcome_.shown;
+      break;
+    case Outcome::Kind::kCancelled:
+      // No error: the user asked; the page there before is as it was.
+      label2 = texts::kStoppedNothingWritten;
+      if (!page_shown_.empty())
+        label2 += texts::kOldPageKept + page_shown_;
       break;
     case Outcome::Kind::kNone:
     case Outcome::Kind::kFailed:
-    case Outcome::Kind::kCancelled:
     case Outcome::Kind::kAnotherCopy:
     case Outcome::Kind::kHandedOver:
       label2 = texts::kNotCreated;
@@ -83,11 +79,22 @@ void Form1::End(Outcome outcome, const text::Message& problem) {
   }
   SetLabel2(label2);
   if (!problem.empty()) shell_->ReportProblem(problem);
-  ShowNotRead(label2);
+  // A stopped run's list is only a part of it: not said.
+  if (outcome_.kind == Outcome::Kind::kCancelled)
+    not_read_.clear();
+  else
+    ShowNotRead(label2);
 }
 
 bool Form1::Cancelled() {
   if (!quit_ && !cancel_) return false;
+  // The page there before, kept, is still the one to open.
+  const std::string path = PagePath();
+  if (page_shown_.empty() && !path.empty() && path != "-") {
+    const uint32_t attributes = files_->FileAttributes(path);
+    if (attributes != kInvalidAttributes && !IsFolder(attributes))
+      page_shown_ = path;
+  }
   End({Outcome::Kind::kCancelled, ""});
   shell_->SetLabel(Label::kLabel1, texts::kCancelled);
   return true;
@@ -155,16 +162,26 @@ void Form1::RunJob(bool first) {
   } else if (PageOutsideTree()) {
     SearchAndWrite();
   }
-  // The folder walked is the one a window offers next time.
-  if (found && shell_->HasWindow() && !quit_ && !cancel_)
+  // The folder walked is the one a window offers next time, when it held
+  // links.
+  if (found && lngCantLinks > 0 && shell_->HasWindow() && !quit_ && !cancel_)
     files_->KeepSetting(kLastFolderSetting, strFavoritos);
   running_ = false;
   cancel_ = false;
   shell_->SetCursor(MouseCursor::kDefault);
   shell_->DoEvents();
-  // A window with nothing to show at its start opens the chooser, once.
-  if (first && !found && !quit_ && options_.folder.empty() &&
-      shell_->HasWindow())
+  // A window with nothing to show at its start leads on: to the folder
+  // it read last, when the user's own holds no links; else to the
+  // chooser, once.
+  const bool nothing = !found || outcome_.kind == Outcome::Kind::kNothingFound;
+  if (!first || !nothing || quit_ || !options_.folder.empty() ||
+      !shell_->HasWindow())
+    return;
+  const std::string last =
+      outcome_.kind == Outcome::Kind::kNothingFound ? LastFolder() : "";
+  if (!last.empty() && last != strFavoritos)
+    RunFolder(last);
+  else
     mnuElegir_Click();
 }
 
@@ -172,7 +189,6 @@ void Form1::RunFolder(const std::string& folder) {
   if (running_) return;  // one run at a time
   options_.folder = folder;
   outcome_ = Outcome();
-  page_shown_.clear();
   not_read_.clear();
   shell_->ShowDetails("");
   shell_->SetLabel(Label::kLabel1, "");
@@ -199,7 +215,7 @@ std::string Form1::LastFolder() {
 
 void Form1::Label1_Click() {
   if (running_) return;
-  if (outcome_.kind == Outcome::Kind::kNoTree) mnuElegir_Click();
+  if (LeadsToChooser()) mnuElegir_Click();
 }
 
 void Form1::mnuAbrirPagina_Click() {
@@ -208,9 +224,9 @@ void Form1::mnuAbrirPagina_Click() {
 }
 
 void Form1::Label2_Click() {
-  if (!page_shown_.empty())
+  if (Label2OpensPage())
     shell_->ShellOpen(nullptr, page_shown_, nullptr, "");
-  else if (outcome_.kind == Outcome::Kind::kNoTree)
+  else if (LeadsToChooser())
     mnuElegir_Click();
 }
 
@@ -356,8 +372,9 @@ void Form1::subBuscar() {
       asked = true;
       return !quit_ && !cancel_;
     }
+    // The number as the result gives it ("Found: N Link/s").
     shell_->SetLabel(Label::kLabel1, std::string(texts::kWait) + " " +
-                                         GroupedNumber(found) +
+                                         std::to_string(found) +
                                          texts::kFoundSoFar);
     shell_->DoEvents();
     return !quit_ && !cancel_;
@@ -404,8 +421,11 @@ void Form1::subCrearHtml() {
   if (Cancelled()) return;
   if (!List1.empty() && !OutputOutsideWalk()) return;
   if (List1.empty()) {
-    // Nothing to write is no success: said, and the old page left alone.
-    End({Outcome::Kind::kNothingFound, ""});
+    // Nothing to write is no success: said, and the old page left alone; a
+    // window says what to do.
+    End({Outcome::Kind::kNothingFound, strFavoritos});
+    if (shell_->HasWindow())
+      shell_->SetLabel(Label::kLabel1, texts::kPickFolderHint);
     shell_->ReportProblem(text::Message("no links found below ")
                               .Name(strFavoritos)
                           << ": no page was written");

@@ -74,13 +74,23 @@ class Form1 {
   /// do), offers the chooser.
   void Label1_Click();
   /// True when a click on Label1 does something.
-  bool Label1Clickable() const {
-    return outcome_.kind == Outcome::Kind::kNoTree;
-  }
+  bool Label1Clickable() const { return LeadsToChooser(); }
   /// True when a click on Label2 does something.
   bool Label2Clickable() const {
-    return !page_shown_.empty() || outcome_.kind == Outcome::Kind::kNoTree ||
-           HasNotRead();
+    return Label2OpensPage() || LeadsToChooser() || HasNotRead();
+  }
+  /// True when the run found nothing to show (no folder, or no links in
+  /// it): the labels then offer the chooser.
+  bool LeadsToChooser() const {
+    return !running_ && (outcome_.kind == Outcome::Kind::kNoTree ||
+                         outcome_.kind == Outcome::Kind::kNothingFound);
+  }
+  /// True when Label2 names a page to open: the one written, or the one
+  /// kept when the run was stopped.
+  bool Label2OpensPage() const {
+    return !page_shown_.empty() &&
+           (outcome_.kind == Outcome::Kind::kWritten ||
+            outcome_.kind == Outcome::Kind::kCancelled);
   }
   /// Everything the last run could not read, one "path: why" line each
   /// (its names' controls blanked); empty when it read everything.

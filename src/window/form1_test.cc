@@ -381,13 +381,93 @@ TEST_F(Form1Test, ALabelWriteKeepsTheOutcomeAndAQuitDuringTheRunWritesNothing) {
   EXPECT_EQ("old", g.files["C:\\Prog\\mylinks.html"]);
   EXPECT_EQ(Outcome::Kind::kCancelled, stopping.outcome().kind);
   EXPECT_EQ(kExitFailed, stopping.exit_status());
-  EXPECT_EQ(texts::kNotCreated, g.label2);
+  // A stop is no error: said as a stop, the old page named and opened.
+  EXPECT_EQ(std::string(texts::kStoppedNothingWritten) + texts::kOldPageKept +
+                "C:\\Prog\\mylinks.html",
+            g.label2);
   EXPECT_EQ(texts::kCancelled, g.label1);
   EXPECT_EQ(std::find(g.events.begin(), g.events.end(), "end: 1"),
             g.events.end());
+  EXPECT_TRUE(stopping.HasPage());
+  g.events.clear();
+  stopping.Label2_Click();
+  EXPECT_EQ(std::vector<std::string>{
+                "shell: (null)|C:\\Prog\\mylinks.html|(null)|"},
+            g.events);
   stopping.RunFolder("C:\\Fav");
   EXPECT_EQ(kExitWritten, stopping.exit_status());
   EXPECT_NE("old", g.files["C:\\Prog\\mylinks.html"]);
+  // Stopped again, with a folder it cannot read: the page written before
+  // stays the one to open, and a part of the list is not said.
+  g.unlistable.insert("C:\\Fav\\locked");
+  g.AddFolder("C:\\Fav\\locked");
+  g.during_events = [&stopping, &g] {
+    g.during_events = nullptr;
+    stopping.CancelRun();
+  };
+  stopping.RunFolder("C:\\Fav");
+  EXPECT_EQ(Outcome::Kind::kCancelled, stopping.outcome().kind);
+  EXPECT_TRUE(stopping.HasPage());
+  EXPECT_FALSE(stopping.HasNotRead());
+  EXPECT_EQ(0u, g.label2.find(texts::kStoppedNothingWritten));
+  // With no page before, nothing more is said.
+  FakePlatform h;
+  h.favorites = "C:\\Fav";
+  h.program_folder = "C:\\Prog";
+  h.AddFolder("C:\\Prog");
+  h.AddFile("C:\\Fav\\a.url", "x\r\nhttp://a/");
+  Form1 first(&h, &h);
+  h.during_events = [&first, &h] {
+    h.during_events = nullptr;
+    first.CancelRun();
+  };
+  first.Form_Initialize();
+  EXPECT_EQ(texts::kStoppedNothingWritten, h.label2);
+  EXPECT_FALSE(first.HasPage());
+  EXPECT_FALSE(first.Label2Clickable());
+}
+
+TEST_F(Form1Test, AnEmptyFavoritesFolderIsNoDeadEnd) {
+  // A window whose Favorites folder holds no link: the folder named, the
+  // hint, and the chooser once by itself; with a folder read before, that
+  // folder instead. A command line says only that nothing was found.
+  struct {
+    bool window;
+    std::string last;
+    std::string label2, label1;
+    bool chooser;
+    bool walked_last;
+  } cases[] = {
+      {true, "", std::string(texts::kNoLinks) + " C:\\Fav",
+       texts::kPickFolderHint, true, false},
+      {true, "C:\\Old", "FILE CREATED AT: D:\\Prog\\mylinks.html",
+       "Found: 1 Link/s", false, true},
+      {false, "C:\\Old", texts::kNoLinks, "Found: 0 Link/s", false, false},
+  };
+  for (const auto& c : cases) {
+    FakePlatform f;
+    f.favorites = "C:\\Fav";
+    f.program_folder = "D:\\Prog";
+    f.AddFolder("D:\\Prog");
+    f.AddFolder("C:\\Fav");
+    f.AddFile("C:\\Old\\o.url", "x\r\nhttp://o/");
+    f.has_window = c.window;
+    if (!c.last.empty()) f.settings["last-folder"] = c.last;
+    Form1 run(&f, &f);
+    run.Form_Initialize();
+    EXPECT_EQ(c.label2, f.label2) << c.window << c.last;
+    EXPECT_EQ(c.label1, f.label1) << c.window << c.last;
+    EXPECT_EQ(c.chooser, std::count(f.events.begin(), f.events.end(),
+                                    "chooser") == 1)
+        << c.window << c.last;
+    EXPECT_EQ(c.walked_last, f.files.count("D:\\Prog\\mylinks.html") == 1);
+    // The empty folder is never remembered over the one that had links.
+    if (!c.last.empty()) EXPECT_EQ(c.last, f.settings["last-folder"]);
+    if (!c.walked_last && c.window) {
+      EXPECT_TRUE(run.Label1Clickable());
+      EXPECT_TRUE(run.Label2Clickable());
+    }
+  }
 }
 
 TEST_F(Form1Test, ProgramFolderAtADriveRoot) {

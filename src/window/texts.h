@@ -28,8 +28,11 @@ constexpr const char kWait[] = "... WAIT !!!";
 constexpr const char kFound[] = "Found: ";
 // After the running count of files, while the walk runs.
 constexpr const char kFoundSoFar[] = " found";
-// Label1 when the user stopped a run.
-constexpr const char kCancelled[] = "STOPPED - NOTHING WRITTEN !!!";
+// Label1 when the user stopped a run, and Label2, and what Label2 adds when
+// a page was there before.
+constexpr const char kCancelled[] = "STOPPED !!!";
+constexpr const char kStoppedNothingWritten[] = "STOPPED - NOTHING WRITTEN !!!";
+constexpr const char kOldPageKept[] = " THE OLD PAGE IS KEPT: ";
 constexpr const char kLinks[] = " Link/s";
 constexpr const char kCreating[] =
     "WAIT !!! ... CREATING HTML FILE WITH YOUR FAVORITES LINKS !!!";

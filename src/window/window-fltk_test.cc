@@ -120,11 +120,16 @@ TEST_F(FltkLayoutTest, EveryProgramTextFitsItsLabel) {
       {window->label2(), texts::kNoFavorites},
       {window->label2(), "FILE CREATED AT: /home/someone/dezivoz/mylinks.html"},
       {window->label2(), long_path},
+      {window->label2(), texts::kStoppedNothingWritten},
+      {window->label2(), std::string(texts::kStoppedNothingWritten) +
+                             texts::kOldPageKept +
+                             "/home/someone/dezivoz/mylinks.html"},
+      {window->label2(), std::string(texts::kNoLinks) + " /home/someone/Favorites"},
       {window->label1(), texts::kWait},
       {window->label1(), "Found: 1000 Link/s"},
       {window->label1(), "Found: 99999 Link/s"},
       {window->label1(), "Found: 2147483647 Link/s"},
-      {window->label1(), "... WAIT !!! 2 147 483 647 found"},
+      {window->label1(), "... WAIT !!! 2147483647 found"},
       {window->label1(), texts::kPickFolderHint},
       {window->label1(), texts::kDropOnlyFolders},
       {window->label1(), texts::kCancelled},
