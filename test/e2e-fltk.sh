@@ -93,7 +93,9 @@ black=$(echo "$colours" | grep '#000000' | sed -E 's/^ *([0-9]+):.*/\1/')
 # --- A dialog with a close box only; Escape does not end it -----------------
 props=$(xprop -id "$wid" _NET_WM_WINDOW_TYPE _MOTIF_WM_HINTS WM_CLASS _NET_WM_STATE)
 echo "$props" | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' || fail "not a dialog: $props"
-echo "$props" | grep -q '_NET_WM_STATE_SKIP_TASKBAR' || fail "in the taskbar: $props"
+# In the taskbar, so that a window manager that minimizes it anyway never
+# loses it.
+echo "$props" | grep -q '_NET_WM_STATE_SKIP_TASKBAR' && fail "out of the taskbar: $props"
 echo "$props" | grep -q '_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0x1a' ||
   fail "Motif hints: $props"
 echo "$props" | grep -q 'WM_CLASS(STRING) = "dezivoz"' || fail "class: $props"

@@ -145,10 +145,9 @@ void MarkAsDialog(Fl_Window* window) {
   Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
   XChangeProperty(d, xid, type, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&dialog), 1);
-  Atom state = XInternAtom(d, "_NET_WM_STATE", False);
-  Atom skip = XInternAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False);
-  XChangeProperty(d, xid, state, XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&skip), 1);
+  // Kept in the taskbar: the hints below ask for no minimize, but a window
+  // manager may offer it all the same, and a window out of the taskbar,
+  // once minimized, could not be had back.
   // Motif hints: move and close only; border, title and window menu.
   long hints[5] = {1 | 2, 4 | 32, 2 | 8 | 16, 0, 0};
   Atom motif = XInternAtom(d, "_MOTIF_WM_HINTS", False);
