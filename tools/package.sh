@@ -7,11 +7,13 @@ set -eu
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 for preset in linux windows-x64 windows-x86; do
+  echo "package: building $preset (a few minutes where nothing is built yet)"
   cmake --preset "$preset" > /dev/null
   cmake --build --preset "$preset" > /dev/null
 done
 out=$PWD/build/packages
 mkdir -p "$out"
+echo "package: the Debian package"
 (cd build/linux && cpack -G DEB -B "$out" > /dev/null)
 rm -rf "$out/_CPack_Packages"
 
@@ -25,6 +27,7 @@ cp build/windows-x86/dezivoz.exe "$stage/$name/32-bit/"
 cp build/windows-x64/dezivoz.exe "$stage/$name/64-bit/"
 # Windows users get a short plain-text guide of their own, in CR LF lines.
 sed "s/\$/\r/" dist/windows/README.txt > "$stage/$name/README.txt"
+echo "package: the Windows zip"
 rm -f "$out/$name.zip"
 (cd "$stage" && cmake -E tar cf "$out/$name.zip" --format=zip "$name")
 ls -l "$out"/*.deb "$out/$name.zip"
