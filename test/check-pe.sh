@@ -15,5 +15,15 @@ system='^(KERNEL32|USER32|GDI32|SHELL32|COMCTL32|ole32|VERSION|msvcrt|ADVAPI32)\
 for dll in $("$objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p'); do
   echo "$dll" | grep -qiE "$system" || { echo "FAIL: needs $dll"; status=1; }
 done
-[ $status = 0 ] && echo "check-pe: $want, system DLLs only"
+# The version resource names who made it, as the About box does.
+python3 - "$exe" <<'EOF_PY' || status=1
+import sys
+data = open(sys.argv[1], "rb").read()
+for key, value in (("CompanyName", "The Dezivoz developers"),
+                   ("LegalCopyright", "Written by the Dezivoz developers, 2003")):
+    if (key + "\0").encode("utf-16-le") not in data or \
+       value.encode("utf-16-le") not in data:
+        sys.exit("FAIL: no %s %r in the version resource" % (key, value))
+EOF_PY
+[ $status = 0 ] && echo "check-pe: $want, system DLLs only, version resource whole"
 exit $status
