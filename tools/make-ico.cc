@@ -1,5 +1,5 @@
-// Writes the program's icon as a Windows icon file (16, 32 and 48 pixels,
-// 32 bits with alpha), from the same drawing as the Linux window's: the
+// Writes the program's icon as a Windows icon file (16, 32, 48 and 256
+// pixels, 32 bits with alpha), from the same drawing as the Linux window's: the
 // Windows build's resource is that file.
 // Usage: make-ico FILE
 
@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: make-ico FILE\n");
     return 2;
   }
-  const int sizes[] = {16, 32, 48};
+  // 256 is what Explorer's large views and a high-DPI screen show.
+  const int sizes[] = {16, 32, 48, 256};
   std::vector<std::string> images;
   for (int size : sizes) images.push_back(Image(size));
   std::string ico;
@@ -63,8 +64,9 @@ int main(int argc, char** argv) {
   Put16(&ico, static_cast<uint32_t>(images.size()));
   uint32_t offset = 6 + 16 * static_cast<uint32_t>(images.size());
   for (size_t i = 0; i < images.size(); ++i) {
-    ico.push_back(static_cast<char>(sizes[i]));
-    ico.push_back(static_cast<char>(sizes[i]));
+    // A size of 256 is written as 0.
+    ico.push_back(static_cast<char>(sizes[i] & 0xFF));
+    ico.push_back(static_cast<char>(sizes[i] & 0xFF));
     ico.push_back(0);
     ico.push_back(0);
     Put16(&ico, 1);
