@@ -93,10 +93,13 @@ class LinkBox : public TextBox {
         event != FL_UNFOCUS)
       return TextBox::handle(event);
     switch (event) {
-      // Reached with Tab, opened with Return or Space, its focus shown.
+      // Reached with Tab, opened with Return or Space, its focus shown. A
+      // box of no box of its own: the window beneath it is drawn again,
+      // so that the frame of a focus gone is gone too.
       case FL_FOCUS:
       case FL_UNFOCUS:
         redraw();
+        if (window()) window()->damage(FL_DAMAGE_ALL, x(), y(), w(), h());
         return 1;
       case FL_KEYBOARD: {
         const int key = Fl::event_key();

@@ -387,6 +387,31 @@ TEST_F(FltkRunTest, NoFavoritesLeadsOnWithTheChooser) {
   EXPECT_EQ(2, asked);
 }
 
+TEST_F(FltkRunTest, OneFocusFrameAtATime) {
+  // The focus moved from one label to the next, as Tab moves it: the
+  // first one's dotted frame is gone from the screen, the second's there.
+  std::ofstream(root + "/Favorites/b.url") << "x\r\nURL=http://b/\r\n";
+  MainWindow* w = Run();
+  // The label colour's pixels on a box's top edge, as the screen shows it.
+  auto edge = [w](Fl_Widget* box) {
+    Fl::flush();
+    XSync(fl_display, False);
+    w->make_current();
+    std::unique_ptr<uchar[]> row(fl_read_image(nullptr, box->x(), box->y(),
+                                               box->w(), 1));
+    int cyan = 0;
+    for (int x = 0; x < box->w(); ++x)
+      if (row[3 * x] == 0 && row[3 * x + 1] == 255 && row[3 * x + 2] == 255)
+        ++cyan;
+    return cyan;
+  };
+  ASSERT_TRUE(w->mailto()->take_focus());
+  EXPECT_GT(edge(w->mailto()), 0);
+  ASSERT_TRUE(w->www()->take_focus());
+  EXPECT_EQ(0, edge(w->mailto())) << "the old frame is still drawn";
+  EXPECT_GT(edge(w->www()), 0);
+}
+
 TEST_F(FltkRunTest, RunShowsTheWindowAndItsTexts) {
   std::filesystem::create_directories(root + "/Favorites/Links");
   std::ofstream(root + "/Favorites/Links/a@b.url")
