@@ -113,7 +113,9 @@ wait_label2 "$caption" "$work/winprobe.exe" '1 NOT READ' ||
 grep -q 'HREF="http://other.example/">o.url<' "$work/prog/mylinks.html" ||
   fail "the running window did not walk the folder handed over"
 probe notread "$caption" | tr -d '\r' > "$work/notread"
-grep -qx 'lines: 1' "$work/notread" && grep -qx 'clipboard: 1' "$work/notread" ||
+grep -qx 'lines: 1' "$work/notread" && grep -qx 'clipboard: 1' "$work/notread" &&
+  grep -qx 'centred: 1' "$work/notread" &&
+  grep -qx 'escape: 1' "$work/notread" ||
   fail "the window of what was not read: $(tr "\n" " " < "$work/notread")"
 [ "$(probe icons "$(winpath "$work/prog")\\dezivoz.exe" | tr -d '\r')" -ge 1 ] ||
   fail "the program holds no icon"

@@ -186,6 +186,13 @@ int NotRead(HWND main) {
   text.resize(SendMessageW(edit, WM_GETTEXT, text.size(),
                            reinterpret_cast<LPARAM>(&text[0])));
   printf("window: 1\nlines: %d\n", Lines(text));
+  // Centred on the main window.
+  RECT a, b;
+  GetWindowRect(main, &a);
+  GetWindowRect(list, &b);
+  printf("centred: %d\n",
+         abs((a.left + a.right) - (b.left + b.right)) <= 4 &&
+             abs((a.top + a.bottom) - (b.top + b.bottom)) <= 4);
   SendMessageA(list, WM_COMMAND, IDC_NOT_READ_COPY, 0);
   std::wstring copied;
   if (OpenClipboard(nullptr)) {
@@ -196,7 +203,21 @@ int NotRead(HWND main) {
     CloseClipboard();
   }
   printf("clipboard: %d\n", Lines(copied));
-  SendMessageA(list, WM_COMMAND, IDC_NOT_READ_CLOSE, 0);
+  // Escape, typed, closes it.
+  SetForegroundWindow(list);
+  Sleep(300);
+  INPUT input[2] = {};
+  input[0].type = input[1].type = INPUT_KEYBOARD;
+  input[0].ki.wVk = input[1].ki.wVk = VK_ESCAPE;
+  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, input, sizeof(INPUT));
+  bool closed = false;
+  for (int i = 0; i < 30 && !closed; ++i) {
+    closed = !IsWindowVisible(list);
+    if (!closed) Sleep(100);
+  }
+  printf("escape: %d\n", closed);
+  if (!closed) SendMessageA(list, WM_COMMAND, IDC_NOT_READ_CLOSE, 0);
   return 0;
 }
 

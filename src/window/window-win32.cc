@@ -240,6 +240,15 @@ void MainWindow::ShowWindow() {
 int MainWindow::Run() {
   MSG msg = {};
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    // The window of what was not read takes its own keys, as a dialog:
+    // Tab, Return or Space on a button, Escape.
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST && msg.hwnd) {
+      const HWND top = GetAncestor(msg.hwnd, GA_ROOT);
+      wchar_t name[32] = {};
+      if (top && GetClassNameW(top, name, 32) &&
+          wcscmp(name, kNotReadClass) == 0 && IsDialogMessageW(top, &msg))
+        continue;
+    }
     if (g_keys && g_main && TranslateAcceleratorW(g_main, g_keys, &msg))
       continue;
     if (g_main && KeyOnLabel(msg)) continue;
@@ -398,6 +407,7 @@ void MainWindow::ShowNotReadList() {
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = NotReadProc;
     wc.hInstance = instance;
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_DEZIVOZ));
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kNotReadClass;
@@ -411,6 +421,16 @@ void MainWindow::ShowNotReadList() {
         WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left,
         r.bottom - r.top, hwnd_, nullptr, instance, this);
     if (!not_read_) return;
+    // The program's icon, as the main window's (on its title and its
+    // button in the taskbar).
+    for (const WPARAM which : {WPARAM{ICON_BIG}, WPARAM{ICON_SMALL}}) {
+      const int side = GetSystemMetrics(which == ICON_BIG ? SM_CXICON
+                                                          : SM_CXSMICON);
+      SendMessageW(not_read_, WM_SETICON, which,
+                   reinterpret_cast<LPARAM>(LoadImageW(
+                       GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_DEZIVOZ),
+                       IMAGE_ICON, side, side, LR_SHARED)));
+    }
     const int pad = px(8), bw = px(75), bh = px(23);
     HWND edit = CreateWindowExW(
         WS_EX_CLIENTEDGE, L"EDIT", L"",
@@ -435,6 +455,21 @@ void MainWindow::ShowNotReadList() {
       SendMessageW(control, WM_SETFONT,
                    reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
                    0);
+    // Centred on the main window, within the screen's work area.
+    RECT main, list, area;
+    GetWindowRect(hwnd_, &main);
+    GetWindowRect(not_read_, &list);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const int width = list.right - list.left, height = list.bottom - list.top;
+    const int left = std::max<int>(
+        area.left, std::min<int>(area.right - width,
+                                 (main.left + main.right - width) / 2));
+    const int top = std::max<int>(
+        area.top, std::min<int>(area.bottom - height,
+                                (main.top + main.bottom - height) / 2));
+    SetWindowPos(not_read_, nullptr, left, top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetFocus(close);
   }
   SetDlgItemTextW(not_read_, IDC_NOT_READ_TEXT, text.c_str());
   ::ShowWindow(not_read_, SW_SHOWNORMAL);
@@ -446,7 +481,9 @@ LRESULT CALLBACK MainWindow::NotReadProc(HWND hwnd, UINT msg, WPARAM wparam,
   MainWindow* self = WindowOwner(hwnd, msg, lparam);
   switch (msg) {
     case WM_COMMAND:
-      if (LOWORD(wparam) == IDC_NOT_READ_CLOSE) {
+      // Close, Return where no other button has the focus, or Escape.
+      if (LOWORD(wparam) == IDC_NOT_READ_CLOSE || LOWORD(wparam) == IDOK ||
+          LOWORD(wparam) == IDCANCEL) {
         ::ShowWindow(hwnd, SW_HIDE);
         return 0;
       }
