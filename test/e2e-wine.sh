@@ -160,7 +160,7 @@ said=$(wait_window 'Choose a Favorites folder' "$work/winprobe.exe") ||
   fail "no chooser: $said"
 probe close 'Choose a Favorites folder'
 wait_label2 "$caption" "$work/winprobe.exe" 'NO LINKS'
-want 'label1: CLICK HERE TO PICK A FOLDER !!!'
+want 'label1: PICK A FOLDER !!!'
 want "label2: NO LINKS FOUND - FILE NOT CREATED !!! $(winpath "$favorites")"
 probe close "$caption"
 wait_end "$pid" 20

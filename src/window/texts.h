@@ -44,13 +44,13 @@ constexpr const char kChooseFolder[] = "Choose Folder\xE2\x80\xA6";
 constexpr const char kChooseTitle[] = "Choose a Favorites folder";
 // Label1 under a missing Favorites folder's error, in a window: what to do
 // (File > Choose Folder… does the same).
-constexpr const char kPickFolderHint[] = "CLICK HERE TO PICK A FOLDER !!!";
+constexpr const char kPickFolderHint[] = "PICK A FOLDER !!!";
 // Its tooltip, whole.
 constexpr const char kPickFolderTip[] =
     "Click here or use File > Choose Folder\xE2\x80\xA6 (Ctrl+O) to pick a "
     "Favorites folder.";
 // Label1 when something that is no folder is dropped on the window.
-constexpr const char kDropOnlyFolders[] = "DROP A FOLDER, NOT A FILE !!!";
+constexpr const char kDropOnlyFolders[] = "FOLDERS ONLY !!!";
 constexpr const char kNoLinks[] = "NO LINKS FOUND - FILE NOT CREATED !!!";
 // Put before Label2's last text, after the number of folders and files that
 // could not be read.

@@ -157,7 +157,8 @@ TEST_F(FltkLayoutTest, EveryProgramTextFitsItsLabel) {
     }
     // The program's texts at their own size; only a count wider than five
     // digits may shrink.
-    if (c.text.size() < 20) {
+    if (c.text.find_first_of("0123456789") == std::string::npos ||
+        c.text.size() < 20) {
       EXPECT_EQ(c.box->labelsize(), size) << c.text;
     }
     // Nothing is cut at a label's edge: no text pixel in the column one
