@@ -80,10 +80,8 @@ void Form1::End(Outcome outcome, const text::Message& problem) {
   SetLabel2(label2);
   if (!problem.empty()) shell_->ReportProblem(problem);
   // A stopped run's list is only a part of it: not said.
-  if (outcome_.kind == Outcome::Kind::kCancelled)
-    not_read_.clear();
-  else
-    ShowNotRead(label2);
+  if (outcome_.kind == Outcome::Kind::kCancelled) not_read_.clear();
+  ShowNotRead(label2);
 }
 
 bool Form1::Cancelled() {
@@ -497,13 +495,27 @@ std::string Form1::NotReadList() const {
 }
 
 void Form1::ShowNotRead(const std::string& label2) {
-  if (not_read_.empty()) return;
+  // A window names the folder it read, so that a page replaced is never
+  // replaced unseen.
+  std::string details;
+  if (shell_->HasWindow() && !strFavoritos.empty() &&
+      outcome_.kind != Outcome::Kind::kNoTree) {
+    std::string folder = strFavoritos;
+    text::BlankControls(&folder);
+    details = texts::kFolderRead + folder + "\n";
+  }
+  if (not_read_.empty()) {
+    if (!details.empty()) shell_->ShowDetails(details);
+    return;
+  }
+  if (!details.empty()) details += "\n";
+  details += texts::kNotReadHead;
+  details += "\n";
   // The walk's and the page's own, in one order.
   SortNotRead(&not_read_);
   // Every one on the command line; the window's details hold the first
   // ones, say how many more there are, and where the whole list is.
   constexpr size_t kDetailLines = 10;
-  std::string details;
   for (size_t i = 0; i < not_read_.size(); ++i) {
     const NotRead& item = not_read_[i];
     shell_->ReportProblem(

@@ -181,7 +181,8 @@ class Form1 {
   /// be read (then said: the file is sorted by name).
   std::unique_ptr<Registry> ProfileRegistry();
   /// Says what could not be read: each on the command line, their number
-  /// in Label2 before `label2`, the list in the window's details.
+  /// in Label2 before `label2`, the list in the window's details after the
+  /// folder the window read.
   void ShowNotRead(const std::string& label2);
   /// One line of the list of what was not read.
   static std::string NotReadLine(const NotRead& item);

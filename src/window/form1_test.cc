@@ -427,6 +427,23 @@ TEST_F(Form1Test, ALabelWriteKeepsTheOutcomeAndAQuitDuringTheRunWritesNothing) {
   EXPECT_FALSE(first.Label2Clickable());
 }
 
+TEST_F(Form1Test, AWindowNamesTheFolderItRead) {
+  // In Label2's details, before what could not be read; a command line
+  // has its lines on standard error instead.
+  fake.has_window = true;
+  fake.AddFile("C:\\Fav\\a.url", "x\r\nhttp://a/");
+  form.Form_Initialize();
+  EXPECT_EQ("Folder read: C:\\Fav\n", fake.details);
+  fake.AddFile("C:\\Other\\b.url", "x\r\nhttp://b/");
+  fake.AddFile("C:\\Other\\c.url", "x\r\nhttp://c/");
+  fake.unreadable.insert("C:\\Other\\c.url");
+  form.RunFolder("C:\\Other");
+  EXPECT_EQ(std::string("Folder read: C:\\Other\n\nNOT READ:\n"
+                        "C:\\Other\\c.url: Permission denied\n") +
+                texts::kClickForList,
+            fake.details);
+}
+
 TEST_F(Form1Test, AnEmptyFavoritesFolderIsNoDeadEnd) {
   // A window whose Favorites folder holds no link: the folder named, the
   // hint, and the chooser once by itself; with a folder read before, that
@@ -492,7 +509,7 @@ TEST_F(Form1Test, UnreadableFilesAreSaidShortOnesKeepTheirItem) {
   // partial.
   EXPECT_EQ("1 NOT READ !!! FILE CREATED AT: D:\\Prog\\mylinks.html",
             fake.label2);
-  EXPECT_EQ("C:\\Fav\\c.url: Permission denied\n", fake.details);
+  EXPECT_EQ("NOT READ:\nC:\\Fav\\c.url: Permission denied\n", fake.details);
   EXPECT_NE(std::find(fake.events.begin(), fake.events.end(),
                       "problem: cannot read 'C:\\Fav\\c.url': "
                       "Permission denied"),
@@ -526,7 +543,7 @@ TEST_F(Form1Test, FilesThatVanishOrChangeAfterTheWalk) {
             Page());
   // A file that had to be read again and was gone by then is no link, and
   // is said.
-  EXPECT_EQ("C:\\Fav\\long-gone.url: it is gone\n", fake.details);
+  EXPECT_EQ("NOT READ:\nC:\\Fav\\long-gone.url: it is gone\n", fake.details);
   EXPECT_EQ(kExitPartial, form.exit_status());
   EXPECT_EQ(0u, fake.files.count("C:\\Fav\\gone.url"));  // not re-created
 }
@@ -545,7 +562,7 @@ TEST_F(Form1Test, ManyNotReadAreAllSaidTheWindowShowsTheFirst) {
   EXPECT_EQ("45 NOT READ !!! FILE CREATED AT: D:\\Prog\\mylinks.html",
             fake.label2);
   // The tooltip holds the first ten; the whole list is at hand.
-  EXPECT_EQ(11u, std::count(fake.details.begin(), fake.details.end(), '\n'));
+  EXPECT_EQ(12u, std::count(fake.details.begin(), fake.details.end(), '\n'));
   EXPECT_NE(std::string::npos, fake.details.find("... and 35 more\n"));
   const std::string list = form.NotReadList();
   EXPECT_EQ(45, std::count(list.begin(), list.end(), '\n'));
@@ -563,7 +580,7 @@ TEST_F(Form1Test, FoldersThatCannotBeListedAreSaid) {
   EXPECT_EQ("Found: 1 Link/s", fake.label1);
   EXPECT_EQ("1 NOT READ !!! FILE CREATED AT: D:\\Prog\\mylinks.html",
             fake.label2);
-  EXPECT_EQ("C:\\Fav\\locked: Permission denied\n", fake.details);
+  EXPECT_EQ("NOT READ:\nC:\\Fav\\locked: Permission denied\n", fake.details);
   EXPECT_EQ(kExitPartial, form.exit_status());
 }
 

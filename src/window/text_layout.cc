@@ -101,8 +101,6 @@ std::string TipText(const std::string& path, const std::string& details,
   std::string tip = path;
   if (details.empty()) return tip;
   if (!tip.empty()) tip += std::string(line_end) + line_end;
-  tip += "NOT READ:";
-  tip += line_end;
   for (size_t from = 0; from < details.size();) {
     size_t end = details.find('\n', from);
     if (end == std::string::npos) end = details.size();

@@ -39,8 +39,9 @@ std::vector<std::string> FitPath(const std::string& text,
 std::string PathAfter(const std::string& text, const std::string& prefix);
 
 /// A status label's tooltip: the whole `path` it may show shortened, then,
-/// when there are any, the `details` lines ("NOT READ:" and a line per
-/// folder or file), every line ended by `line_end` but the last.
+/// after a blank line, the `details` lines (the run's own: the folder it
+/// read, what it could not read), every line ended by `line_end` but the
+/// last.
 std::string TipText(const std::string& path, const std::string& details,
                     const char* line_end);
 

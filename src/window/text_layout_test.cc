@@ -109,11 +109,12 @@ TEST(FitPathTest, ANoteBeforeThePrefixIsKeptWhole) {
   EXPECT_EQ("", PathAfter("NO LINKS FOUND - FILE NOT CREATED !!!", prefix));
 }
 
-TEST(TipTextTest, PathThenWhatWasNotRead) {
+TEST(TipTextTest, PathThenTheRunsOwnLines) {
   EXPECT_EQ("/a/p.html", TipText("/a/p.html", "", "\n"));
   EXPECT_EQ("C:\\p.html\r\n\r\nNOT READ:\r\nC:\\x: Access is denied\r\nC:\\y: z",
-            TipText("C:\\p.html", "C:\\x: Access is denied\nC:\\y: z\n", "\r\n"));
-  EXPECT_EQ("NOT READ:\n/x: e", TipText("", "/x: e\n", "\n"));
+            TipText("C:\\p.html",
+                    "NOT READ:\nC:\\x: Access is denied\nC:\\y: z\n", "\r\n"));
+  EXPECT_EQ("Folder read: /f", TipText("", "Folder read: /f\n", "\n"));
 }
 
 TEST(FitPathTest, OtherTextsAndHopelessWidthsAreOnlyWrapped) {

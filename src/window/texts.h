@@ -55,6 +55,10 @@ constexpr const char kNoLinks[] = "NO LINKS FOUND - FILE NOT CREATED !!!";
 // Put before Label2's last text, after the number of folders and files that
 // could not be read.
 constexpr const char kNotRead[] = " NOT READ !!! ";
+// Label2's tooltip: the folder a window's run read, and the head of what it
+// could not read.
+constexpr const char kFolderRead[] = "Folder read: ";
+constexpr const char kNotReadHead[] = "NOT READ:";
 // The last line of the tooltip of what was not read.
 constexpr const char kClickForList[] =
     "Click NOT READ (or File > Not Read\xE2\x80\xA6) for the whole list.";
