@@ -27,6 +27,9 @@ install(FILES ${CMAKE_BINARY_DIR}/dezivoz.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md dist/debian/copyright ${CMAKE_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/dezivoz)
+# What the README shows and links to, where its links lead.
+install(FILES docs/ARCHITECTURE.md docs/linux-window.png docs/windows-window.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/dezivoz/docs)
 
 set(CPACK_PACKAGE_NAME dezivoz)
 set(CPACK_PACKAGE_VENDOR "The Dezivoz developers")

@@ -20,11 +20,18 @@ share/applications/dezivoz.desktop
 share/doc/dezivoz/README.md
 share/doc/dezivoz/changelog.gz
 share/doc/dezivoz/copyright
+share/doc/dezivoz/docs/ARCHITECTURE.md
+share/doc/dezivoz/docs/linux-window.png
+share/doc/dezivoz/docs/windows-window.png
 share/icons/hicolor/scalable/apps/dezivoz.svg
 share/man/man1/dezivoz.1.gz
 share/metainfo/com.example.dezivoz.metainfo.xml"
 got=$(cd "$dest/usr/local" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$got" = "$want" ] || fail "installed files: $got"
+# Everything the installed README shows or links to is installed beside it.
+for image in $(grep -o '](docs/[^)]*)' "$share/doc/dezivoz/README.md" | sed 's/^](//; s/)$//'); do
+  [ -f "$share/doc/dezivoz/$image" ] || fail "the README shows $image, not installed"
+done
 
 case=desktop
 desktop-file-validate "$share/applications/dezivoz.desktop" > "$work/validate" 2>&1 ||

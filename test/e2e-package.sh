@@ -38,7 +38,8 @@ dpkg-deb -c "$deb" | awk '{print $1, $2, $6}' > "$work/files"
 for f in ./usr/bin/dezivoz ./usr/share/applications/dezivoz.desktop \
          ./usr/share/icons/hicolor/scalable/apps/dezivoz.svg \
          ./usr/share/man/man1/dezivoz.1.gz ./usr/share/doc/dezivoz/README.md \
-         ./usr/share/doc/dezivoz/copyright ./usr/share/doc/dezivoz/changelog.gz; do
+         ./usr/share/doc/dezivoz/copyright ./usr/share/doc/dezivoz/changelog.gz \
+         ./usr/share/doc/dezivoz/docs/linux-window.png; do
   grep -q " root/root $f\$" "$work/files" || fail "not in the package: $f"
 done
 grep -q '^-rwxr-xr-x root/root ./usr/bin/dezivoz$' "$work/files" ||

@@ -487,6 +487,13 @@ std::string Form1::NotReadLine(const NotRead& item) {
   return shown + ": " + item.reason + "\n";
 }
 
+std::string Form1::NotReadTitle() const {
+  if (strFavoritos.empty()) return texts::kNotReadTitle;
+  std::string folder = strFavoritos;
+  text::BlankControls(&folder);
+  return std::string(texts::kNotReadTitle) + ": " + folder;
+}
+
 std::string Form1::NotReadList() const {
   std::string list;
   if (running_) return list;  // the walk's threads are still adding to it

@@ -95,6 +95,9 @@ class Form1 {
   /// Everything the last run could not read, one "path: why" line each
   /// (its names' controls blanked); empty when it read everything.
   std::string NotReadList() const;
+  /// The title of the window of what was not read: "NOT READ", and the
+  /// folder the run read.
+  std::string NotReadTitle() const;
   /// True when the last run could not read something, and is over.
   bool HasNotRead() const { return !running_ && !not_read_.empty(); }
   /// File > Open Page: opens the page the last run wrote.

@@ -472,8 +472,14 @@ void MainWindow::ShowNotReadList() {
     window->xclass("dezivoz");
     not_read_window_.reset(window);
   }
-  not_read_window_->position(x() + controls::ScaledPx(20, dpi_),
-                             y() + controls::ScaledPx(20, dpi_));
+  // Named by the folder read; centred on the main window, on its screen.
+  not_read_window_->copy_label(form_->NotReadTitle().c_str());
+  int sx, sy, sw, sh;
+  Fl::screen_work_area(sx, sy, sw, sh, x() + w() / 2, y() + h() / 2);
+  const int width = not_read_window_->w(), height = not_read_window_->h();
+  not_read_window_->position(
+      std::max(sx, std::min(sx + sw - width, x() + (w() - width) / 2)),
+      std::max(sy, std::min(sy + sh - height, y() + (h() - height) / 2)));
   not_read_window_->show();
 }
 

@@ -342,6 +342,17 @@ TEST_F(FltkRunTest, WhatWasNotReadHasAWindowOfItsOwn) {
   w->label2()->do_callback();
   ASSERT_NE(nullptr, w->not_read_window());
   EXPECT_TRUE(w->not_read_window()->shown());
+  // Named by the folder read, centred on the main window where the screen
+  // lets it.
+  Fl_Window* list_window = w->not_read_window();
+  EXPECT_EQ("NOT READ: " + root + "/Favorites",
+            std::string(list_window->label()));
+  int sx, sy, sw, sh;
+  Fl::screen_work_area(sx, sy, sw, sh, w->x() + w->w() / 2,
+                       w->y() + w->h() / 2);
+  EXPECT_EQ(std::max(sx, std::min(sx + sw - list_window->w(),
+                                  w->x() + (w->w() - list_window->w()) / 2)),
+            list_window->x());
   char* text = w->not_read_text()->text();
   const std::string list = text;
   free(text);

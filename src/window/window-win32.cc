@@ -471,6 +471,7 @@ void MainWindow::ShowNotReadList() {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetFocus(close);
   }
+  SetWindowTextW(not_read_, Widen(form_->NotReadTitle()).c_str());
   SetDlgItemTextW(not_read_, IDC_NOT_READ_TEXT, text.c_str());
   ::ShowWindow(not_read_, SW_SHOWNORMAL);
   SetForegroundWindow(not_read_);
