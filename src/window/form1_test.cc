@@ -442,6 +442,13 @@ TEST_F(Form1Test, AWindowNamesTheFolderItRead) {
                         "C:\\Other\\c.url: Permission denied\n") +
                 texts::kClickForList,
             fake.details);
+  EXPECT_EQ("NOT READ: C:\\Other", form.NotReadTitle());
+  // A name that would break a line or a title shows blanked.
+  fake.AddFile("C:\\Two\nLines\\d.url", "x\r\nhttp://d/");
+  fake.unreadable.insert("C:\\Two\nLines\\d.url");
+  form.RunFolder("C:\\Two\nLines");
+  EXPECT_EQ("NOT READ: C:\\Two Lines", form.NotReadTitle());
+  EXPECT_EQ(0u, fake.details.find("Folder read: C:\\Two Lines\n"));
 }
 
 TEST_F(Form1Test, AnEmptyFavoritesFolderIsNoDeadEnd) {
@@ -461,6 +468,21 @@ TEST_F(Form1Test, AnEmptyFavoritesFolderIsNoDeadEnd) {
        "Found: 1 Link/s", false, true},
       {false, "C:\\Old", texts::kNoLinks, "Found: 0 Link/s", false, false},
   };
+  // A window given a folder that holds no link says so and stays there.
+  {
+    FakePlatform f;
+    f.has_window = true;
+    f.program_folder = "D:\\Prog";
+    f.AddFolder("D:\\Prog");
+    f.AddFolder("C:\\Given");
+    f.AddFile("C:\\Old\\o.url", "x\r\nhttp://o/");
+    f.settings["last-folder"] = "C:\\Old";
+    Form1 given(&f, &f, {"C:\\Given", "", RunOptions::Format::kPage});
+    given.Form_Initialize();
+    EXPECT_EQ(std::string(texts::kNoLinks) + " C:\\Given", f.label2);
+    EXPECT_EQ(0, std::count(f.events.begin(), f.events.end(), "chooser"));
+    EXPECT_EQ(0u, f.files.count("D:\\Prog\\mylinks.html"));
+  }
   for (const auto& c : cases) {
     FakePlatform f;
     f.favorites = "C:\\Fav";
