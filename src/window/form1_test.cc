@@ -327,6 +327,25 @@ TEST_F(Form1Test, OneOutcomeGivesTheLabelAndTheStatus) {
   }
 }
 
+// A tree of one link, and the page's folder.
+void OneLink(FakePlatform* f) {
+  f->favorites = "C:\\Fav";
+  f->program_folder = "C:\\Prog";
+  f->AddFolder("C:\\Prog");
+  f->AddFile("C:\\Fav\\a.url", "x\r\nhttp://a/");
+}
+
+// The user does `act` to `form` when its events are next handled (in a
+// run: the walk's first yield).
+void AtNextEvents(FakePlatform* f, std::function<void()> act) {
+  f->during_events = [f, act] {
+    // Taken out first: clearing the hook ends this very closure.
+    const std::function<void()> now = act;
+    f->during_events = nullptr;
+    now();
+  };
+}
+
 TEST_F(Form1Test, ALabelWriteKeepsTheOutcomeAndAQuitDuringTheRunWritesNothing) {
   // A chosen folder that is not there after a written page: the old page
   // is no longer offered, and the failure stays whatever Label2 shows.
@@ -348,15 +367,9 @@ TEST_F(Form1Test, ALabelWriteKeepsTheOutcomeAndAQuitDuringTheRunWritesNothing) {
 
   // Closed while the walk runs: nothing written, and the status says so.
   FakePlatform f;
-  f.favorites = "C:\\Fav";
-  f.program_folder = "C:\\Prog";
-  f.AddFolder("C:\\Prog");
-  f.AddFile("C:\\Fav\\a.url", "x\r\nhttp://a/");
+  OneLink(&f);
   Form1 closing(&f, &f);
-  f.during_events = [&closing, &f] {
-    f.during_events = nullptr;
-    closing.Form_Unload();
-  };
+  AtNextEvents(&f, [&closing] { closing.Form_Unload(); });
   closing.Form_Initialize();
   EXPECT_EQ(0u, f.files.count("C:\\Prog\\mylinks.html"));
   EXPECT_EQ(Outcome::Kind::kCancelled, closing.outcome().kind);
@@ -367,16 +380,11 @@ TEST_F(Form1Test, ALabelWriteKeepsTheOutcomeAndAQuitDuringTheRunWritesNothing) {
   // Stopped while it runs (Escape): the old page kept, the window stays,
   // and the next run goes on as ever.
   FakePlatform g;
-  g.favorites = "C:\\Fav";
-  g.program_folder = "C:\\Prog";
+  OneLink(&g);
   g.AddFile("C:\\Prog\\mylinks.html", "old");
-  g.AddFile("C:\\Fav\\a.url", "x\r\nhttp://a/");
   Form1 stopping(&g, &g);
   stopping.CancelRun();  // no run yet: nothing to stop
-  g.during_events = [&stopping, &g] {
-    g.during_events = nullptr;
-    stopping.CancelRun();
-  };
+  AtNextEvents(&g, [&stopping] { stopping.CancelRun(); });
   stopping.Form_Initialize();
   EXPECT_EQ("old", g.files["C:\\Prog\\mylinks.html"]);
   EXPECT_EQ(Outcome::Kind::kCancelled, stopping.outcome().kind);
@@ -401,10 +409,7 @@ TEST_F(Form1Test, ALabelWriteKeepsTheOutcomeAndAQuitDuringTheRunWritesNothing) {
   // stays the one to open, and a part of the list is not said.
   g.unlistable.insert("C:\\Fav\\locked");
   g.AddFolder("C:\\Fav\\locked");
-  g.during_events = [&stopping, &g] {
-    g.during_events = nullptr;
-    stopping.CancelRun();
-  };
+  AtNextEvents(&g, [&stopping] { stopping.CancelRun(); });
   stopping.RunFolder("C:\\Fav");
   EXPECT_EQ(Outcome::Kind::kCancelled, stopping.outcome().kind);
   EXPECT_TRUE(stopping.HasPage());
@@ -412,15 +417,9 @@ TEST_F(Form1Test, ALabelWriteKeepsTheOutcomeAndAQuitDuringTheRunWritesNothing) {
   EXPECT_EQ(0u, g.label2.find(texts::kStoppedNothingWritten));
   // With no page before, nothing more is said.
   FakePlatform h;
-  h.favorites = "C:\\Fav";
-  h.program_folder = "C:\\Prog";
-  h.AddFolder("C:\\Prog");
-  h.AddFile("C:\\Fav\\a.url", "x\r\nhttp://a/");
+  OneLink(&h);
   Form1 first(&h, &h);
-  h.during_events = [&first, &h] {
-    h.during_events = nullptr;
-    first.CancelRun();
-  };
+  AtNextEvents(&h, [&first] { first.CancelRun(); });
   first.Form_Initialize();
   EXPECT_EQ(texts::kStoppedNothingWritten, h.label2);
   EXPECT_FALSE(first.HasPage());
