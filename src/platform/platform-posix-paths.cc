@@ -25,8 +25,22 @@ int WriteAll(int fd, const char* data, size_t size) {
   return 0;
 }
 
+int OpenAt(int dir, const char* name, int flags) {
+  int fd;
+  do fd = openat(dir, name, flags);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool IdentityOf(int fd, FolderId* id) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  *id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  return true;
+}
+
 int OpenFolder(const std::string& path, int flags) {
-  int fd = open(path.c_str(), flags);
+  int fd = OpenAt(AT_FDCWD, path.c_str(), flags);
   if (fd >= 0 || errno != ENAMETOOLONG) return fd;
   int dir = AT_FDCWD;
   size_t pos = 0;
@@ -39,7 +53,7 @@ int OpenFolder(const std::string& path, int flags) {
     int next = -1;
     if (end > pos) {
       const bool last = path.find_first_not_of('/', end) == std::string::npos;
-      next = openat(dir, path.substr(pos, end - pos).c_str(),
+      next = OpenAt(dir, path.substr(pos, end - pos).c_str(),
                     last ? flags : O_PATH | O_DIRECTORY | O_CLOEXEC);
     }
     if (dir != AT_FDCWD) close(dir);

@@ -21,11 +21,19 @@ inline bool Starved(int error) { return error == EMFILE || error == ENFILE; }
 /// the error.
 int WriteAll(int fd, const char* data, size_t size);
 
-/// Opens the folder `path` with `flags`. A path longer than the system's
-/// limit is opened a piece at a time, each piece (the most whole names that
-/// fit) relative to the folder the piece before it opened. Gives the
-/// descriptor, or -1.
+/// Opens the folder `path` with `flags`, again while interrupted. A path
+/// longer than the system's limit is opened a piece at a time, each piece
+/// (the most whole names that fit) relative to the folder the piece before
+/// it opened. Gives the descriptor, or -1 with errno.
 int OpenFolder(const std::string& path, int flags);
+
+/// openat(`dir`, `name`, `flags`), again while interrupted. Gives the
+/// descriptor, or -1 with errno.
+int OpenAt(int dir, const char* name, int flags);
+
+/// The identity (device and inode) of what `fd` is open on, into `id`.
+/// Returns false when it cannot be had.
+bool IdentityOf(int fd, FolderId* id);
 
 /// `path` with every link resolved, into `real`. Returns false when it
 /// cannot be resolved.

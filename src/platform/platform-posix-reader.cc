@@ -64,9 +64,7 @@ constexpr int kBecameLink = -3;
 // is never opened. Gives the descriptor, or -1 with `*error` (an errno
 // value, kNotRegular or kOnPseudo).
 int OpenLinkTarget(int dir, const char* name, int* error) {
-  int at;
-  do at = openat(dir, name, O_PATH | O_CLOEXEC);
-  while (at < 0 && errno == EINTR);
+  const int at = OpenAt(dir, name, O_PATH | O_CLOEXEC);
   if (at < 0) {
     *error = errno;
     return -1;
@@ -82,16 +80,12 @@ int OpenLinkTarget(int dir, const char* name, int* error) {
     *error = kOnPseudo;
     return -1;
   }
+  constexpr int kRead = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   const std::string again = "/proc/self/fd/" + std::to_string(at);
-  int fd;
-  do fd = open(again.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0 && errno == ENOENT) {
-    // No /proc to reopen it through: opened by its name, then checked to
-    // be the file judged.
-    do fd = openat(dir, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-  }
+  int fd = OpenAt(AT_FDCWD, again.c_str(), kRead);
+  // No /proc to reopen it through: opened by its name, then checked to be
+  // the file judged.
+  if (fd < 0 && errno == ENOENT) fd = OpenAt(dir, name, kRead);
   *error = fd < 0 ? errno : 0;
   close(at);
   return fd;
@@ -113,9 +107,8 @@ int ReadHeadPlain(int dir, const char* name, bool follow, bool short_read_ends,
     fd = OpenLinkTarget(dir, name, &error);
     if (fd < 0) return error;
   } else {
-    do fd = openat(dir, name,
-                   O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
-    while (fd < 0 && errno == EINTR);
+    fd = OpenAt(dir, name,
+                O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return errno == ELOOP ? kBecameLink : errno;
   }
   struct stat st;
@@ -250,27 +243,28 @@ bool PosixFolderReader::FindEntries(const std::string& asked,
     return false;
   };
   // The folder reached without being opened: as the walk asked its
-  // identity just before, else now.
-  const bool known_device = folder == asked_folder_ && asked_fd_ >= 0;
+  // identity just before (its device known), else now.
+  const bool identified = folder == asked_folder_ && asked_fd_ >= 0;
   int at = -1;
-  if (known_device) {
+  if (identified) {
     at = asked_fd_;
     asked_fd_ = -1;
     asked_folder_.clear();
   } else if ((at = files_->OpenFolderNear(folder)) < 0) {
     return fail(errno);
   }
-  // The facts of its file system: one statfs per device where the device
-  // is known.
-  auto known = std::find_if(
-      devices_.begin(), devices_.end(),
-      [this](const auto& d) { return d.first == asked_device_; });
+  // The facts of its file system: one statfs per device met.
   FileSystemFacts facts;
-  if (known_device && known != devices_.end()) {
+  auto known = devices_.end();
+  if (identified)
+    known = std::find_if(
+        devices_.begin(), devices_.end(),
+        [this](const auto& d) { return d.first == asked_device_; });
+  if (known != devices_.end()) {
     facts = known->second;
   } else {
     facts = FileSystemOf(at);
-    if (known_device) devices_.emplace_back(asked_device_, facts);
+    if (identified) devices_.emplace_back(asked_device_, facts);
   }
   if (facts.pseudo) {
     // Made up by the kernel as it is read: never opened, never walked.
@@ -280,9 +274,7 @@ bool PosixFolderReader::FindEntries(const std::string& asked,
                     facts.pseudo + "), not followed";
     return false;
   }
-  int fd;
-  do fd = openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
+  const int fd = OpenAt(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     const int e = errno;
     close(at);
@@ -327,13 +319,6 @@ bool PosixFolderReader::FindEntries(const std::string& asked,
 LinkPlace PosixFolderReader::PlaceOfLink(const std::string& path,
                                          const std::string& tree) {
   constexpr int kFolderPath = O_PATH | O_DIRECTORY | O_CLOEXEC;
-  // Opens with O_PATH, again when interrupted.
-  auto reach = [](int dir, const char* name, int flags) {
-    int fd;
-    do fd = openat(dir, name, flags);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-  };
   // What a failed open tells: for want of descriptors, to be asked again;
   // else `otherwise`.
   auto failed = [](LinkPlace otherwise) {
@@ -352,23 +337,17 @@ LinkPlace PosixFolderReader::PlaceOfLink(const std::string& path,
   if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
     return errno == ENAMETOOLONG ? LinkPlace::kOutside : LinkPlace::kNoLink;
   if (!S_ISLNK(st.st_mode)) return LinkPlace::kNoLink;
-  if (!tree_known_ || tree != tree_) {
-    int top;
-    do top = OpenFolder(tree, kFolderPath);
-    while (top < 0 && errno == EINTR);
+  if (tree_.empty() || tree != tree_) {
+    const int top = OpenFolder(tree, kFolderPath);
     if (top < 0) return failed(LinkPlace::kOutside);
-    struct stat top_st;
-    const bool known = fstat(top, &top_st) == 0;
+    const bool known = IdentityOf(top, &tree_id_);
     close(top);
     if (!known) return LinkPlace::kOutside;
     tree_ = tree;
-    tree_id_ = {static_cast<uint64_t>(top_st.st_dev),
-                static_cast<uint64_t>(top_st.st_ino)};
-    tree_known_ = true;
   }
   // Where it leads, reached without being opened. A link that leads
   // nowhere reachable leads nowhere: nothing is read through it.
-  int at = reach(dir, name.c_str(), O_PATH | O_CLOEXEC);
+  int at = OpenAt(dir, name.c_str(), O_PATH | O_CLOEXEC);
   if (at < 0) return failed(LinkPlace::kInside);
   struct stat target;
   if (fstat(at, &target) != 0 || !S_ISDIR(target.st_mode)) {
@@ -377,29 +356,27 @@ LinkPlace PosixFolderReader::PlaceOfLink(const std::string& path,
     std::string real;
     if (!RealPath(path, &real)) return failed(LinkPlace::kOutside);
     const size_t slash = real.rfind('/');
-    do at = OpenFolder(slash == 0 ? "/" : real.substr(0, slash), kFolderPath);
-    while (at < 0 && errno == EINTR);
+    at = OpenFolder(slash == 0 ? "/" : real.substr(0, slash), kFolderPath);
     if (at < 0) return failed(LinkPlace::kOutside);
   }
   // Up from there, folder by folder, to the root: inside when one of them
   // is the tree's top.
   LinkPlace place = LinkPlace::kOutside;
   for (;;) {
-    struct stat here;
-    if (fstat(at, &here) != 0) break;
-    if (static_cast<uint64_t>(here.st_dev) == tree_id_.volume &&
-        static_cast<uint64_t>(here.st_ino) == tree_id_.index) {
+    FolderId here;
+    if (!IdentityOf(at, &here)) break;
+    if (here == tree_id_) {
       place = LinkPlace::kInside;
       break;
     }
-    const int up = reach(at, "..", kFolderPath);
+    const int up = OpenAt(at, "..", kFolderPath);
     if (up < 0) {
       place = failed(LinkPlace::kOutside);
       break;
     }
-    struct stat above;
-    const bool root = fstat(up, &above) == 0 && above.st_dev == here.st_dev &&
-                      above.st_ino == here.st_ino;
+    // The root is its own "..".
+    FolderId above;
+    const bool root = IdentityOf(up, &above) && above == here;
     close(at);
     at = up;
     if (root) break;
@@ -421,13 +398,11 @@ bool PosixFolderReader::GetFolderId(const std::string& path, FolderId* id) {
   const int at = files_->OpenFolderNear(folder);
   // Without a descriptor to spare, asked by its path.
   if (at < 0) return files_->GetFolderId(path, id);
-  struct stat st;
-  if (fstat(at, &st) != 0 || !S_ISDIR(st.st_mode)) {
+  // A folder, as it was opened as one.
+  if (!IdentityOf(at, id)) {
     close(at);
     return false;
   }
-  id->volume = static_cast<uint64_t>(st.st_dev);
-  id->index = static_cast<uint64_t>(st.st_ino);
   // Kept for the listing that follows.
   asked_fd_ = at;
   asked_folder_ = folder;

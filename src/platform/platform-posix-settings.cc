@@ -90,10 +90,8 @@ namespace {
 // this user: never through a link, never blocking on a pipe. Gives the
 // descriptor, or -1 (nothing there, or nothing of this user's).
 int OpenOwnFile(const std::string& path) {
-  int fd;
-  do fd = open(path.c_str(),
-               O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
+  const int fd = OpenAt(AT_FDCWD, path.c_str(),
+                        O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {

@@ -77,16 +77,9 @@ int PosixFileSystem::OpenFolderNear(const std::string& path) {
         break;
       }
   }
-  int fd;
-  if (parent) {
-    const std::string name = path.substr(slash + 1, end - slash);
-    do fd = openat(*parent, name.c_str(), flags);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-  }
-  do fd = OpenFolder(path, flags);
-  while (fd < 0 && errno == EINTR);
-  return fd;
+  if (parent)
+    return OpenAt(*parent, path.substr(slash + 1, end - slash).c_str(), flags);
+  return OpenFolder(path, flags);
 }
 
 void PosixFileSystem::KeepFolder(const std::string& path, int fd) {
@@ -134,12 +127,20 @@ int PosixFileSystem::ReadFolder(const std::string& path, const char** name) {
   if (slash == std::string::npos) return AT_FDCWD;
   const size_t size = slash + 1;  // the folder's part, with its separator
   if (read_folder_.size() != size || path.compare(0, size, read_folder_) != 0) {
-    const int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
-    auto identity = [](int fd, FolderId* id) {
-      struct stat st;
-      if (fstat(fd, &st) != 0) return false;
-      *id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-      return true;
+    // A folder opened with its identity, or -1: `name` from `dir`, or
+    // `folder` by its path.
+    auto known = [](int fd, FolderId* id) {
+      if (fd >= 0 && !IdentityOf(fd, id)) {
+        close(fd);
+        return -1;
+      }
+      return fd;
+    };
+    auto open_known = [&known](int dir, const char* name, FolderId* id) {
+      return known(OpenAt(dir, name, O_PATH | O_DIRECTORY | O_CLOEXEC), id);
+    };
+    auto open_by_path = [this, &known](const std::string& folder, FolderId* id) {
+      return known(OpenFolderNear(folder), id);
     };
     const size_t common = static_cast<size_t>(
         std::mismatch(read_folder_.begin(),
@@ -147,23 +148,20 @@ int PosixFileSystem::ReadFolder(const std::string& path, const char** name) {
                       path.begin())
             .first -
         read_folder_.begin());
-    // Up to the last folder both ways share.
+    // Up to the last folder both ways share: by "..", where that is the
+    // folder that was on the way down (not so through a link), else by
+    // its path.
     while (!read_chain_.empty() && read_chain_.back().first > common) {
       read_chain_.pop_back();
       int up = -1;
       if (!read_chain_.empty() && read_fd_ >= 0) {
-        do up = openat(read_fd_, "..", flags);
-        while (up < 0 && errno == EINTR);
+        FolderId& above = read_chain_.back().second;
         FolderId id;
-        if (up >= 0 && !(identity(up, &id) && id == read_chain_.back().second)) {
-          // Another folder above it (the way down went through a link):
-          // the folder by its path.
+        up = open_known(read_fd_, "..", &id);
+        if (up >= 0 && !(id == above)) {
           close(up);
-          up = OpenFolderNear(read_folder_.substr(0, read_chain_.back().first));
-          if (up >= 0 && !identity(up, &read_chain_.back().second)) {
-            close(up);
-            up = -1;
-          }
+          up = open_by_path(read_folder_.substr(0, read_chain_.back().first),
+                            &above);
         }
       }
       if (read_fd_ >= 0) close(read_fd_);
@@ -173,13 +171,8 @@ int PosixFileSystem::ReadFolder(const std::string& path, const char** name) {
     if (read_chain_.empty()) {
       // Nothing shared: the folder by its path.
       FolderId id;
-      read_fd_ = OpenFolderNear(path.substr(0, size));
-      if (read_fd_ >= 0 && identity(read_fd_, &id)) {
-        read_chain_.emplace_back(size, id);
-      } else if (read_fd_ >= 0) {
-        close(read_fd_);
-        read_fd_ = -1;
-      }
+      read_fd_ = open_by_path(path.substr(0, size), &id);
+      if (read_fd_ >= 0) read_chain_.emplace_back(size, id);
     }
     // Down to it, a name at a time.
     for (size_t from = read_chain_.empty() ? size : read_chain_.back().first;
@@ -189,15 +182,8 @@ int PosixFileSystem::ReadFolder(const std::string& path, const char** name) {
         ++from;
         continue;
       }
-      const std::string part = path.substr(from, end - from);
-      int next;
-      do next = openat(read_fd_, part.c_str(), flags);
-      while (next < 0 && errno == EINTR);
       FolderId id;
-      if (next >= 0 && !identity(next, &id)) {
-        close(next);
-        next = -1;
-      }
+      const int next = open_known(read_fd_, path.substr(from, end - from).c_str(), &id);
       close(read_fd_);
       read_fd_ = next;
       if (next < 0) {

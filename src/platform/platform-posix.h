@@ -164,10 +164,10 @@ class PosixFolderReader : public FolderReader {
   std::string asked_folder_;
   uint64_t asked_device_ = 0;
   std::vector<std::pair<uint64_t, FileSystemFacts>> devices_;
-  // The tree PlaceOfLink was last asked about, and its top's identity.
+  // The tree PlaceOfLink was last asked about (empty: none yet), and its
+  // top's identity.
   std::string tree_;
   FolderId tree_id_;
-  bool tree_known_ = false;
   std::unique_ptr<BatchedReads> batch_;  // null: plain calls
   bool tried_batch_ = false;             // io_uring asked for once
   bool batch_broken_ = false;            // refused: plain calls from now on

@@ -487,11 +487,15 @@ std::string Form1::NotReadLine(const NotRead& item) {
   return shown + ": " + item.reason + "\n";
 }
 
-std::string Form1::NotReadTitle() const {
-  if (strFavoritos.empty()) return texts::kNotReadTitle;
+std::string Form1::FolderShown() const {
   std::string folder = strFavoritos;
   text::BlankControls(&folder);
-  return std::string(texts::kNotReadTitle) + ": " + folder;
+  return folder;
+}
+
+std::string Form1::NotReadTitle() const {
+  if (strFavoritos.empty()) return texts::kNotReadTitle;
+  return std::string(texts::kNotReadTitle) + ": " + FolderShown();
 }
 
 std::string Form1::NotReadList() const {
@@ -506,11 +510,8 @@ void Form1::ShowNotRead(const std::string& label2) {
   // replaced unseen.
   std::string details;
   if (shell_->HasWindow() && !strFavoritos.empty() &&
-      outcome_.kind != Outcome::Kind::kNoTree) {
-    std::string folder = strFavoritos;
-    text::BlankControls(&folder);
-    details = texts::kFolderRead + folder + "\n";
-  }
+      outcome_.kind != Outcome::Kind::kNoTree)
+    details = texts::kFolderRead + FolderShown() + "\n";
   if (not_read_.empty()) {
     if (!details.empty()) shell_->ShowDetails(details);
     return;

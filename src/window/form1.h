@@ -187,6 +187,8 @@ class Form1 {
   /// in Label2 before `label2`, the list in the window's details after the
   /// folder the window read.
   void ShowNotRead(const std::string& label2);
+  /// The folder read, as a window shows it: its controls blanked.
+  std::string FolderShown() const;
   /// One line of the list of what was not read.
   static std::string NotReadLine(const NotRead& item);
 

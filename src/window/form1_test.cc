@@ -500,7 +500,9 @@ TEST_F(Form1Test, AnEmptyFavoritesFolderIsNoDeadEnd) {
         << c.window << c.last;
     EXPECT_EQ(c.walked_last, f.files.count("D:\\Prog\\mylinks.html") == 1);
     // The empty folder is never remembered over the one that had links.
-    if (!c.last.empty()) EXPECT_EQ(c.last, f.settings["last-folder"]);
+    if (!c.last.empty()) {
+      EXPECT_EQ(c.last, f.settings["last-folder"]);
+    }
     if (!c.walked_last && c.window) {
       EXPECT_TRUE(run.Label1Clickable());
       EXPECT_TRUE(run.Label2Clickable());
