@@ -22,12 +22,14 @@ endif()
 
 add_executable(dezivoz_tests
   src/platform/fake_platform.cc
+  src/window/fake_shell.cc
   src/platform/platform_test.cc
   src/favorites/link_list_test.cc
   src/page/bookmarks_test.cc
   src/page/shortcut_details_test.cc
   src/page/html_test.cc
   src/window/form1_test.cc
+  src/window/form1_state_test.cc
   src/favorites/busqueda_test.cc
   src/shortcut/reemplazar_test.cc
   src/page/crear_html_test.cc
@@ -44,6 +46,7 @@ else()
   target_sources(dezivoz_tests PRIVATE src/platform/platform-posix_test.cc
                  src/favorites/busqueda-posix_test.cc
                  src/window/command_line_test.cc src/window/headless_test.cc
+                 src/window/dropped_test.cc
                  src/window/shell-posix_test.cc)
 endif()
 target_link_libraries(dezivoz_tests PRIVATE dezivoz_window GTest::gtest_main)

@@ -13,8 +13,10 @@ add_test(NAME pe-check
          COMMAND ${CMAKE_SOURCE_DIR}/test/check-pe.sh $<TARGET_FILE:dezivoz> ${arch})
 
 if(arch STREQUAL "x64")
+  # On a display: the window's tests make a real window.
   add_test(NAME unit-wine
-           COMMAND ${CMAKE_SOURCE_DIR}/test/wine-run.sh
+           COMMAND ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
+                   ${CMAKE_SOURCE_DIR}/test/wine-run.sh
                    $<TARGET_FILE:dezivoz_tests>)
   # The whole run at three screen resolutions.
   foreach(dpi 96 120 144)

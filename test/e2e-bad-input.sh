@@ -96,7 +96,7 @@ new_case big-lines
 { crlf '[x]'; printf 'URL=http://big.example/'; head -c 50000000 /dev/zero | tr '\0' b; printf '\r\n'; } > "$fav/big.url"
 printf 'x\r\nURL=http://nul.example/a\0b\r\n' > "$fav/nul.url"
 printf 'x\0y\r\nURL=http://nul2.example/\r\n' > "$fav/nul2.url"
-run_case 3 "1 NOT READ !!! $(created)"
+run_case 3 "1 FILE NOT READ !!! $(created)"
 found 3; items 3
 # The long address is cut at 2 MiB, and the cut is said.
 size=$(stat -c %s "$prog/mylinks.html")
@@ -126,7 +126,7 @@ ln -s . "$fav/a/self"
 ln -s "$fav" "$fav/a/b/c/absolute-top"
 crlf x http://abc/ > "$fav/a/b/c/abc.url"
 # The links out of the tree are named, not followed.
-run_case 3 "2 NOT READ !!! $(created)"
+run_case 3 "1 FILE, 1 FOLDER NOT READ !!! $(created)"
 found 1; items 1
 for link in linked-file.url linked-folder; do
   grep -qxF "dezivoz: cannot read '$fav/$link': a link out of the folder, not followed" "$root/err" ||
@@ -141,7 +141,7 @@ if [ "$(id -u)" != 0 ]; then
   crlf x http://locked/ > "$fav/locked/a.url"
   crlf x http://open/ > "$fav/open/b.url"
   chmod 000 "$fav/locked"
-  run_case 3 "1 NOT READ !!! $(created)"
+  run_case 3 "1 FOLDER NOT READ !!! $(created)"
   found 1
   chmod 755 "$fav/locked"
 fi  # as root, permissions do not hold: the unit tests cover it with the fake

@@ -145,10 +145,10 @@ open:EMFILE@6*3|0|$created|
 open:ENFILE@2*5|0|$created|
 open:EMFILE/Links@1*3|0|$created|
 open:EMFILE/sub@1*4|0|$created|
-open:EMFILE/sub|3|1 NOT READ !!! $created|dezivoz: cannot read '$fav/sub': Too many open files; nothing below it was read
+open:EMFILE/sub|3|1 FOLDER NOT READ !!! $created|dezivoz: cannot read '$fav/sub': Too many open files; nothing below it was read
 open:EMFILE/big.url@2*3|0|$created|
-readdir:EIO/Links|3|1 NOT READ !!! $created|dezivoz: cannot read '$fav/Links': Input/output error
-read:EIO/m12.url|3|1 NOT READ !!! $created|dezivoz: cannot read '$fav/sub/m12.url': Input/output error
+readdir:EIO/Links|3|1 FOLDER NOT READ !!! $created|dezivoz: cannot read '$fav/Links': Input/output error; nothing below it was read
+read:EIO/m12.url|3|1 FILE NOT READ !!! $created|dezivoz: cannot read '$fav/sub/m12.url': Input/output error
 write:ENOSPC@1|1|ERROR - FILE NOT CREATED !!!|cannot write '$page': No space left on device
 EOF_CASES
 cp "$work/good-page" "$page"
@@ -190,9 +190,9 @@ if setpriv --reuid=$user --regid=$user --clear-groups true 2>/dev/null; then
      > "$work/out" 2> "$work/err")
   status=$?
   [ "$status" = 3 ] || fail "status $status: $(cat "$work/err")"
-  [ "$(tail -n 1 "$work/out")" = "2 NOT READ !!! $created" ] ||
+  [ "$(tail -n 1 "$work/out")" = "1 FILE, 1 FOLDER NOT READ !!! $created" ] ||
     fail "last text: $(tail -n 1 "$work/out")"
-  [ "$(cat "$work/err")" = "dezivoz: cannot read '$work/home/Shut/locked': Permission denied
+  [ "$(cat "$work/err")" = "dezivoz: cannot read '$work/home/Shut/locked': Permission denied; nothing below it was read
 dezivoz: cannot read '$work/home/Shut/private.url': Permission denied" ] ||
     fail "standard error: $(cat "$work/err")"
   cmp -s "$page" "$work/good-page" || fail "the readable links are not all there"

@@ -122,7 +122,7 @@ ln -s ../in "$t/inside"
 ln -s /proc/self "$t/self"
 ln -s /sys "$t/sys"
 run -o "$page" "$t"
-expect 3 "4 NOT READ !!! $created"
+expect 3 "1 FILE, 3 FOLDERS NOT READ !!! $created"
 grep -q S3cret "$page" && fail "a file out of the tree was read"
 for link in home in/bank.url self sys; do
   grep -qxF "dezivoz: cannot read '$t/$link': a link out of the folder, not followed" "$work/err" ||
@@ -131,10 +131,10 @@ done
 [ "$(labels "$page")" = in/ok.url ] || fail "labels: $(labels "$page")"
 case=follow-links
 traced open,openat --follow-links -o "$page" "$t"
-expect 3 "2 NOT READ !!! $created"
+expect 3 "2 FOLDERS NOT READ !!! $created"
 grep -q 'S3cret' "$page" || fail "asked to follow, the link out was not read"
 for link in self sys; do
-  grep -qE "^dezivoz: cannot read '$t/$link': a system's pseudo file system \((proc|sysfs)\), not followed\$" "$work/err" ||
+  grep -qE "^dezivoz: cannot read '$t/$link': a system's pseudo file system \((proc|sysfs)\), not followed; nothing below it was read\$" "$work/err" ||
     fail "$link: $(cat "$work/err")"
 done
 # (The program opens by openat; a sanitizer's runtime reads /proc/self by
@@ -282,7 +282,7 @@ url "$t/folder"$'\n'"name/in.url" http://in/
 # No address: named on standard error.
 printf 'x\r\nnothing here\r\n' > "$t/bad"$'\e[2J\n'".url"
 run --format=netscape -o "$page" "$t"
-expect 3 "1 NOT READ !!! $created"
+expect 3 "1 FILE NOT READ !!! $created"
 LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' "$work/err" &&
   fail "a raw control byte on standard error: $(cat -v "$work/err")"
 grep -qF "cannot read \$'$t/bad\\033[2J\\n.url': it holds no address" "$work/err" ||

@@ -108,12 +108,13 @@ second=$!
 track "$second"
 wait_end "$second" 20
 [ $? = 0 ] || fail "the second copy did not hand its folder over"
-wait_label2 "$caption" "$work/winprobe.exe" '1 NOT READ' ||
+wait_label2 "$caption" "$work/winprobe.exe" '1 FILE NOT READ' ||
   fail "the folder handed over: $(grep label2 "$work/texts")"
 grep -q 'HREF="http://other.example/">o.url<' "$work/prog/mylinks.html" ||
   fail "the running window did not walk the folder handed over"
 probe notread "$caption" | tr -d '\r' > "$work/notread"
-grep -qx 'lines: 1' "$work/notread" && grep -qx 'clipboard: 1' "$work/notread" &&
+grep -qx 'by a click: 1' "$work/notread" && grep -qx 'lines: 1' "$work/notread" &&
+  grep -qx 'clipboard: 1' "$work/notread" &&
   grep -qx 'centred: 1' "$work/notread" &&
   grep -qx 'escape: 1' "$work/notread" ||
   fail "the window of what was not read: $(tr "\n" " " < "$work/notread")"

@@ -32,8 +32,14 @@
 
 #include "window/control_table.h"
 #include "window/resource.h"
+#include "window/window_state.h"
 
 namespace {
+
+// The id of the menu's item for `command`.
+WPARAM MenuItemId(Command command) {
+  return IDM_FIRST + static_cast<int>(command);
+}
 
 // A window's text in UTF-8, every character as the window holds it.
 std::string Text(HWND hwnd) {
@@ -137,7 +143,7 @@ void PrintTexts(HWND hwnd) {
 }
 
 int About(HWND hwnd) {
-  PostMessageA(hwnd, WM_COMMAND, IDM_ABOUT, 0);
+  PostMessageA(hwnd, WM_COMMAND, MenuItemId(Command::kAbout), 0);
   HWND box = Find("DEZIVOZ", 10);
   if (!box) return 1;
   char klass[64] = {};
@@ -169,12 +175,53 @@ int Lines(const std::wstring& text) {
   return n;
 }
 
+// The window of what was not read, once it shows; null when it does not
+// within five seconds.
+HWND NotReadWindow() {
+  for (int i = 0; i < 50; ++i) {
+    HWND list = FindWindowW(L"Dezivoz.NotRead", nullptr);
+    if (list && IsWindowVisible(list)) return list;
+    Sleep(100);
+  }
+  return nullptr;
+}
+
+// A click of the mouse, as the user makes it, on Label2's first ink: the
+// words that count what was not read begin its first line.
+void ClickLabel2Start(HWND main) {
+  SetForegroundWindow(main);
+  Sleep(300);
+  RECT r;
+  GetWindowRect(GetDlgItem(main, IDC_LABEL2), &r);
+  MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&r), 2);
+  HDC window = GetDC(main);
+  POINT at = {-1, -1};
+  for (LONG y = r.top; y < r.bottom && at.x < 0; ++y)
+    for (LONG x = r.left; x < r.right; ++x)
+      if (Ink(GetPixel(window, x, y))) {
+        at = {x + 2, y + 3};
+        break;
+      }
+  ReleaseDC(main, window);
+  if (at.x < 0) return;
+  ClientToScreen(main, &at);
+  SetCursorPos(at.x, at.y);
+  Sleep(100);
+  INPUT input[2] = {};
+  input[0].type = input[1].type = INPUT_MOUSE;
+  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, input, sizeof(INPUT));
+}
+
 int NotRead(HWND main) {
-  PostMessageA(main, WM_COMMAND, IDM_NOT_READ, 0);
-  HWND list = nullptr;
-  for (int i = 0; i < 50 && !list; ++i) {
-    list = FindWindowW(L"Dezivoz.NotRead", nullptr);
-    if (!list || !IsWindowVisible(list)) list = nullptr, Sleep(100);
+  // Opened by a click on the count's words; else from the menu.
+  ClickLabel2Start(main);
+  HWND list = NotReadWindow();
+  printf("by a click: %d\n", list != nullptr);
+  if (!list) {
+    PostMessageA(main, WM_COMMAND, MenuItemId(Command::kNotRead), 0);
+    list = NotReadWindow();
   }
   if (!list) {
     printf("window: 0\n");
@@ -281,7 +328,7 @@ int main(int argc, char** argv) {
     PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(id, STN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(hwnd, id)));
   }
-  else if (verb == "exit") PostMessageA(hwnd, WM_COMMAND, IDM_EXIT, 0);
+  else if (verb == "exit") PostMessageA(hwnd, WM_COMMAND, MenuItemId(Command::kExit), 0);
   else if (verb == "close") PostMessageA(hwnd, WM_CLOSE, 0, 0);
   else if (verb == "foreground") printf("%d\n", GetForegroundWindow() == hwnd);
   else return 2;

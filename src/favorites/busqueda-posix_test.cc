@@ -58,7 +58,8 @@ TEST_F(PosixWalkTest, WalkOnTheRealDisk) {
       {true,
        {f + "a.url", f + "again.url", f + "linked.url",
         f + "out/back/inner.url", f + "out/file.url", f + "out/o.url"},
-       {f + "self: a system's pseudo file system (proc), not followed"}},
+       {f + "self: a system's pseudo file system (proc), not followed; "
+            "nothing below it was read"}},
   };
   if (sys) cases[1].not_read.insert(cases[1].not_read.begin(),
                                     f + "bits.url" + pseudo_file);

@@ -67,7 +67,8 @@ bool Busqueda(FolderReader* reader, const SearchTask& task,
       case ReadError::Kind::kFailed:
         // A folder that is there but cannot be listed is said; one that is
         // not there (or is no folder) has nothing to say.
-        scan->not_read.push_back({Shown(path), error.reason});
+        scan->not_read.push_back(
+            {Shown(path), error.reason + kNothingBelow, true});
         break;
       case ReadError::Kind::kNone:
         break;
@@ -101,7 +102,7 @@ bool Busqueda(FolderReader* reader, const SearchTask& task,
       }
       if (place == LinkPlace::kOutside) {
         if (folder || !NombreExcluido(strArchivo))
-          scan->not_read.push_back({strArchivo, kLinkOutside});
+          scan->not_read.push_back({strArchivo, kLinkOutside, folder});
         continue;
       }
     }
@@ -375,7 +376,7 @@ void MoveToFirstPaths(const std::map<std::string, std::string>& moved,
     if (dotted(was) || !dotted(now)) continue;
     FolderScan scan;
     if (!Busqueda(reader, {now, std::nullopt}, settings, &scan)) {
-      kept.push_back({Shown(now), scan.retry_reason});
+      kept.push_back({Shown(now), scan.retry_reason + kNothingBelow, true});
       continue;
     }
     for (const FoundFile& found : scan.files)
@@ -546,8 +547,7 @@ class WalkResults {
   void GiveUp(Pending* folder, const std::string& reason) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (graph_.Enter(folder))
-      not_read_->push_back(
-          {Shown(folder->path), reason + "; nothing below it was read"});
+      not_read_->push_back({Shown(folder->path), reason + kNothingBelow, true});
   }
 
   const FolderGraph& graph() const { return graph_; }

@@ -55,6 +55,8 @@ struct SearchTask {
 
 /// What is said of a link that leads out of the tree, which is not followed.
 constexpr char kLinkOutside[] = "a link out of the folder, not followed";
+/// What ends the reason of a folder that could not be read.
+constexpr char kNothingBelow[] = "; nothing below it was read";
 
 /// How Busqueda walks any folder.
 struct SearchSettings {

@@ -124,7 +124,8 @@ TEST_F(WalkTest, WhatCannotBeReadIsSaidNeverCounted) {
   EXPECT_EQ((std::vector<std::string>{"C:\\F\\ok.url"}), Walk("C:\\F"));
   EXPECT_EQ(1, count);
   EXPECT_EQ((std::vector<std::string>{"C:\\F\\locked.url: Permission denied",
-                                      "C:\\F\\shut: Permission denied"}),
+                                      "C:\\F\\shut: Permission denied; "
+                                      "nothing below it was read"}),
             NotReadLines());
 }
 

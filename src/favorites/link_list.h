@@ -22,6 +22,8 @@
 struct NotRead {
   std::string path;
   std::string reason;
+  /// True for a folder: nothing below it was read.
+  bool folder = false;
 };
 
 class LinkList {

@@ -1,6 +1,5 @@
 // An in-memory platform for the unit tests: a file system of folders and
-// files (FakeFileSystem), a shell that records the window's texts and calls
-// (FakeShell), and both in one (FakePlatform) for the tests of a whole run.
+// files (FakeFileSystem).
 
 #ifndef DEZIVOZ_PLATFORM_FAKE_PLATFORM_H_
 #define DEZIVOZ_PLATFORM_FAKE_PLATFORM_H_
@@ -147,74 +146,6 @@ class FakeFileSystem : public FileSystem {
   bool IdOf(const std::string& folder, FolderId* id) const;
   char sep_;
   std::mutex mutex_;  // the walking threads' readers take turns
-};
-
-class FakeShell : public Shell {
- public:
-  bool PreviousInstance() override { return previous_instance; }
-  void VersionNumbers(int* major, int* minor) override {
-    *major = version_major;
-    *minor = version_minor;
-  }
-  void SetCaption(const std::string& text) override;
-  void SetLabel(Label label, const std::string& text) override;
-  void SetCursor(MouseCursor cursor) override;
-  void ShowWindow() override { events.push_back("show"); }
-  void DoEvents() override {
-    events.push_back("yield");
-    if (during_events) during_events();
-  }
-  void MessageBoxInfo(const std::string& text,
-                  const std::string& title) override;
-  void ShellOpen(const char* operation, const std::string& file,
-                 const char* parameters, const char* folder) override;
-  void ReportProblem(const text::Message& message) override {
-    events.push_back("problem: " + message.str());
-  }
-  void ShowDetails(const std::string& lines) override {
-    details = lines;
-    events.push_back("details: " + lines);
-  }
-  void Quit(int status) override {
-    events.push_back("end: " + std::to_string(status));
-  }
-  bool ChooseFolder(std::string* folder) override {
-    events.push_back("chooser");
-    chooser_opened_at.push_back(*folder);
-    *folder = chosen_folder;
-    return !chosen_folder.empty();
-  }
-
-  // Settings.
-  std::string chosen_folder;    // what the chooser gives; empty: nothing
-  std::vector<std::string> chooser_opened_at;  // where it was opened
-  bool has_window = false;
-  bool HasWindow() const override { return has_window; }
-  bool takes_folders = false;  // a running copy takes a folder handed over
-  std::vector<std::string> handed;
-  bool HandFolderOver(const std::string& folder, std::string* why) override {
-    handed.push_back(folder);
-    *why = takes_folders ? "" : hand_over_refused;
-    return takes_folders;
-  }
-  std::string hand_over_refused;  // why a folder is not taken
-  bool previous_instance = false;
-  int version_major = 1, version_minor = 0;
-  std::function<void()> during_events;  // what the user does while events
-                                        // are handled
-
-  // What the program did: "caption: ...", "label1: ...", "label2: ...",
-  // "cursor: hourglass|default", "show", "yield", "box: title|text",
-  // "shell: op|file|params|folder", "problem: ...", "end".
-  std::vector<std::string> events;
-  std::string caption, label1, label2, details;
-};
-
-/// Both fakes in one, for the tests of a whole run: `Form1 form(&fake,
-/// &fake)`.
-class FakePlatform : public FakeFileSystem, public FakeShell {
- public:
-  explicit FakePlatform(char separator = '\\') : FakeFileSystem(separator) {}
 };
 
 #endif  // DEZIVOZ_PLATFORM_FAKE_PLATFORM_H_

@@ -11,6 +11,7 @@
 #include "page/crear_html.h"
 #include "page/user_order.h"
 #include "text/text.h"
+#include "window/text_layout.h"
 #include "window/texts.h"
 
 namespace {
@@ -20,8 +21,10 @@ constexpr char kLastFolderSetting[] = "last-folder";
 
 }  // namespace
 
-void Form1::SetLabel2(const std::string& text) {
-  shell_->SetLabel(Label::kLabel2, text);
+void Form1::SetLabel(Label label, const std::string& text) {
+  (label == Label::kLabel1 ? label1_ : label2_) = text;
+  shell_->SetLabel(label, text);
+  Present();
 }
 
 bool Form1::failed() const {
@@ -94,7 +97,7 @@ bool Form1::Cancelled() {
       page_shown_ = path;
   }
   End({Outcome::Kind::kCancelled, ""});
-  shell_->SetLabel(Label::kLabel1, texts::kCancelled);
+  SetLabel(Label::kLabel1, texts::kCancelled);
   return true;
 }
 
@@ -140,6 +143,7 @@ void Form1::Form_Initialize() {
 
 void Form1::RunJob(bool first) {
   running_ = true;
+  Present();
   const bool found = TakeTree();
   shell_->SetCursor(MouseCursor::kHourglass);
   SetLabel2(texts::kSearching);
@@ -156,7 +160,7 @@ void Form1::RunJob(bool first) {
              ? files_->SpecialFolderPlace(Module1::CSIDL_FAVORITES)
              : options_.folder});
     if (shell_->HasWindow())
-      shell_->SetLabel(Label::kLabel1, texts::kPickFolderHint);
+      SetLabel(Label::kLabel1, texts::kPickFolderHint);
   } else if (PageOutsideTree()) {
     SearchAndWrite();
   }
@@ -166,8 +170,14 @@ void Form1::RunJob(bool first) {
     files_->KeepSetting(kLastFolderSetting, strFavoritos);
   running_ = false;
   cancel_ = false;
+  Present();
   shell_->SetCursor(MouseCursor::kDefault);
   shell_->DoEvents();
+  // A folder given during the run is walked now.
+  if (!waiting_.empty()) {
+    RunWaiting();
+    return;
+  }
   // A window with nothing to show at its start leads on: to the folder
   // it read last, when the user's own holds no links; else to the
   // chooser, once.
@@ -188,9 +198,32 @@ void Form1::RunFolder(const std::string& folder) {
   options_.folder = folder;
   outcome_ = Outcome();
   not_read_.clear();
-  shell_->ShowDetails("");
-  shell_->SetLabel(Label::kLabel1, "");
+  details_.clear();
+  SetLabel(Label::kLabel1, "");
   RunJob(false);
+}
+
+void Form1::FolderGiven(const std::string& path) {
+  const uint32_t attributes =
+      path.empty() ? kInvalidAttributes : files_->FileAttributes(path);
+  if (attributes != kInvalidAttributes && IsFolder(attributes)) {
+    waiting_ = path;
+    return;
+  }
+  // Said where the running count is not being shown.
+  if (!running_) SetLabel(Label::kLabel1, texts::kDropOnlyFolders);
+}
+
+void Form1::RunWaiting() {
+  // One run at a time: a run going on, or this loop's, takes it at its end.
+  if (running_ || running_waiting_) return;
+  running_waiting_ = true;
+  while (!waiting_.empty() && !quit_) {
+    std::string folder;
+    folder.swap(waiting_);
+    RunFolder(folder);
+  }
+  running_waiting_ = false;
 }
 
 void Form1::mnuElegir_Click() {
@@ -211,21 +244,70 @@ std::string Form1::LastFolder() {
              : std::string();
 }
 
-void Form1::Label1_Click() {
-  if (running_) return;
-  if (LeadsToChooser()) mnuElegir_Click();
-}
-
 void Form1::mnuAbrirPagina_Click() {
   if (!page_shown_.empty())
     shell_->ShellOpen(nullptr, page_shown_, nullptr, "");
 }
 
-void Form1::Label2_Click() {
-  if (Label2OpensPage())
-    shell_->ShellOpen(nullptr, page_shown_, nullptr, "");
-  else if (LeadsToChooser())
-    mnuElegir_Click();
+WindowState Form1::State() const {
+  WindowState state;
+  state.running = running_;
+  state.label1.text = label1_;
+  state.label2.text = label2_;
+  // The short hint is whole in its tooltip; a click on either label, after
+  // a run that found nothing, offers the chooser.
+  if (LeadsToChooser()) {
+    if (label1_ == texts::kPickFolderHint)
+      state.label1.tooltip = texts::kPickFolderTip;
+    state.label1.click = state.label2.click = Command::kChooseFolder;
+  } else if (Label2OpensPage()) {
+    state.label2.click = Command::kOpenPage;
+  } else if (HasNotRead()) {
+    state.label2.click = Command::kNotRead;
+  }
+  // The page's path, which the label may show shortened, whole; then the
+  // folder read and what could not be read.
+  state.label2.tooltip =
+      TipText(Label2OpensPage() ? page_shown_ : std::string(), details_, "\n");
+  // The count of what could not be read opens its list.
+  if (HasNotRead()) {
+    const std::string count = NotReadCount();
+    if (label2_.compare(0, count.size(), count) == 0) {
+      state.label2.lead = count.size();
+      state.label2.lead_click = Command::kNotRead;
+    }
+  }
+  state.open_page = HasPage();
+  state.not_read = HasNotRead();
+  return state;
+}
+
+void Form1::Do(Command command) {
+  switch (command) {
+    case Command::kChooseFolder:
+      mnuElegir_Click();
+      break;
+    case Command::kOpenPage:
+      mnuAbrirPagina_Click();
+      break;
+    case Command::kNotRead:
+      if (HasNotRead()) shell_->ShowNotRead(NotReadTitle(), NotReadList());
+      break;
+    case Command::kAbout:
+      mnuAutor_Click();
+      break;
+    case Command::kExit:
+      mnuExit_Click();
+      break;
+    case Command::kMail:
+      lblMailto_Click();
+      break;
+    case Command::kWeb:
+      lblWWW_Click();
+      break;
+    case Command::kNone:
+      break;
+  }
 }
 
 void Form1::SearchAndWrite() {
@@ -288,13 +370,13 @@ bool Form1::PageOutsideTree() {
 }
 
 void Form1::subBuscarFavoritos() {
-  shell_->SetLabel(Label::kLabel1, texts::kWait);
+  SetLabel(Label::kLabel1, texts::kWait);
   shell_->DoEvents();
   strRaiz = strFavoritos;
   subReiniciar();
   if (quit_ || cancel_) return;  // stopped: the page is not written
   shell_->SetCursor(MouseCursor::kDefault);
-  shell_->SetLabel(
+  SetLabel(
       Label::kLabel1,
       texts::kFound + std::to_string(lngCantLinks) + texts::kLinks);
   if (lngCantLinks > 0) SetLabel2(texts::kCreating);
@@ -371,7 +453,7 @@ void Form1::subBuscar() {
       return !quit_ && !cancel_;
     }
     // The number as the result gives it ("Found: N Link/s").
-    shell_->SetLabel(Label::kLabel1, std::string(texts::kWait) + " " +
+    SetLabel(Label::kLabel1, std::string(texts::kWait) + " " +
                                          std::to_string(found) +
                                          texts::kFoundSoFar);
     shell_->DoEvents();
@@ -423,7 +505,7 @@ void Form1::subCrearHtml() {
     // window says what to do.
     End({Outcome::Kind::kNothingFound, strFavoritos});
     if (shell_->HasWindow())
-      shell_->SetLabel(Label::kLabel1, texts::kPickFolderHint);
+      SetLabel(Label::kLabel1, texts::kPickFolderHint);
     shell_->ReportProblem(text::Message("no links found below ")
                               .Name(strFavoritos)
                           << ": no page was written");
@@ -513,7 +595,8 @@ void Form1::ShowNotRead(const std::string& label2) {
       outcome_.kind != Outcome::Kind::kNoTree)
     details = texts::kFolderRead + FolderShown() + "\n";
   if (not_read_.empty()) {
-    if (!details.empty()) shell_->ShowDetails(details);
+    details_ = details;
+    Present();
     return;
   }
   if (!details.empty()) details += "\n";
@@ -535,6 +618,21 @@ void Form1::ShowNotRead(const std::string& label2) {
     details += "... and " + std::to_string(not_read_.size() - kDetailLines) +
                " more\n";
   if (shell_->HasWindow()) details += texts::kClickForList;
-  SetLabel2(std::to_string(not_read_.size()) + texts::kNotRead + label2);
-  shell_->ShowDetails(details);
+  details_ = details;
+  SetLabel2(NotReadCount() + label2);
+}
+
+std::string Form1::NotReadCount() const {
+  size_t folders = 0;
+  for (const NotRead& item : not_read_) folders += item.folder;
+  const size_t files = not_read_.size() - folders;
+  std::string count;
+  if (files > 0)
+    count = std::to_string(files) + (files == 1 ? texts::kFile : texts::kFiles);
+  if (folders > 0) {
+    if (!count.empty()) count += ", ";
+    count += std::to_string(folders) +
+             (folders == 1 ? texts::kFolder : texts::kFolders);
+  }
+  return count + texts::kNotRead;
 }

@@ -14,6 +14,7 @@
 
 #include "favorites/link_list.h"
 #include "platform/platform.h"
+#include "window/shell.h"
 #include "window/run_options.h"
 
 /// How a run ended: the label texts and the exit status both come from
@@ -64,42 +65,10 @@ class Form1 {
   /// Runs the walk and the page for `folder` (chosen, or dropped on the
   /// window), with the same texts as at start-up.
   void RunFolder(const std::string& folder);
-  /// A click on Label2: opens the page it names, or, when no folder was
-  /// found, offers the chooser.
-  void Label2_Click();
   /// Stops the run going on (Escape): nothing is written, the old page is
   /// kept, and the window stays. Nothing happens when no run is going on.
   void CancelRun();
-  /// A click on Label1: when no folder was found (it then says what to
-  /// do), offers the chooser.
-  void Label1_Click();
-  /// True when a click on Label1 does something.
-  bool Label1Clickable() const { return LeadsToChooser(); }
-  /// True when a click on Label2 does something.
-  bool Label2Clickable() const {
-    return Label2OpensPage() || LeadsToChooser() || HasNotRead();
-  }
-  /// True when the run found nothing to show (no folder, or no links in
-  /// it): the labels then offer the chooser.
-  bool LeadsToChooser() const {
-    return !running_ && (outcome_.kind == Outcome::Kind::kNoTree ||
-                         outcome_.kind == Outcome::Kind::kNothingFound);
-  }
-  /// True when Label2 names a page to open: the one written, or the one
-  /// kept when the run was stopped.
-  bool Label2OpensPage() const {
-    return !page_shown_.empty() &&
-           (outcome_.kind == Outcome::Kind::kWritten ||
-            outcome_.kind == Outcome::Kind::kCancelled);
-  }
-  /// Everything the last run could not read, one "path: why" line each
-  /// (its names' controls blanked); empty when it read everything.
-  std::string NotReadList() const;
-  /// The title of the window of what was not read: "NOT READ", and the
-  /// folder the run read.
-  std::string NotReadTitle() const;
-  /// True when the last run could not read something, and is over.
-  bool HasNotRead() const { return !running_ && !not_read_.empty(); }
+
   /// File > Open Page: opens the page the last run wrote.
   void mnuAbrirPagina_Click();
   /// True while a run is going on.
@@ -113,6 +82,33 @@ class Form1 {
   void lblWWW_Click();
   /// The About box's text: five lines joined by the platform's line end.
   std::string AboutText();
+
+  // --- What the window shows and what its parts do (window/form1.cc) -----
+
+  /// What the window shows now, and what a click on each part does. A
+  /// window draws it (Shell::ShowState is told after every change) and
+  /// sends each click back to Do.
+  WindowState State() const;
+  /// Does what the user asked with a click on a part of the window or a
+  /// menu item; a command that does nothing now is ignored.
+  void Do(Command command);
+  /// Takes what was dropped on the window or handed over by a later copy:
+  /// the full `path` of a folder, which then waits for RunWaiting (the
+  /// window calls it once the event that brought it has returned; a later
+  /// folder replaces one still waiting). Anything else (empty when the drop
+  /// named no path) is said to be no folder.
+  void FolderGiven(const std::string& path);
+  /// Walks the folder waiting, when no run is going on; a run going on
+  /// walks it when it ends.
+  void RunWaiting();
+  /// Everything the last run could not read, one "path: why" line each
+  /// (its names' controls blanked); empty when it read everything.
+  std::string NotReadList() const;
+  /// The title of the window of what was not read: "NOT READ", and the
+  /// folder the run read.
+  std::string NotReadTitle() const;
+  /// True when the last run could not read something, and is over.
+  bool HasNotRead() const { return !running_ && !not_read_.empty(); }
 
   // --- Walk and page ---------------------------------------------------------
 
@@ -149,7 +145,27 @@ class Form1 {
   ExitStatus exit_status() const;
 
  private:
-  void SetLabel2(const std::string& text);
+  /// Sets a status label's text, then shows the new state.
+  void SetLabel(Label label, const std::string& text);
+  void SetLabel2(const std::string& text) { SetLabel(Label::kLabel2, text); }
+  /// Tells the shell the window's state, after a change.
+  void Present() { shell_->ShowState(State()); }
+  /// True when the run found nothing to show (no folder, or no links in
+  /// it): the labels then offer the chooser.
+  bool LeadsToChooser() const {
+    return !running_ && (outcome_.kind == Outcome::Kind::kNoTree ||
+                         outcome_.kind == Outcome::Kind::kNothingFound);
+  }
+  /// True when Label2 names a page to open: the one written, or the one
+  /// kept when the run was stopped.
+  bool Label2OpensPage() const {
+    return !page_shown_.empty() &&
+           (outcome_.kind == Outcome::Kind::kWritten ||
+            outcome_.kind == Outcome::Kind::kCancelled);
+  }
+  /// Label2's words before its last text when something could not be read:
+  /// how many files and folders ("2 FILES, 1 FOLDER NOT READ !!! ").
+  std::string NotReadCount() const;
   /// Ends the run with `outcome`: Label2 says it, `problem` (when not
   /// empty) goes to the command line, then what could not be read is said
   /// (each on the command line, their number in Label2, the list in the
@@ -202,6 +218,12 @@ class Form1 {
   bool cancel_ = false;      // the user asked to stop the run
   std::string page_shown_;   // the page Label2 names as created
   std::vector<NotRead> not_read_;
+  std::string label1_, label2_;  // the status labels' texts
+  /// Label2's tooltip after the page's path: the folder read, what could
+  /// not be read.
+  std::string details_;
+  std::string waiting_;     // a folder given, waiting to be walked
+  bool running_waiting_ = false;  // RunWaiting is walking them
   /// The tree's folders, for the bookmark file (empty ones are kept).
   std::vector<std::string> folders_;
   /// True when the walk went through the folder the page goes to.

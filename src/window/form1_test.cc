@@ -8,7 +8,7 @@
 #include "favorites/carpeta_especial.h"
 #include "page/crear_html.h"
 #include "page/user_order.h"
-#include "platform/fake_platform.h"
+#include "window/fake_shell.h"
 #include "shortcut/shell_item_testing.h"
 #include "window/texts.h"
 
@@ -186,8 +186,8 @@ TEST_F(Form1Test, AWindowWithNoFavoritesLeadsOnAndRemembers) {
     again.Form_Initialize();
     EXPECT_EQ(texts::kNoFavorites, gone.label2);
     EXPECT_EQ(texts::kPickFolderHint, gone.label1);
-    EXPECT_TRUE(again.Label1Clickable());
-    again.Label1_Click();
+    EXPECT_TRUE(again.State().label1.clickable());
+    again.Do(again.State().label1.click);
     EXPECT_EQ(std::vector<std::string>(2, "C:\\Users\\ana"),
               gone.chooser_opened_at);
     EXPECT_EQ("E:\\Gone", gone.settings["last-folder"]);
@@ -222,13 +222,13 @@ TEST_F(Form1Test, AnotherFolderChosenOrDroppedRunsAgain) {
   form.Form_Initialize();
   EXPECT_EQ(std::string(texts::kNoFavorites) + " C:\\Users\\ana\\Favorites",
             fake.label2);
-  EXPECT_TRUE(form.Label2Clickable());
+  EXPECT_TRUE(form.State().label2.clickable());
   fake.events.clear();
-  form.Label2_Click();  // the chooser gives nothing: nothing happens
+  form.Do(form.State().label2.click);  // the chooser gives nothing: nothing happens
   EXPECT_EQ(Events{"chooser"}, fake.events);
   fake.chosen_folder = "E:\\Old\\Fav";
   fake.events.clear();
-  form.Label2_Click();
+  form.Do(form.State().label2.click);
   EXPECT_EQ("chooser", fake.events[0]);
   EXPECT_EQ("Found: 1 Link/s", fake.label1);
   EXPECT_EQ("FILE CREATED AT: D:\\Prog\\mylinks.html", fake.label2);
@@ -237,13 +237,13 @@ TEST_F(Form1Test, AnotherFolderChosenOrDroppedRunsAgain) {
             Page());
   EXPECT_EQ(kExitWritten, form.exit_status());
   fake.events.clear();
-  form.Label2_Click();
+  form.Do(form.State().label2.click);
   EXPECT_EQ(Events{"shell: (null)|D:\\Prog\\mylinks.html|(null)|"},
             fake.events);
   // A folder that is not there says so, and keeps the chooser at hand.
   form.RunFolder("E:\\Gone");
   EXPECT_EQ(std::string(texts::kNoFavorites) + " E:\\Gone", fake.label2);
-  EXPECT_TRUE(form.Label2Clickable());
+  EXPECT_TRUE(form.State().label2.clickable());
 }
 
 TEST_F(Form1Test, WriteFailureKeepsOldPage) {
@@ -294,7 +294,7 @@ TEST_F(Form1Test, OneOutcomeGivesTheLabelAndTheStatus) {
        kExitWritten},
       {"not read",
        [](FakePlatform* f) { f->unreadable.insert("C:\\Fav\\a.url"); },
-       "1" + std::string(texts::kNotRead) + texts::kCreatedAt +
+       "1 FILE" + std::string(texts::kNotRead) + texts::kCreatedAt +
            "C:\\Prog\\mylinks.html",
        kExitPartial},
       {"nothing found", [](FakePlatform* f) { f->files.clear(); },
@@ -352,7 +352,7 @@ TEST_F(Form1Test, ALabelWriteKeepsTheOutcomeAndAQuitDuringTheRunWritesNothing) {
   fake.AddFile("C:\\Fav\\a.url", "x\r\nhttp://a/");
   form.Form_Initialize();
   ASSERT_EQ(kExitWritten, form.exit_status());
-  ASSERT_TRUE(form.Label2Clickable());
+  ASSERT_TRUE(form.State().label2.clickable());
   form.RunFolder("C:\\Missing");
   EXPECT_EQ(kExitFailed, form.exit_status());
   EXPECT_EQ(Outcome::Kind::kNoTree, form.outcome().kind);
@@ -360,7 +360,7 @@ TEST_F(Form1Test, ALabelWriteKeepsTheOutcomeAndAQuitDuringTheRunWritesNothing) {
   form.lblWWW_Click();  // nothing that writes Label2 changes the outcome
   EXPECT_EQ(kExitFailed, form.exit_status());
   fake.events.clear();
-  form.Label2_Click();  // the chooser, never the old page
+  form.Do(form.State().label2.click);  // the chooser, never the old page
   EXPECT_EQ(std::vector<std::string>{"chooser"}, fake.events);
   form.RunFolder("C:\\Fav");
   EXPECT_EQ(kExitWritten, form.exit_status());
@@ -398,7 +398,7 @@ TEST_F(Form1Test, ALabelWriteKeepsTheOutcomeAndAQuitDuringTheRunWritesNothing) {
             g.events.end());
   EXPECT_TRUE(stopping.HasPage());
   g.events.clear();
-  stopping.Label2_Click();
+  stopping.Do(stopping.State().label2.click);
   EXPECT_EQ(std::vector<std::string>{
                 "shell: (null)|C:\\Prog\\mylinks.html|(null)|"},
             g.events);
@@ -423,7 +423,7 @@ TEST_F(Form1Test, ALabelWriteKeepsTheOutcomeAndAQuitDuringTheRunWritesNothing) {
   first.Form_Initialize();
   EXPECT_EQ(texts::kStoppedNothingWritten, h.label2);
   EXPECT_FALSE(first.HasPage());
-  EXPECT_FALSE(first.Label2Clickable());
+  EXPECT_FALSE(first.State().label2.clickable());
 }
 
 TEST_F(Form1Test, AWindowNamesTheFolderItRead) {
@@ -432,22 +432,25 @@ TEST_F(Form1Test, AWindowNamesTheFolderItRead) {
   fake.has_window = true;
   fake.AddFile("C:\\Fav\\a.url", "x\r\nhttp://a/");
   form.Form_Initialize();
-  EXPECT_EQ("Folder read: C:\\Fav\n", fake.details);
+  EXPECT_EQ("D:\\Prog\\mylinks.html\n\nFolder read: C:\\Fav",
+            fake.state.label2.tooltip);
   fake.AddFile("C:\\Other\\b.url", "x\r\nhttp://b/");
   fake.AddFile("C:\\Other\\c.url", "x\r\nhttp://c/");
   fake.unreadable.insert("C:\\Other\\c.url");
   form.RunFolder("C:\\Other");
-  EXPECT_EQ(std::string("Folder read: C:\\Other\n\nNOT READ:\n"
+  EXPECT_EQ(std::string("D:\\Prog\\mylinks.html\n\n"
+                        "Folder read: C:\\Other\n\nNOT READ:\n"
                         "C:\\Other\\c.url: Permission denied\n") +
                 texts::kClickForList,
-            fake.details);
+            fake.state.label2.tooltip);
   EXPECT_EQ("NOT READ: C:\\Other", form.NotReadTitle());
   // A name that would break a line or a title shows blanked.
   fake.AddFile("C:\\Two\nLines\\d.url", "x\r\nhttp://d/");
   fake.unreadable.insert("C:\\Two\nLines\\d.url");
   form.RunFolder("C:\\Two\nLines");
   EXPECT_EQ("NOT READ: C:\\Two Lines", form.NotReadTitle());
-  EXPECT_EQ(0u, fake.details.find("Folder read: C:\\Two Lines\n"));
+  EXPECT_NE(std::string::npos,
+            fake.state.label2.tooltip.find("Folder read: C:\\Two Lines\n"));
 }
 
 TEST_F(Form1Test, AnEmptyFavoritesFolderIsNoDeadEnd) {
@@ -504,8 +507,8 @@ TEST_F(Form1Test, AnEmptyFavoritesFolderIsNoDeadEnd) {
       EXPECT_EQ(c.last, f.settings["last-folder"]);
     }
     if (!c.walked_last && c.window) {
-      EXPECT_TRUE(run.Label1Clickable());
-      EXPECT_TRUE(run.Label2Clickable());
+      EXPECT_TRUE(run.State().label1.clickable());
+      EXPECT_TRUE(run.State().label2.clickable());
     }
   }
 }
@@ -530,9 +533,10 @@ TEST_F(Form1Test, UnreadableFilesAreSaidShortOnesKeepTheirItem) {
             Page());
   // Said in the window, its details and on the command line; the run is
   // partial.
-  EXPECT_EQ("1 NOT READ !!! FILE CREATED AT: D:\\Prog\\mylinks.html",
+  EXPECT_EQ("1 FILE NOT READ !!! FILE CREATED AT: D:\\Prog\\mylinks.html",
             fake.label2);
-  EXPECT_EQ("NOT READ:\nC:\\Fav\\c.url: Permission denied\n", fake.details);
+  EXPECT_EQ("D:\\Prog\\mylinks.html\n\nNOT READ:\nC:\\Fav\\c.url: Permission denied",
+            fake.state.label2.tooltip);
   EXPECT_NE(std::find(fake.events.begin(), fake.events.end(),
                       "problem: cannot read 'C:\\Fav\\c.url': "
                       "Permission denied"),
@@ -566,7 +570,9 @@ TEST_F(Form1Test, FilesThatVanishOrChangeAfterTheWalk) {
             Page());
   // A file that had to be read again and was gone by then is no link, and
   // is said.
-  EXPECT_EQ("NOT READ:\nC:\\Fav\\long-gone.url: it is gone\n", fake.details);
+  EXPECT_EQ("D:\\Prog\\mylinks.html\n\nNOT READ:\n"
+            "C:\\Fav\\long-gone.url: it is gone",
+            form.State().label2.tooltip);
   EXPECT_EQ(kExitPartial, form.exit_status());
   EXPECT_EQ(0u, fake.files.count("C:\\Fav\\gone.url"));  // not re-created
 }
@@ -582,16 +588,17 @@ TEST_F(Form1Test, ManyNotReadAreAllSaidTheWindowShowsTheFirst) {
   size_t said = 0;
   for (const std::string& e : fake.events) said += e.compare(0, 21, "problem: cannot read ") == 0;
   EXPECT_EQ(45u, said);
-  EXPECT_EQ("45 NOT READ !!! FILE CREATED AT: D:\\Prog\\mylinks.html",
+  EXPECT_EQ("45 FILES NOT READ !!! FILE CREATED AT: D:\\Prog\\mylinks.html",
             fake.label2);
   // The tooltip holds the first ten; the whole list is at hand.
-  EXPECT_EQ(12u, std::count(fake.details.begin(), fake.details.end(), '\n'));
-  EXPECT_NE(std::string::npos, fake.details.find("... and 35 more\n"));
+  const std::string tip = fake.state.label2.tooltip;
+  EXPECT_EQ(13, std::count(tip.begin(), tip.end(), '\n'));
+  EXPECT_EQ(tip.size() - 16, tip.find("\n... and 35 more"));
   const std::string list = form.NotReadList();
   EXPECT_EQ(45, std::count(list.begin(), list.end(), '\n'));
   EXPECT_EQ(0u, list.find("C:\\Fav\\x100.url: Permission denied\n"));
   EXPECT_TRUE(form.HasNotRead());
-  EXPECT_TRUE(form.Label2Clickable());
+  EXPECT_TRUE(form.State().label2.clickable());
 }
 
 TEST_F(Form1Test, FoldersThatCannotBeListedAreSaid) {
@@ -601,9 +608,12 @@ TEST_F(Form1Test, FoldersThatCannotBeListedAreSaid) {
   fake.unlistable.insert("C:\\Fav\\locked");
   form.Form_Initialize();
   EXPECT_EQ("Found: 1 Link/s", fake.label1);
-  EXPECT_EQ("1 NOT READ !!! FILE CREATED AT: D:\\Prog\\mylinks.html",
+  EXPECT_EQ("1 FOLDER NOT READ !!! FILE CREATED AT: D:\\Prog\\mylinks.html",
             fake.label2);
-  EXPECT_EQ("NOT READ:\nC:\\Fav\\locked: Permission denied\n", fake.details);
+  EXPECT_EQ(
+      "D:\\Prog\\mylinks.html\n\nNOT READ:\n"
+      "C:\\Fav\\locked: Permission denied; nothing below it was read",
+      fake.state.label2.tooltip);
   EXPECT_EQ(kExitPartial, form.exit_status());
 }
 

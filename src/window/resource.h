@@ -3,15 +3,10 @@
 #ifndef DEZIVOZ_WINDOW_RESOURCE_H_
 #define DEZIVOZ_WINDOW_RESOURCE_H_
 
-#define IDR_MENU 100
 #define IDI_DEZIVOZ 101  // the program's icon
-#define IDR_ACCEL 102    // the menu's keys
 
-#define IDM_ABOUT 1001      // mnuAutor
-#define IDM_EXIT 1002       // mnuExit
-#define IDM_CHOOSE 1003     // Choose Folder...
-#define IDM_OPEN_PAGE 1004  // Open Page
-#define IDM_NOT_READ 1005   // Not Read...
+// The menu's items: this and their command's number (window_state.h).
+#define IDM_FIRST 1000
 
 #define IDC_LABEL2 2001
 #define IDC_LABEL1 2002

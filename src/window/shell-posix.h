@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "window/shell.h"
 
 class PosixShell : public Shell {
  public:

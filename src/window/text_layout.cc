@@ -90,12 +90,6 @@ std::vector<std::string> FitPath(const std::string& text,
   return shortened(lo);
 }
 
-std::string PathAfter(const std::string& text, const std::string& prefix) {
-  const size_t at = prefix.empty() ? std::string::npos : text.find(prefix);
-  return at == std::string::npos ? std::string()
-                                 : text.substr(at + prefix.size());
-}
-
 std::string TipText(const std::string& path, const std::string& details,
                     const char* line_end) {
   std::string tip = path;

@@ -33,11 +33,6 @@ std::vector<std::string> FitPath(const std::string& text,
                                  const std::string& prefix, int width,
                                  size_t room, const TextWidth& measure);
 
-/// The path of a status text that ends with `prefix` followed by a path
-/// (the one a label may show shortened, and whole in its tooltip); the
-/// empty text for any other text.
-std::string PathAfter(const std::string& text, const std::string& prefix);
-
 /// A status label's tooltip: the whole `path` it may show shortened, then,
 /// after a blank line, the `details` lines (the run's own: the folder it
 /// read, what it could not read), every line ended by `line_end` but the

@@ -97,16 +97,13 @@ TEST(FitPathTest, APathTooLongKeepsItsStartAndFileName) {
 
 TEST(FitPathTest, ANoteBeforeThePrefixIsKeptWhole) {
   const std::string prefix = "FILE CREATED AT: ";
-  const std::string text = "3 NOT READ !!! " + prefix + "/home/ana/" +
+  const std::string text = "3 FILES NOT READ !!! " + prefix + "/home/ana/" +
                            std::string(60, 'x') + "/mylinks.html";
   Lines lines = FitPath(text, prefix, 40, 2, OnePixelEach);
   ASSERT_EQ(2u, lines.size());
-  EXPECT_EQ("3 NOT READ !!! FILE CREATED AT:", lines[0]);
+  EXPECT_EQ("3 FILES NOT READ !!! FILE CREATED AT:", lines[0]);
   EXPECT_EQ(std::string(kEllipsis) + "/mylinks.html",
             lines[1].substr(lines[1].size() - 13 - strlen(kEllipsis)));
-  EXPECT_EQ("/a/b.html", PathAfter("3 NOT READ !!! " + prefix + "/a/b.html",
-                                   prefix));
-  EXPECT_EQ("", PathAfter("NO LINKS FOUND - FILE NOT CREATED !!!", prefix));
 }
 
 TEST(TipTextTest, PathThenTheRunsOwnLines) {

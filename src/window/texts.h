@@ -39,8 +39,6 @@ constexpr const char kCreating[] =
 constexpr const char kCreatedAt[] = "FILE CREATED AT: ";
 constexpr const char kNotCreated[] = "ERROR - FILE NOT CREATED !!!";
 constexpr const char kNoFavorites[] = "ERROR - FAVORITES FOLDER NOT FOUND !!!";
-// The File menu's item for another folder (the Linux window's).
-constexpr const char kChooseFolder[] = "Choose Folder\xE2\x80\xA6";
 constexpr const char kChooseTitle[] = "Choose a Favorites folder";
 // Label1 under a missing Favorites folder's error, in a window: what to do
 // (File > Choose Folder… does the same).
@@ -52,8 +50,12 @@ constexpr const char kPickFolderTip[] =
 // Label1 when something that is no folder is dropped on the window.
 constexpr const char kDropOnlyFolders[] = "FOLDERS ONLY !!!";
 constexpr const char kNoLinks[] = "NO LINKS FOUND - FILE NOT CREATED !!!";
-// Put before Label2's last text, after the number of folders and files that
-// could not be read.
+// Put before Label2's last text, after the number of files and folders that
+// could not be read ("2 FILES, 1 FOLDER NOT READ !!! ").
+constexpr const char kFile[] = " FILE";
+constexpr const char kFiles[] = " FILES";
+constexpr const char kFolder[] = " FOLDER";
+constexpr const char kFolders[] = " FOLDERS";
 constexpr const char kNotRead[] = " NOT READ !!! ";
 // Label2's tooltip: the folder a window's run read, and the head of what it
 // could not read.
@@ -64,7 +66,6 @@ constexpr const char kClickForList[] =
     "Click NOT READ (or File > Not Read\xE2\x80\xA6) for the whole list.";
 // The window of what was not read: its title and its buttons.
 constexpr const char kNotReadTitle[] = "NOT READ";
-constexpr const char kNotReadMenu[] = "Not Read\xE2\x80\xA6";
 constexpr const char kCopy[] = "Copy";
 constexpr const char kClose[] = "Close";
 // Where "FILE CREATED AT: " stands for a page written to standard output.

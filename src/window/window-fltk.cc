@@ -15,7 +15,6 @@
 #include <FL/x.H>
 #include <fontconfig/fontconfig.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -26,6 +25,7 @@
 #include "platform/platform-posix.h"
 #include "version.h"
 #include "window/control_table.h"
+#include "window/dropped.h"
 #include "window/form1.h"
 #include "window/icon.h"
 #include "window/text_layout.h"
@@ -172,36 +172,6 @@ Time ServerTime(Display* d) {
   return e.xproperty.time;
 }
 
-// The folder a drop names: its first line, a file: address (its %XX
-// decoded) or a path; the empty text when that is no folder.
-std::string DroppedFolder(const char* text) {
-  if (!text) return std::string();
-  std::string line(text);
-  line = line.substr(0, line.find_first_of("\r\n"));
-  if (line.compare(0, 7, "file://") == 0) {
-    std::string path;
-    const size_t start = line.find('/', 7);
-    if (start == std::string::npos) return std::string();
-    for (size_t i = start; i < line.size(); ++i) {
-      if (line[i] == '%' && i + 2 < line.size() &&
-          isxdigit(static_cast<unsigned char>(line[i + 1])) &&
-          isxdigit(static_cast<unsigned char>(line[i + 2]))) {
-        path += static_cast<char>(std::stoi(line.substr(i + 1, 2), nullptr, 16));
-        i += 2;
-      } else {
-        path += line[i];
-      }
-    }
-    line = path;
-  }
-  struct stat st;
-  if (line.empty() || line[0] != '/' || stat(line.c_str(), &st) != 0 ||
-      !S_ISDIR(st.st_mode))
-    return std::string();
-  while (line.size() > 1 && line.back() == '/') line.pop_back();
-  return line;
-}
-
 }  // namespace
 
 // --- MainWindow --------------------------------------------------------------
@@ -264,16 +234,15 @@ MainWindow::MainWindow(int dpi)
   menu_ = new Fl_Menu_Bar(0, 0, w(), m);
   menu_->textfont(LabelFont(false));
   menu_->textsize((9 * dpi + 36) / 72);  // the system's 9 pt menu font
-  menu_->add((std::string("&File/&") + texts::kChooseFolder).c_str(),
-             FL_CTRL + 'o', OnChoose, this);
-  // Open Page waits for a page to open.
-  open_page_ = menu_->add("&File/&Open Page", 0, OnOpenPage, this,
-                          FL_MENU_INACTIVE);
-  not_read_item_ =
-      menu_->add((std::string("&File/&") + texts::kNotReadMenu).c_str(), 0,
-                 OnNotRead, this, FL_MENU_INACTIVE | FL_MENU_DIVIDER);
-  menu_->add("&File/&About", 0, OnAbout, this);
-  menu_->add("&File/E&xit", FL_CTRL + 'q', OnExit, this);
+  for (size_t i = 0; i < std::size(kFileMenu); ++i) {
+    const MenuItem& item = kFileMenu[i];
+    const int key = item.ctrl_key ? FL_CTRL + tolower(item.ctrl_key) : 0;
+    items_[i] = menu_->add(
+        (std::string("&File/") + item.text).c_str(), key, OnMenu,
+        reinterpret_cast<void*>(static_cast<intptr_t>(item.command)),
+        item.divider_after ? FL_MENU_DIVIDER : 0);
+  }
+  ShowState(state_);
 
   // The link list is never shown: the run keeps it in Form1.
   auto make = [&](const controls::Rect& r, TextBox* box) {
@@ -286,21 +255,20 @@ MainWindow::MainWindow(int dpi)
     box->labelfont(LabelFont(true));
     return box;
   };
-  // Label2 opens the page it names, or offers the chooser after "no
-  // folder": a link only then.
+  // The status labels are links while the state says a click does
+  // something.
   label2_ = make(controls::kLabel2,
                  new LinkBox(0, 0, 1, 1, nullptr, [](void* w) {
                    auto* window = static_cast<MainWindow*>(w);
-                   return window->form_ && window->form_->Label2Clickable();
+                   return window->form_ && window->state_.label2.clickable();
                  }, this));
   label2_->callback(OnLabel2, this);
   label2_->labelfont(LabelFont(false));
   label2_->fit(TextBox::kPathLine);
-  // Label1 offers the chooser too, while it says how after "no folder".
   label1_ = make(controls::kLabel1,
                  new LinkBox(0, 0, 1, 1, nullptr, [](void* w) {
                    auto* window = static_cast<MainWindow*>(w);
-                   return window->form_ && window->form_->Label1Clickable();
+                   return window->form_ && window->state_.label1.clickable();
                  }, this));
   label1_->callback(OnLabel1, this);
   label1_->fit(TextBox::kOneLine);
@@ -395,43 +363,28 @@ void MainWindow::SetCursorKind(Fl_Cursor c) {
 
 void MainWindow::RestoreCursor() { cursor(cursor_); }
 
-void MainWindow::OnChoose(Fl_Widget*, void* data) {
-  static_cast<MainWindow*>(data)->form_->mnuElegir_Click();
+void MainWindow::OnMenu(Fl_Widget* menu, void* command) {
+  auto* w = static_cast<MainWindow*>(menu->window());
+  if (w->form_)
+    w->form_->Do(static_cast<Command>(reinterpret_cast<intptr_t>(command)));
 }
 void MainWindow::OnLabel1(Fl_Widget*, void* data) {
-  static_cast<MainWindow*>(data)->form_->Label1_Click();
+  auto* w = static_cast<MainWindow*>(data);
+  if (w->form_) w->form_->Do(w->state_.label1.click);
 }
 void MainWindow::OnLabel2(Fl_Widget*, void* data) {
   auto* w = static_cast<MainWindow*>(data);
-  // Its "N NOT READ" words show the list; the rest opens the page.
-  if (Fl::event() == FL_RELEASE &&
-      w->OnNotReadWords(Fl::event_x(), Fl::event_y()))
-    w->ShowNotReadList();
+  if (!w->form_) return;
+  // A click on its lead does the lead's command; a key, the label's.
+  const LabelState& label = w->state_.label2;
+  if (Fl::event() == FL_RELEASE && label.lead_click != Command::kNone &&
+      w->OnLead(w->label2_, label.lead, Fl::event_x(), Fl::event_y()))
+    w->form_->Do(label.lead_click);
   else
-    w->form_->Label2_Click();
-}
-void MainWindow::OnAbout(Fl_Widget*, void* data) {
-  static_cast<MainWindow*>(data)->form_->mnuAutor_Click();
-}
-void MainWindow::OnExit(Fl_Widget*, void* data) {
-  static_cast<MainWindow*>(data)->form_->mnuExit_Click();
+    w->form_->Do(label.click);
 }
 void MainWindow::DeleteBuffer::operator()(Fl_Text_Buffer* buffer) const {
   delete buffer;
-}
-
-void MainWindow::UpdateMenu() {
-  const auto enable = [this](int item, bool on) {
-    if (item < 0) return;
-    menu_->mode(item, on ? menu_->mode(item) & ~FL_MENU_INACTIVE
-                         : menu_->mode(item) | FL_MENU_INACTIVE);
-  };
-  enable(open_page_, form_ && form_->HasPage());
-  enable(not_read_item_, form_ && form_->HasNotRead());
-}
-
-void MainWindow::OnNotRead(Fl_Widget*, void* data) {
-  static_cast<MainWindow*>(data)->ShowNotReadList();
 }
 
 void MainWindow::OnCopyNotRead(Fl_Widget*, void* data) {
@@ -443,10 +396,10 @@ void MainWindow::OnCopyNotRead(Fl_Widget*, void* data) {
   free(text);
 }
 
-void MainWindow::ShowNotReadList() {
-  if (!form_ || !form_->HasNotRead()) return;
+void MainWindow::ShowNotRead(const std::string& title,
+                             const std::string& list) {
   if (!not_read_text_) not_read_text_.reset(new Fl_Text_Buffer());
-  not_read_text_->text(form_->NotReadList().c_str());
+  not_read_text_->text(list.c_str());
   if (!not_read_window_) {
     const int pad = controls::ScaledPx(8, dpi_);
     const int button_w = controls::ScaledPx(75, dpi_);
@@ -473,7 +426,7 @@ void MainWindow::ShowNotReadList() {
     not_read_window_.reset(window);
   }
   // Named by the folder read; centred on the main window, on its screen.
-  not_read_window_->copy_label(form_->NotReadTitle().c_str());
+  not_read_window_->copy_label(title.c_str());
   int sx, sy, sw, sh;
   Fl::screen_work_area(sx, sy, sw, sh, x() + w() / 2, y() + h() / 2);
   const int width = not_read_window_->w(), height = not_read_window_->h();
@@ -483,27 +436,22 @@ void MainWindow::ShowNotReadList() {
   not_read_window_->show();
 }
 
-bool MainWindow::OnNotReadWords(int ex, int ey) const {
-  if (!form_ || !form_->HasNotRead() || !label2_->label()) return false;
-  const std::string text = label2_->label();
-  const size_t words = text.find(texts::kNotRead);
-  if (words == std::string::npos) return false;
-  // The words begin the first line, which is centred.
+bool MainWindow::OnLead(const TextBox* label, size_t lead, int ex,
+                        int ey) const {
+  const char* text = label->label();
+  if (lead == 0 || !text || strlen(text) < lead) return false;
+  // The lead begins the first line, which is centred.
   int size;
-  const std::vector<std::string> lines = label2_->Lines(&size);
-  if (lines.empty()) return false;
-  fl_font(label2_->labelfont(), size);
-  const std::string prefix = text.substr(0, words + strlen(texts::kNotRead));
-  const int line_w = static_cast<int>(fl_width(lines[0].c_str()) + 0.5);
-  const int left = label2_->x() + (label2_->w() - line_w) / 2;
-  const int right = left + static_cast<int>(fl_width(prefix.c_str()) + 0.5);
-  return ey >= label2_->y() && ey < label2_->y() + fl_height() &&
-         ex >= left && ex < right;
+  const std::vector<std::string> lines = label->Lines(&size);
+  if (lines.empty() || lines[0].size() < lead) return false;
+  fl_font(label->labelfont(), size);
+  const int line_w = static_cast<int>(Width(lines[0]) + 0.5);
+  const int left = label->x() + (label->w() - line_w) / 2;
+  const int right = left + static_cast<int>(Width(lines[0].substr(0, lead)) + 0.5);
+  return ey >= label->y() && ey < label->y() + fl_height() && ex >= left &&
+         ex < right;
 }
 
-void MainWindow::OnOpenPage(Fl_Widget*, void* data) {
-  static_cast<MainWindow*>(data)->form_->mnuAbrirPagina_Click();
-}
 void MainWindow::OnClose(Fl_Widget*, void* data) {
   // Escape is FLTK's way to close a window, not the program's: it stops a
   // run going on; only Exit and the close box end the program.
@@ -514,10 +462,10 @@ void MainWindow::OnClose(Fl_Widget*, void* data) {
   static_cast<MainWindow*>(data)->form_->Form_Unload();
 }
 void MainWindow::OnMailto(Fl_Widget*, void* data) {
-  static_cast<MainWindow*>(data)->form_->lblMailto_Click();
+  static_cast<MainWindow*>(data)->form_->Do(Command::kMail);
 }
 void MainWindow::OnWWW(Fl_Widget*, void* data) {
-  static_cast<MainWindow*>(data)->form_->lblWWW_Click();
+  static_cast<MainWindow*>(data)->form_->Do(Command::kWeb);
 }
 
 // --- The shell ---------------------------------------------------------------
@@ -562,10 +510,10 @@ void MainWindow::OnHandover(int fd, void* data) {
   const bool taken = w->handover_->Readable(fd, &folder);
   if (!Fl::has_timeout(OnHandoverTick, w))
     Fl::add_timeout(0.25, OnHandoverTick, w);
-  if (!taken) return;
+  if (!taken || !w->form_) return;
   // Walked as a dropped folder is, once this event has returned.
-  w->dropped_ = folder;
-  Fl::add_timeout(0.0, OnDropped, w);
+  w->form_->FolderGiven(folder);
+  Fl::add_timeout(0.0, OnGiven, w);
 }
 
 void MainWindow::OnHandoverTick(void* data) {
@@ -656,35 +604,23 @@ int MainWindow::handle(int event) {
       return 1;
     case FL_DND_RELEASE:
       return 1;
-    case FL_PASTE: {
-      const std::string folder = DroppedFolder(Fl::event_text());
-      if (form_ && !folder.empty()) {
+    case FL_PASTE:
+      if (form_ && Fl::event_text() && *Fl::event_text()) {
         // Walked once this event has returned: the toolkit then tells the
         // source the drop is done, and the walk's own event handling
         // cannot cut into it.
-        dropped_ = folder;
-        Fl::add_timeout(0.0, OnDropped, this);
+        form_->FolderGiven(DroppedPath(Fl::event_text()));
+        Fl::add_timeout(0.0, OnGiven, this);
         return 1;
       }
-      // Anything but a folder is left alone, and the window says so.
-      if (form_ && Fl::event_text() && *Fl::event_text())
-        SetLabel(Label::kLabel1, texts::kDropOnlyFolders);
       break;
-    }
   }
   return Fl_Double_Window::handle(event);
 }
 
-void MainWindow::OnDropped(void* data) {
+void MainWindow::OnGiven(void* data) {
   MainWindow* w = static_cast<MainWindow*>(data);
-  // A run going on finishes first.
-  if (w->form_ && w->form_->running()) {
-    Fl::repeat_timeout(0.2, OnDropped, data);
-    return;
-  }
-  std::string folder;
-  folder.swap(w->dropped_);
-  if (w->form_ && !folder.empty()) w->form_->RunFolder(folder);
+  if (w->form_) w->form_->RunWaiting();
 }
 
 bool MainWindow::ChooseFolder(std::string* folder) {
@@ -702,19 +638,27 @@ void MainWindow::SetCaption(const std::string& text) {
   copy_label(text.c_str());
 }
 
-void MainWindow::SetLabel(Label label, const std::string& text) {
-  Fl_Box* box = label == Label::kLabel1 ? label1_ : label2_;
-  box->copy_label(text.c_str());
-  // The short hint is whole in its tooltip.
-  if (label == Label::kLabel1)
-    box->copy_tooltip(text == texts::kPickFolderHint ? texts::kPickFolderTip
-                                                     : nullptr);
-  // A path that the label may show shortened is whole in its tooltip.
-  if (label == Label::kLabel2) {
-    tip_path_ = PathAfter(text, texts::kCreatedAt);
-    UpdateTip();
+void MainWindow::ShowState(const WindowState& state) {
+  const auto show = [](TextBox* box, const LabelState& now,
+                       const LabelState& was) {
+    if (now.text != was.text) {
+      box->copy_label(now.text.c_str());
+      box->redraw_label();
+    }
+    if (now.tooltip != was.tooltip)
+      box->copy_tooltip(now.tooltip.empty() ? nullptr : now.tooltip.c_str());
+  };
+  if (label1_) {
+    show(label1_, state.label1, state_.label1);
+    show(label2_, state.label2, state_.label2);
   }
-  box->redraw_label();
+  for (size_t i = 0; i < std::size(kFileMenu); ++i) {
+    const int mode = menu_->mode(items_[i]);
+    menu_->mode(items_[i], state.Enabled(kFileMenu[i].command)
+                               ? mode & ~FL_MENU_INACTIVE
+                               : mode | FL_MENU_INACTIVE);
+  }
+  state_ = state;
 }
 
 void MainWindow::SetCursor(MouseCursor cursor) {
@@ -722,21 +666,7 @@ void MainWindow::SetCursor(MouseCursor cursor) {
                                                   : FL_CURSOR_DEFAULT);
 }
 
-void MainWindow::DoEvents() {
-  // A run ends with its events handled: the menu follows its results here.
-  UpdateMenu();
-  Fl::check();
-}
-
-void MainWindow::ShowDetails(const std::string& lines) {
-  details_ = lines;
-  UpdateTip();
-}
-
-void MainWindow::UpdateTip() {
-  const std::string tip = TipText(tip_path_, details_, "\n");
-  label2_->copy_tooltip(tip.empty() ? nullptr : tip.c_str());
-}
+void MainWindow::DoEvents() { Fl::check(); }
 
 void MainWindow::Quit(int) {
   // With no window shown, Fl::run returns to main, which gives the status.

@@ -8,12 +8,14 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "window/shell-posix.h"
+#include "window/window_state.h"
 
 class Fl_Menu_Bar;
 class Fl_Widget;
@@ -84,8 +86,12 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
   /// Hands `folder` to the running copy (HandFolderToRunningCopy).
   bool HandFolderOver(const std::string& folder, std::string* why) override;
   void SetCaption(const std::string& text) override;
-  /// Label2's tooltip holds a page path whole.
-  void SetLabel(Label label, const std::string& text) override;
+  /// Draws the labels' texts and tooltips, and makes the menu's items
+  /// and the labels clickable as `state` says.
+  void ShowState(const WindowState& state) override;
+  /// The window of everything the last run could not read: the whole
+  /// list, scrollable and selectable, with Copy and Close buttons.
+  void ShowNotRead(const std::string& title, const std::string& list) override;
   void SetCursor(MouseCursor cursor) override;
   void ShowWindow() override { ShowAsDialog(); }
   void DoEvents() override;
@@ -97,8 +103,6 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
   /// or the one set by set_folder_chooser.
   bool ChooseFolder(std::string* folder) override;
   bool HasWindow() const override { return true; }
-  /// Label2's tooltip shows `lines` after the page's path.
-  void ShowDetails(const std::string& lines) override;
   /// Hides the window, then ends with `status`.
   void Quit(int status) override;
 
@@ -118,15 +122,15 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
   /// and one OK button; returns when it is closed.
   void ShowMessage(const std::string& text, const std::string& title);
 
-  /// Shows the window of everything the last run could not read: the whole
-  /// list, scrollable and selectable, with Copy and Close buttons.
-  void ShowNotReadList();
-  /// That window, once shown; null before.
+  /// The window of what was not read, once shown; null before.
   Fl_Double_Window* not_read_window() { return not_read_window_.get(); }
   /// Its text.
   Fl_Text_Buffer* not_read_text() { return not_read_text_.get(); }
-  /// True when the point (`x`, `y`) lies on Label2's "N NOT READ" words.
-  bool OnNotReadWords(int x, int y) const;
+  /// True when the point (`x`, `y`) lies on the lead of `label`'s text
+  /// (LabelState::lead: Label2's "N FILES NOT READ" words).
+  bool OnLead(const TextBox* label, size_t lead, int x, int y) const;
+  /// What the window shows now.
+  const WindowState& state() const { return state_; }
 
   /// The cursor the window shows outside the contact labels.
   void SetCursorKind(Fl_Cursor c);
@@ -134,50 +138,41 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
   void RestoreCursor();
 
  private:
-  static void OnChoose(Fl_Widget*, void* data);
+  /// A menu item chosen: its command is its user data.
+  static void OnMenu(Fl_Widget* menu, void* command);
   static void OnLabel1(Fl_Widget*, void* data);
   static void OnLabel2(Fl_Widget*, void* data);
-  static void OnAbout(Fl_Widget*, void* data);
-  static void OnOpenPage(Fl_Widget*, void* data);
-  static void OnNotRead(Fl_Widget*, void* data);
   static void OnCopyNotRead(Fl_Widget*, void* data);
-  /// Makes the File menu's items that wait for a run's results active or
-  /// not.
-  void UpdateMenu();
-  static void OnExit(Fl_Widget*, void* data);
   static void OnClose(Fl_Widget*, void* data);
   static void OnMailto(Fl_Widget*, void* data);
   static void OnWWW(Fl_Widget*, void* data);
-  /// Walks the folder dropped last, once the drop's event has returned.
-  static void OnDropped(void* data);
+  /// Walks the folder given last, once the event that gave it has
+  /// returned.
+  static void OnGiven(void* data);
   /// Hears a later copy on `fd`; a folder it hands over is walked as if
   /// dropped.
   static void OnHandover(int fd, void* data);
   /// Ends the hearing of copies whose second is up, while any is heard.
   static void OnHandoverTick(void* data);
 
-  /// Label2's tooltip: the whole path it shows, then the details.
-  void UpdateTip();
-
   Form1* form_ = nullptr;
   FolderChooser chooser_ = nullptr;
-  std::string tip_path_, details_;
-  std::string dropped_;  // a dropped folder waiting to be walked
+  WindowState state_;
   // Where later copies hand their folders over.
   std::unique_ptr<HandoverServer> handover_;
   int dpi_;
   int menu_height_;
   Fl_Menu_Bar* menu_;
-  int open_page_ = -1;  // File > Open Page, by its index
-  int not_read_item_ = -1;  // File > Not Read…, by its index
+  /// The menu's items, by their index in the menu bar.
+  int items_[std::size(kFileMenu)] = {};
   // The buffer outlives the window that shows it.
   struct DeleteBuffer {
     void operator()(Fl_Text_Buffer* buffer) const;
   };
   std::unique_ptr<Fl_Text_Buffer, DeleteBuffer> not_read_text_;
   std::unique_ptr<Fl_Double_Window> not_read_window_;
-  TextBox* label1_;
-  TextBox* label2_;
+  TextBox* label1_ = nullptr;
+  TextBox* label2_ = nullptr;
   TextBox* mailto_;
   TextBox* www_;
   Fl_Cursor cursor_ = FL_CURSOR_DEFAULT;

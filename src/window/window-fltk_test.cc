@@ -105,14 +105,16 @@ TEST_F(FltkLayoutTest, EveryProgramTextFitsItsLabel) {
   const std::string long_path =
       "FILE CREATED AT: /home/someone/" + std::string(120, 'x') + "/" +
       std::string(80, 'y') + "/mylinks.html";
-  const std::string long_not_read = "12345 NOT READ !!! " + long_path;
+  const std::string long_not_read =
+      "12345 FILES, 12345 FOLDERS NOT READ !!! " + long_path;
   struct Case {
     TextBox* box;
     std::string text;
   } cases[] = {
       {window->label2(), texts::kNoLinks},
       {window->label2(),
-       "2 NOT READ !!! FILE CREATED AT: /home/someone/dezivoz/mylinks.html"},
+       "2 FILES, 1 FOLDER NOT READ !!! FILE CREATED AT: "
+       "/home/someone/dezivoz/mylinks.html"},
       {window->label2(), long_not_read},
       {window->label2(), texts::kSearching},
       {window->label2(), texts::kCreating},
@@ -317,25 +319,26 @@ TEST_F(FltkRunTest, WhatWasNotReadHasAWindowOfItsOwn) {
     std::ofstream(root + "/Favorites/big" + std::to_string(i) + ".url")
         << "x\r\nhttp://a/" << std::string(2 * 1024 * 1024 + 10, 'a');
   MainWindow* w = Run();
-  EXPECT_EQ(0u, std::string(w->label2()->label()).find("13 NOT READ !!! "));
+  EXPECT_EQ(0u, std::string(w->label2()->label()).find("13 FILES NOT READ !!! "));
   // The tooltip holds the first ten, how many more, and where the rest is.
   const std::string tip = w->label2()->tooltip();
   EXPECT_NE(std::string::npos, tip.find("... and 3 more"));
   EXPECT_NE(std::string::npos, tip.find(texts::kClickForList));
   const Fl_Menu_Item* item = w->menu()->find_item(
-      (std::string("&File/&") + texts::kNotReadMenu).c_str());
+      (std::string("&File/") + kFileMenu[2].text).c_str());
   ASSERT_NE(nullptr, item);
   EXPECT_TRUE(item->active());
 
-  // A click on the words "13 NOT READ" (the start of the centred first
+  // A click on the words "13 FILES NOT READ" (the start of the centred first
   // line) shows the whole list; the rest of the label is the page's.
   EXPECT_EQ(nullptr, w->not_read_window());
   const int y = w->label2()->y() + 2;
   int x = w->label2()->x();
-  while (x < w->label2()->x() + w->label2()->w() && !w->OnNotReadWords(x, y))
+  while (x < w->label2()->x() + w->label2()->w() && !w->OnLead(w->label2(), w->state().label2.lead, x, y))
     ++x;
   EXPECT_GT(x, w->label2()->x());
-  EXPECT_FALSE(w->OnNotReadWords(x, y + w->label2()->h() / 2 + 2));
+  EXPECT_FALSE(w->OnLead(w->label2(), w->state().label2.lead, x,
+                         y + w->label2()->h() / 2 + 2));
   Fl::e_number = FL_RELEASE;
   Fl::e_x = x;
   Fl::e_y = y;
@@ -469,14 +472,14 @@ TEST_F(FltkRunTest, RunShowsTheWindowAndItsTexts) {
   // a page), Not Read… (once something was not), About and Exit (Ctrl+Q),
   // in that order.
   const Fl_Menu_Item* choose = w->menu()->find_item(
-      (std::string("&File/&") + texts::kChooseFolder).c_str());
+      (std::string("&File/") + kFileMenu[0].text).c_str());
   ASSERT_NE(nullptr, choose);
   EXPECT_EQ(FL_CTRL + 'o', choose->shortcut());
   const Fl_Menu_Item* open_page = w->menu()->find_item("&File/&Open Page");
   ASSERT_EQ(choose->next(), open_page);
   EXPECT_TRUE(open_page->active());
   const Fl_Menu_Item* not_read = w->menu()->find_item(
-      (std::string("&File/&") + texts::kNotReadMenu).c_str());
+      (std::string("&File/") + kFileMenu[2].text).c_str());
   ASSERT_EQ(open_page->next(), not_read);
   EXPECT_FALSE(not_read->active());  // everything was read
   EXPECT_EQ(not_read->next(), w->menu()->find_item("&File/&About"));
@@ -513,15 +516,15 @@ TEST_F(FltkRunTest, RunShowsTheWindowAndItsTexts) {
   EXPECT_EQ(read(root + "/cli/mylinks.html"), chosen_page);
   EXPECT_NE(std::string::npos, chosen_page.find(">Sub/c.url</A>"));
 
-  // A folder dropped on the window: the same. A file dropped is left alone.
-  // (Its name ends in an escaped character.)
+  // A folder dropped on the window: the same. A file dropped is refused,
+  // and said. (Its name ends in an escaped character.)
   std::filesystem::create_directories(root + "/Dropped Here!");
   std::ofstream(root + "/Dropped Here!/d.url") << "x\r\nURL=http://d/\r\n";
   const std::string file_drop =
       "file://" + root + "/Dropped%20Here%21/d.url\r\n";
   Fl::e_text = const_cast<char*>(file_drop.c_str());
   Fl::e_length = static_cast<int>(file_drop.size());
-  EXPECT_EQ(0, w->handle(FL_PASTE));
+  EXPECT_EQ(1, w->handle(FL_PASTE));
   EXPECT_STREQ(texts::kDropOnlyFolders, w->label1()->label());
   const std::string drop = "file://" + root + "/Dropped%20Here%21\r\n";
   Fl::e_text = const_cast<char*>(drop.c_str());

@@ -4,7 +4,10 @@
 #include <shellapi.h>
 #include <shobjidl.h>
 
+#include <windowsx.h>
+
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "platform/platform-win32.h"
@@ -18,9 +21,9 @@ namespace {
 
 const wchar_t kClassName[] = L"Dezivoz.MainWindow";
 const wchar_t kNotReadClass[] = L"Dezivoz.NotRead";
-// Messages of the program's own: walk the folder waiting; take the focus
+// Messages of the program's own: walk the folder given; take the focus
 // (asked by a later copy, which gave this one the right to).
-const UINT kRunPending = WM_APP + 1;
+const UINT kRunWaiting = WM_APP + 1;
 const UINT kTakeFocus = WM_APP + 2;
 // WM_COPYDATA's mark of a folder handed over, "DZVF".
 const ULONG_PTR kHandoverTag = 0x46565A44;
@@ -41,9 +44,15 @@ bool KeyOnLabel(const MSG& msg) {
     PostMessageW(g_main, WM_COMMAND, IDCANCEL, 0);
     return true;
   }
+  // Sent without the label's handle: a key, not a click at a point.
   PostMessageW(g_main, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), STN_CLICKED),
-               reinterpret_cast<LPARAM>(focus));
+               0);
   return true;
+}
+
+// A menu item's id: its command's.
+UINT MenuId(Command command) {
+  return IDM_FIRST + static_cast<UINT>(command);
 }
 
 // The window of this class that is not this copy's own (which is made, not
@@ -103,7 +112,7 @@ bool MainWindow::Create(HINSTANCE instance, Form1* form) {
                  0));
   wc.hCursor = nullptr;  // the window sets its own cursor
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  wc.lpszMenuName = MAKEINTRESOURCEW(IDR_MENU);
+  wc.lpszMenuName = nullptr;  // made from the menu's table below
   wc.lpszClassName = kClassName;
   if (!RegisterClassExW(&wc)) return false;
 
@@ -119,12 +128,15 @@ bool MainWindow::Create(HINSTANCE instance, Form1* form) {
   AdjustWindowRectEx(&r, kStyle, TRUE, kExStyle);
   owner_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr,
                            nullptr, instance, nullptr);
+  HMENU menu = MakeMenu();
   hwnd_ = CreateWindowExW(kExStyle, kClassName, L"", kStyle, CW_USEDEFAULT,
                           CW_USEDEFAULT, r.right - r.left, r.bottom - r.top,
-                          owner_, nullptr, instance, this);
-  if (!hwnd_) return false;
+                          owner_, menu, instance, this);
+  if (!hwnd_) {
+    if (menu) DestroyMenu(menu);
+    return false;
+  }
   g_main = hwnd_;
-  g_keys = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_ACCEL));
   // Folders dropped from Explorer; and from a copy of lower integrity, a
   // folder handed over.
   DragAcceptFiles(hwnd_, TRUE);
@@ -171,7 +183,34 @@ bool MainWindow::Create(HINSTANCE instance, Form1* form) {
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Px(controls::kLabel2.width));
   }
+  // Before any run: nothing to open yet.
+  ShowState(state_);
   return true;
+}
+
+HMENU MainWindow::MakeMenu() {
+  HMENU bar = CreateMenu(), file = CreatePopupMenu();
+  if (!bar || !file) {
+    if (bar) DestroyMenu(bar);
+    if (file) DestroyMenu(file);
+    return nullptr;
+  }
+  std::vector<ACCEL> keys;
+  for (const MenuItem& item : kFileMenu) {
+    std::wstring text = Widen(item.text);
+    if (item.ctrl_key) {
+      text += L"\tCtrl+";
+      text += static_cast<wchar_t>(item.ctrl_key);
+      keys.push_back({FVIRTKEY | FCONTROL, static_cast<WORD>(item.ctrl_key),
+                      static_cast<WORD>(MenuId(item.command))});
+    }
+    AppendMenuW(file, MF_STRING, MenuId(item.command), text.c_str());
+    if (item.divider_after) AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+  }
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&File");
+  if (g_keys) DestroyAcceleratorTable(g_keys);
+  g_keys = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
+  return bar;
 }
 
 HWND MainWindow::CreateLabel(int id, const controls::Rect& at,
@@ -191,24 +230,34 @@ void MainWindow::SetCaption(const std::string& text) {
   SetWindowTextW(hwnd_, Widen(text).c_str());
 }
 
-void MainWindow::SetLabel(Label label, const std::string& text) {
-  HWND control = label == Label::kLabel1 ? label1_ : label2_;
-  if (label == Label::kLabel1)
-    label1_tip_ = text == texts::kPickFolderHint
-                      ? Widen(texts::kPickFolderTip)
-                      : std::wstring();
-  // The label keeps the whole text, for screen readers, whatever it shows.
-  SetWindowTextW(control, Widen(text).c_str());
-  if (label == Label::kLabel2) {
-    tip_path_ = PathAfter(text, texts::kCreatedAt);
-    UpdateTip();
+void MainWindow::ShowState(const WindowState& state) {
+  // A tooltip's lines end as Windows ends them.
+  const auto tip = [](const std::string& text) {
+    std::wstring wide;
+    for (wchar_t c : Widen(text)) {
+      if (c == L'\n') wide += L'\r';
+      wide += c;
+    }
+    return wide;
+  };
+  label1_tip_ = tip(state.label1.tooltip);
+  tip_ = tip(state.label2.tooltip);
+  for (const auto& [control, now, was] :
+       {std::make_tuple(label1_, &state.label1, &state_.label1),
+        std::make_tuple(label2_, &state.label2, &state_.label2)}) {
+    if (!control || now->text == was->text) continue;
+    // The label keeps the whole text, for screen readers, whatever it
+    // shows; a transparent label is repainted with the background under it.
+    SetWindowTextW(control, Widen(now->text).c_str());
     InvalidateRect(control, nullptr, TRUE);
+    RepaintUnder(control);
   }
-  // A transparent label is repainted with the background under it.
-  RECT r;
-  GetWindowRect(control, &r);
-  MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
-  InvalidateRect(hwnd_, &r, TRUE);
+  if (HMENU menu = hwnd_ ? GetMenu(hwnd_) : nullptr)
+    for (const MenuItem& item : kFileMenu)
+      EnableMenuItem(menu, MenuId(item.command),
+                     MF_BYCOMMAND | (state.Enabled(item.command) ? MF_ENABLED
+                                                                 : MF_GRAYED));
+  state_ = state;
 }
 
 void MainWindow::SetCursor(MouseCursor cursor) {
@@ -347,9 +396,9 @@ bool MainWindow::ChooseFolder(std::string* folder) {
   return chosen;
 }
 
-void MainWindow::RunLater(const std::wstring& folder) {
-  pending_ = folder;
-  PostMessageW(hwnd_, kRunPending, 0, 0);
+void MainWindow::GiveFolder(const std::wstring& path) {
+  form_->FolderGiven(Narrow(path));
+  PostMessageW(hwnd_, kRunWaiting, 0, 0);
 }
 
 void MainWindow::OnDropFiles(HDROP drop) {
@@ -357,12 +406,7 @@ void MainWindow::OnDropFiles(HDROP drop) {
   std::wstring path(length + 1, L'\0');
   path.resize(DragQueryFileW(drop, 0, &path[0], length + 1));
   DragFinish(drop);
-  const DWORD attributes = GetFileAttributesW(LongPath(Narrow(path)).c_str());
-  if (!path.empty() && attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & FILE_ATTRIBUTE_DIRECTORY))
-    RunLater(path);
-  else if (!path.empty())
-    SetLabel(Label::kLabel1, texts::kDropOnlyFolders);
+  if (!path.empty()) GiveFolder(path);
 }
 
 LRESULT MainWindow::OnCopyData(const COPYDATASTRUCT& data) {
@@ -379,24 +423,15 @@ LRESULT MainWindow::OnCopyData(const COPYDATASTRUCT& data) {
       (folder.size() >= 3 && folder[1] == L':' && folder[2] == L'\\') ||
       folder.compare(0, 2, L"\\\\") == 0;
   if (!absolute) return FALSE;
-  RunLater(folder);
+  GiveFolder(folder);
   return TRUE;
 }
 
-void MainWindow::UpdateMenu() {
-  HMENU menu = GetMenu(hwnd_);
-  if (!menu || !form_) return;
-  EnableMenuItem(menu, IDM_OPEN_PAGE,
-                 MF_BYCOMMAND | (form_->HasPage() ? MF_ENABLED : MF_GRAYED));
-  EnableMenuItem(menu, IDM_NOT_READ,
-                 MF_BYCOMMAND | (form_->HasNotRead() ? MF_ENABLED : MF_GRAYED));
-}
-
-void MainWindow::ShowNotReadList() {
-  if (!form_ || !form_->HasNotRead()) return;
+void MainWindow::ShowNotRead(const std::string& title,
+                             const std::string& list) {
   // Line ends as an edit control wants them.
   std::wstring text;
-  for (wchar_t c : Widen(form_->NotReadList())) {
+  for (wchar_t c : Widen(list)) {
     if (c == L'\n') text += L'\r';
     text += c;
   }
@@ -471,7 +506,7 @@ void MainWindow::ShowNotReadList() {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetFocus(close);
   }
-  SetWindowTextW(not_read_, Widen(form_->NotReadTitle()).c_str());
+  SetWindowTextW(not_read_, Widen(title).c_str());
   SetDlgItemTextW(not_read_, IDC_NOT_READ_TEXT, text.c_str());
   ::ShowWindow(not_read_, SW_SHOWNORMAL);
   SetForegroundWindow(not_read_);
@@ -521,7 +556,6 @@ void MainWindow::VersionNumbers(int* major, int* minor) {
 }
 
 void MainWindow::DoEvents() {
-  UpdateMenu();
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
@@ -545,15 +579,6 @@ void MainWindow::ShellOpen(const char* operation, const std::string& file,
   OpenWithShell(hwnd_, operation, file, parameters, folder);
 }
 
-void MainWindow::ShowDetails(const std::string& lines) {
-  details_ = lines;
-  UpdateTip();
-}
-
-void MainWindow::UpdateTip() {
-  tip_ = Widen(TipText(tip_path_, details_, "\r\n"));
-}
-
 void MainWindow::Quit(int status) {
   Destroy();
   PostQuitMessage(status);
@@ -571,7 +596,7 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wparam,
   if (!self) return DefWindowProcW(hwnd, msg, wparam, lparam);
   switch (msg) {
     case WM_COMMAND:
-      return self->OnCommand(wparam);
+      return self->OnCommand(wparam, lparam);
     case WM_CTLCOLORSTATIC:
       return self->OnCtlColorStatic(reinterpret_cast<HDC>(wparam));
     case WM_DRAWITEM:
@@ -597,20 +622,9 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wparam,
       return 0;
     case WM_COPYDATA:
       return self->OnCopyData(*reinterpret_cast<COPYDATASTRUCT*>(lparam));
-    case kRunPending:
-      // A run going on finishes first.
-      if (self->form_->running()) {
-        SetTimer(hwnd, kRunPending, 200, nullptr);
-      } else if (!self->pending_.empty()) {
-        const std::string folder = Narrow(self->pending_);
-        self->pending_.clear();
-        self->form_->RunFolder(folder);
-      }
-      return 0;
-    case WM_TIMER:
-      if (wparam != kRunPending) break;
-      KillTimer(hwnd, kRunPending);
-      PostMessageW(hwnd, kRunPending, 0, 0);
+    case kRunWaiting:
+      // Walked now, or by the run going on when it ends.
+      self->form_->RunWaiting();
       return 0;
     case kTakeFocus:
       if (IsIconic(hwnd)) ::ShowWindow(hwnd, SW_RESTORE);
@@ -620,44 +634,39 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wparam,
   return DefWindowProcW(hwnd, msg, wparam, lparam);
 }
 
-LRESULT MainWindow::OnCommand(WPARAM wparam) {
-  switch (LOWORD(wparam)) {
+LRESULT MainWindow::OnCommand(WPARAM wparam, LPARAM lparam) {
+  const UINT id = LOWORD(wparam);
+  const bool clicked = HIWORD(wparam) == STN_CLICKED;
+  switch (id) {
     case IDCANCEL:  // Escape, as a dialog hears it
       form_->CancelRun();
-      break;
-    case IDM_CHOOSE:
-      form_->mnuElegir_Click();
-      break;
-    case IDM_OPEN_PAGE:
-      form_->mnuAbrirPagina_Click();
-      break;
-    case IDM_NOT_READ:
-      ShowNotReadList();
-      break;
+      return 0;
     case IDC_LABEL1:
-      if (HIWORD(wparam) == STN_CLICKED) form_->Label1_Click();
-      break;
-    case IDC_LABEL2:
-      // The page, or where there is none, the list of what was not read.
-      if (HIWORD(wparam) != STN_CLICKED) break;
-      if (!form_->HasPage() && form_->HasNotRead())
-        ShowNotReadList();
-      else
-        form_->Label2_Click();
-      break;
-    case IDM_ABOUT:
-      form_->mnuAutor_Click();
-      break;
-    case IDM_EXIT:
-      form_->mnuExit_Click();
-      break;
+      if (clicked) form_->Do(state_.label1.click);
+      return 0;
+    case IDC_LABEL2: {
+      if (!clicked) return 0;
+      // A click (not a key) on its lead does the lead's command.
+      const LabelState& label = state_.label2;
+      if (lparam && label.lead_click != Command::kNone) {
+        const DWORD at = GetMessagePos();
+        if (OnLabel2Lead({GET_X_LPARAM(at), GET_Y_LPARAM(at)})) {
+          form_->Do(label.lead_click);
+          return 0;
+        }
+      }
+      form_->Do(label.click);
+      return 0;
+    }
     case IDC_MAILTO:
-      if (HIWORD(wparam) == STN_CLICKED) form_->lblMailto_Click();
-      break;
+      if (clicked) form_->Do(Command::kMail);
+      return 0;
     case IDC_WWW:
-      if (HIWORD(wparam) == STN_CLICKED) form_->lblWWW_Click();
-      break;
+      if (clicked) form_->Do(Command::kWeb);
+      return 0;
   }
+  for (const MenuItem& item : kFileMenu)
+    if (id == MenuId(item.command)) form_->Do(item.command);
   return 0;
 }
 
@@ -692,8 +701,8 @@ LRESULT CALLBACK MainWindow::LabelProc(HWND hwnd, UINT msg, WPARAM wparam,
 
 bool MainWindow::Clickable(HWND label) const {
   if (label == mailto_ || label == www_) return true;
-  if (label == label1_) return form_->Label1Clickable();
-  if (label == label2_) return form_->Label2Clickable();
+  if (label == label1_) return state_.label1.clickable();
+  if (label == label2_) return state_.label2.clickable();
   return false;
 }
 
@@ -729,10 +738,7 @@ LRESULT MainWindow::OnCtlColorStatic(HDC dc) {
 void MainWindow::OnDrawLabel2(const DRAWITEMSTRUCT& item) {
   HDC dc = item.hDC;
   FillRect(dc, &item.rcItem, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  const int length = GetWindowTextLengthW(item.hwndItem);
-  std::wstring wide(length + 1, L'\0');
-  wide.resize(GetWindowTextW(item.hwndItem, &wide[0], length + 1));
-  if (wide.empty()) return;
+  if (state_.label2.text.empty()) return;
 
   HGDIOBJ old_font = SelectObject(dc, arial_);
   SetTextColor(dc, kCyan);
@@ -741,17 +747,7 @@ void MainWindow::OnDrawLabel2(const DRAWITEMSTRUCT& item) {
   GetTextMetricsW(dc, &metrics);
   const int line_height = std::max(1L, metrics.tmHeight);
   const RECT& r = item.rcItem;
-  const size_t room = std::max(1L, (r.bottom - r.top) / line_height);
-  // A pixel kept free at either edge, as a static label keeps it.
-  auto width = [dc](const std::string& s) {
-    std::wstring w = Widen(s);
-    SIZE size = {};
-    GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &size);
-    return static_cast<double>(size.cx);
-  };
-  const std::vector<std::string> lines =
-      FitPath(Narrow(wide), texts::kCreatedAt, r.right - r.left - 2, room,
-              width);
+  const std::vector<std::string> lines = Label2Lines(dc, r, line_height);
   RECT line = {r.left + 1, r.top, r.right - 1, r.top + line_height};
   for (const std::string& text : lines) {
     if (line.top >= r.bottom) break;
@@ -762,6 +758,50 @@ void MainWindow::OnDrawLabel2(const DRAWITEMSTRUCT& item) {
   }
   SelectObject(dc, old_font);
   if (GetFocus() == item.hwndItem) DrawFocus(item.hwndItem);
+}
+
+namespace {
+
+double WidthIn(HDC dc, const std::string& s) {
+  std::wstring w = Widen(s);
+  SIZE size = {};
+  GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &size);
+  return static_cast<double>(size.cx);
+}
+
+}  // namespace
+
+std::vector<std::string> MainWindow::Label2Lines(HDC dc, const RECT& r,
+                                                 int line_height) {
+  const size_t room = std::max(1L, (r.bottom - r.top) / line_height);
+  // A pixel kept free at either edge, as a static label keeps it.
+  return FitPath(state_.label2.text, texts::kCreatedAt, r.right - r.left - 2,
+                 room, [dc](const std::string& s) { return WidthIn(dc, s); });
+}
+
+bool MainWindow::OnLabel2Lead(POINT at) {
+  const size_t lead = state_.label2.lead;
+  ScreenToClient(label2_, &at);
+  RECT r;
+  GetClientRect(label2_, &r);
+  HDC dc = GetDC(label2_);
+  HGDIOBJ old_font = SelectObject(dc, arial_);
+  TEXTMETRICW metrics;
+  GetTextMetricsW(dc, &metrics);
+  const int line_height = std::max(1L, metrics.tmHeight);
+  const std::vector<std::string> lines = Label2Lines(dc, r, line_height);
+  bool on = false;
+  // The lead begins the first line, which is centred.
+  if (lead > 0 && !lines.empty() && lines[0].size() >= lead) {
+    const int line_w = static_cast<int>(WidthIn(dc, lines[0]));
+    const int left = r.left + 1 + (r.right - r.left - 2 - line_w) / 2;
+    const int right = left + static_cast<int>(WidthIn(dc, lines[0].substr(0, lead)));
+    on = at.y >= r.top && at.y < r.top + line_height && at.x >= left &&
+         at.x < right;
+  }
+  SelectObject(dc, old_font);
+  ReleaseDC(label2_, dc);
+  return on;
 }
 
 LRESULT MainWindow::OnNotify(const NMHDR& header) {
@@ -776,8 +816,7 @@ LRESULT MainWindow::OnNotify(const NMHDR& header) {
 
 LRESULT MainWindow::OnSetCursor(HWND under) {
   if (under == mailto_ || under == www_ ||
-      (under == label2_ && form_->Label2Clickable()) ||
-      (under == label1_ && form_->Label1Clickable()))
+      (under != nullptr && under != hwnd_ && Clickable(under)))
     ::SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_HAND)));
   else
     ::SetCursor(cursor_);

@@ -10,8 +10,10 @@
 #include <shellapi.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
+#include "window/shell.h"
 #include "window/control_table.h"
 
 class Form1;
@@ -40,7 +42,12 @@ class MainWindow : public Shell {
   /// From the program's own version resource.
   void VersionNumbers(int* major, int* minor) override;
   void SetCaption(const std::string& text) override;
-  void SetLabel(Label label, const std::string& text) override;
+  /// Draws the labels' texts, sets their tooltips, and makes the menu's
+  /// items and the labels clickable as `state` says.
+  void ShowState(const WindowState& state) override;
+  /// The window of everything the last run could not read, with Copy and
+  /// Close.
+  void ShowNotRead(const std::string& title, const std::string& list) override;
   void SetCursor(MouseCursor cursor) override;
   /// Shows the window, centred on the screen the first time.
   void ShowWindow() override;
@@ -49,32 +56,31 @@ class MainWindow : public Shell {
                       const std::string& title) override;
   void ShellOpen(const char* operation, const std::string& file,
                  const char* parameters, const char* folder) override;
-  /// Label2's tooltip shows `lines` after the page's path.
-  void ShowDetails(const std::string& lines) override;
   /// Closes the window and ends the message loop with `status`, which
   /// Run gives back.
   void Quit(int status) override;
 
  private:
-  /// Label2's tooltip: the whole path it shows, then the details.
-  void UpdateTip();
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wparam,
                                      LPARAM lparam);
-  LRESULT OnCommand(WPARAM wparam);
+  LRESULT OnCommand(WPARAM wparam, LPARAM lparam);
   LRESULT OnCtlColorStatic(HDC dc);
-  /// Walks `folder` (dropped, or handed over) once the message that brought
-  /// it has returned, and after the run going on.
-  void RunLater(const std::wstring& folder);
+  /// Gives `path` (dropped, or handed over) to the form, which walks it
+  /// once the message that brought it has returned (and after the run
+  /// going on).
+  void GiveFolder(const std::wstring& path);
   /// A folder dropped from Explorer (WM_DROPFILES).
   void OnDropFiles(HDROP drop);
   /// A folder a later copy hands over (WM_COPYDATA). Returns TRUE when
   /// taken.
   LRESULT OnCopyData(const COPYDATASTRUCT& data);
-  /// The menu items that wait for a run's results, made active or not.
-  void UpdateMenu();
-  /// The window of everything the last run could not read, with Copy and
-  /// Close.
-  void ShowNotReadList();
+  /// The File menu and its keys, made from the one table of both windows.
+  HMENU MakeMenu();
+  /// True when the point `screen` lies on the lead of Label2's text
+  /// (LabelState::lead: its "N FILES NOT READ" words).
+  bool OnLabel2Lead(POINT screen);
+  /// The lines Label2 shows its text in, in `dc` with its font selected.
+  std::vector<std::string> Label2Lines(HDC dc, const RECT& r, int line_height);
   static LRESULT CALLBACK NotReadProc(HWND hwnd, UINT msg, WPARAM wparam,
                                       LPARAM lparam);
   /// A label's own messages: the focus it takes (only while it opens
@@ -103,13 +109,12 @@ class MainWindow : public Shell {
   HWND mailto_ = nullptr, www_ = nullptr;
   HFONT arial_ = nullptr, sans_bold_ = nullptr;
   HWND tooltip_ = nullptr;
-  std::wstring tip_;  // the path Label2 shows, whole, and the details
-  std::wstring label1_tip_;  // the hint Label1 shows, whole
-  std::string tip_path_, details_;
+  std::wstring tip_;  // Label2's tooltip
+  std::wstring label1_tip_;  // Label1's
+  WindowState state_;  // what the window shows
   HCURSOR cursor_ = nullptr;
   int dpi_ = 96;
   bool shown_ = false;
-  std::wstring pending_;  // a folder waiting to be walked
   HWND not_read_ = nullptr;  // the window of what was not read
 };
 

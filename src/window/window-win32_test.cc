@@ -1,12 +1,16 @@
 // The Windows program's resources, as the running executable holds them,
-// and the system's side of its shell.
+// the system's side of its shell, and the window drawing the state it is
+// given.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include "platform/fake_platform.h"
+#include "window/form1.h"
 #include "window/resource.h"
 #include "window/shell-win32.h"
+#include "window/window-win32.h"
 
 namespace {
 
@@ -22,47 +26,60 @@ TEST(Win32ShellTest, VersionFromTheResourceAndOneInstance) {
   CloseHandle(second);
 }
 
-TEST(Win32ResourcesTest, MenuFileWithItsKeysAndTheIcon) {
-  HINSTANCE self = GetModuleHandleA(nullptr);
-  HMENU menu = LoadMenuA(self, MAKEINTRESOURCEA(IDR_MENU));
-  ASSERT_NE(nullptr, menu);
-  char text[64] = {};
-  GetMenuStringA(menu, 0, text, sizeof text, MF_BYPOSITION);
-  EXPECT_STREQ("&File", text);
-  HMENU file = GetSubMenu(menu, 0);
-  ASSERT_EQ(6, GetMenuItemCount(file));
-  const struct {
-    int id;
-    const char* text;
-    bool grayed;  // until a run has something to show
-  } items[] = {{IDM_CHOOSE, "&Choose Folder...\tCtrl+O", false},
-               {IDM_OPEN_PAGE, "&Open Page", true},
-               {IDM_NOT_READ, "&Not Read...", true},
-               {IDM_ABOUT, "&About", false},
-               {IDM_EXIT, "E&xit\tCtrl+Q", false}};
-  for (const auto& item : items) {
-    GetMenuStringA(file, item.id, text, sizeof text, MF_BYCOMMAND);
-    EXPECT_STREQ(item.text, text);
-    EXPECT_EQ(item.grayed,
-              (GetMenuState(file, item.id, MF_BYCOMMAND) & MF_GRAYED) != 0)
-        << item.text;
-  }
-  DestroyMenu(menu);
-  // Ctrl+O and Ctrl+Q are the keys of the menu's items.
-  HACCEL keys = LoadAcceleratorsA(self, MAKEINTRESOURCEA(IDR_ACCEL));
-  ASSERT_NE(nullptr, keys);
-  ACCEL table[8];
-  const int n = CopyAcceleratorTableA(keys, table, 8);
-  ASSERT_EQ(2, n);
-  EXPECT_EQ(IDM_CHOOSE, table[0].cmd);
-  EXPECT_EQ('O', table[0].key);
-  EXPECT_EQ(IDM_EXIT, table[1].cmd);
-  EXPECT_EQ('Q', table[1].key);
+TEST(Win32ResourcesTest, TheIcon) {
   // The program's icon, at the sizes Explorer and the caption ask for.
+  HINSTANCE self = GetModuleHandleA(nullptr);
   EXPECT_NE(nullptr, LoadImageA(self, MAKEINTRESOURCEA(IDI_DEZIVOZ),
                                 IMAGE_ICON, 16, 16, 0));
   EXPECT_NE(nullptr, LoadImageA(self, MAKEINTRESOURCEA(IDI_DEZIVOZ),
                                 IMAGE_ICON, 48, 48, 0));
+}
+
+TEST(Win32WindowTest, TheMenuFromItsTableFollowsTheState) {
+  FakeFileSystem files;
+  MainWindow window;
+  Form1 form(&files, &window);
+  ASSERT_TRUE(window.Create(GetModuleHandleW(nullptr), &form));
+  HWND hwnd = FindWindowW(L"Dezivoz.MainWindow", nullptr);
+  ASSERT_NE(nullptr, hwnd);
+  HMENU menu = GetMenu(hwnd);
+  ASSERT_NE(nullptr, menu);
+  wchar_t text[64] = {};
+  GetMenuStringW(menu, 0, text, 64, MF_BYPOSITION);
+  EXPECT_STREQ(L"&File", text);
+  HMENU file = GetSubMenu(menu, 0);
+  ASSERT_EQ(6, GetMenuItemCount(file));  // a line before About
+  const struct {
+    Command command;
+    const wchar_t* text;
+  } items[] = {{Command::kChooseFolder, L"&Choose Folder\u2026\tCtrl+O"},
+               {Command::kOpenPage, L"&Open Page"},
+               {Command::kNotRead, L"&Not Read\u2026"},
+               {Command::kAbout, L"&About"},
+               {Command::kExit, L"E&xit\tCtrl+Q"}};
+  const auto grayed = [file](Command command) {
+    return (GetMenuState(file, IDM_FIRST + static_cast<UINT>(command),
+                         MF_BYCOMMAND) &
+            MF_GRAYED) != 0;
+  };
+  for (const auto& item : items) {
+    GetMenuStringW(file, IDM_FIRST + static_cast<UINT>(item.command), text,
+                   64, MF_BYCOMMAND);
+    EXPECT_STREQ(item.text, text);
+  }
+  EXPECT_TRUE(grayed(Command::kOpenPage));  // until a run has a page
+  EXPECT_TRUE(grayed(Command::kNotRead));
+  EXPECT_FALSE(grayed(Command::kChooseFolder));
+  // The window shows the state it is given: texts and menu.
+  WindowState state;
+  state.label2.text = "FILE CREATED AT: C:\\p.html";
+  state.open_page = true;
+  window.ShowState(state);
+  EXPECT_FALSE(grayed(Command::kOpenPage));
+  EXPECT_TRUE(grayed(Command::kNotRead));
+  GetWindowTextW(GetDlgItem(hwnd, IDC_LABEL2), text, 64);
+  EXPECT_STREQ(L"FILE CREATED AT: C:\\p.html", text);
+  window.Destroy();
 }
 
 }  // namespace
