@@ -594,9 +594,9 @@ void Form1::ShowNotRead(const std::string& label2) {
   if (shell_->HasWindow() && !strFavoritos.empty() &&
       outcome_.kind != Outcome::Kind::kNoTree)
     details = texts::kFolderRead + FolderShown() + "\n";
+  // Shown with Label2's text, or at the run's end.
   if (not_read_.empty()) {
     details_ = details;
-    Present();
     return;
   }
   if (!details.empty()) details += "\n";
