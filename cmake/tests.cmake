@@ -31,6 +31,10 @@ add_executable(dezivoz_tests
   src/window/form1_test.cc
   src/window/form1_state_test.cc
   src/favorites/busqueda_test.cc
+  src/favorites/walk_test.cc
+  src/favorites/folder_graph_test.cc
+  src/favorites/walk_queue_test.cc
+  src/favorites/page_order_test.cc
   src/shortcut/reemplazar_test.cc
   src/page/crear_html_test.cc
   src/shortcut/shortcut_test.cc
@@ -40,11 +44,11 @@ add_executable(dezivoz_tests
   src/window/text_layout_test.cc)
 if(WIN32)
   target_sources(dezivoz_tests PRIVATE src/platform/platform-win32_test.cc
-                 src/favorites/busqueda-win32_test.cc
+                 src/favorites/walk-win32_test.cc
                  src/window/window-win32_test.cc)
 else()
   target_sources(dezivoz_tests PRIVATE src/platform/platform-posix_test.cc
-                 src/favorites/busqueda-posix_test.cc
+                 src/favorites/walk-posix_test.cc
                  src/window/command_line_test.cc src/window/headless_test.cc
                  src/window/dropped_test.cc
                  src/window/shell-posix_test.cc)

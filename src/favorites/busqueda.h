@@ -1,14 +1,11 @@
-// The walk's helpers.
+// One folder's scan, for the walk: what it lists, what it accepts, and what
+// it could not read.
 
 #ifndef DEZIVOZ_FAVORITES_BUSQUEDA_H_
 #define DEZIVOZ_FAVORITES_BUSQUEDA_H_
 
-#include <chrono>
-#include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "favorites/link_list.h"
@@ -21,6 +18,10 @@ std::string sacoChar(const std::string& strOrigen);
 /// True when the walk leaves the file `strArchivo` out for its name: it
 /// ends in "index.dat" or "desktop.ini" (any case), or has no "." at all.
 bool NombreExcluido(const std::string& strArchivo);
+
+/// A folder's path as the user knows it: without the separator the walk
+/// ends it with, a root excepted.
+std::string Shown(const std::string& folder);
 
 /// A file the walk accepted, and its address when its first block held it.
 struct FoundFile {
@@ -78,59 +79,5 @@ struct SearchSettings {
 /// memory for a listing or a read.
 bool Busqueda(FolderReader* reader, const SearchTask& task,
               const SearchSettings& settings, FolderScan* scan);
-
-/// What a walk is asked besides its tree, and what it tells besides its
-/// links.
-struct WalkOptions {
-  /// Addresses made ASCII (the page's PageEncoding::ascii_addresses).
-  bool ascii_addresses = true;
-  /// A shell link gives the address it points at (PageEncoding::shell_links).
-  bool shell_links = true;
-  /// Links (symbolic links, junctions) out of the tree are followed too;
-  /// by default they are said and left out.
-  bool follow_links = false;
-  /// When given, gets the full path of every folder listed below the root
-  /// (in no set order).
-  std::vector<std::string>* folders = nullptr;
-  /// A folder to look out for (the page's), and where to say whether it
-  /// was among those walked (a link or a bind mount may lead there).
-  std::optional<FolderId> watched;
-  bool* watched_walked = nullptr;
-  /// When given, called on the calling thread a few times a second with
-  /// the number of files found so far; returning false stops the walk.
-  std::function<bool(int64_t found)> progress;
-  /// How often `progress` is called, at most.
-  std::chrono::milliseconds progress_every{200};
-};
-
-/// Walks the tree below `strRaiz` on the file system's walking threads, a
-/// folder at a time by Busqueda: each accepted file counted in
-/// `lngCantLinks` and added to `List1` with what its first block told,
-/// then the list sorted by SortLinkList. Each folder (by its identity) is
-/// walked once, whatever links lead to it, and listed under the path that
-/// comes first in the page's order. A link out of the tree is followed
-/// only when `options.follow_links`. What could not be read goes to
-/// `not_read`, by path; a folder given up is named as the folder. Where
-/// the process runs out of descriptors, fewer folders are walked at once;
-/// where a thread cannot be made, the walk runs on fewer. Returns false,
-/// the list incomplete, when `options.progress` stopped it. Throws
-/// std::bad_alloc when memory runs out.
-bool WalkTree(FileSystem* files, const std::string& strRaiz, LinkList* List1,
-              int64_t* lngCantLinks, std::vector<NotRead>* not_read,
-              const WalkOptions& options = {});
-
-
-/// The page's order of two paths: by the file system's sort keys, ties by
-/// the paths' bytes, or by FoldedLess where it has none.
-std::function<bool(std::string_view, std::string_view)> PageOrder(
-    const FileSystem& files);
-
-/// Puts `not_read` in the order it is said in: by path, A-Z folded.
-void SortNotRead(std::vector<NotRead>* not_read);
-
-/// Sorts `links` once into the order of `files`: by its sort keys, ties by
-/// the paths' bytes, or by FoldedLess where it has none. A total order, so
-/// the walk's threads cannot show in it.
-void SortLinkList(LinkList* links, const FileSystem& files);
 
 #endif  // DEZIVOZ_FAVORITES_BUSQUEDA_H_

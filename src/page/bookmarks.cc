@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "favorites/busqueda.h"
+#include "favorites/page_order.h"
 #include "page/addresses.h"
 #include "page/html.h"
 #include "page/shortcut_details.h"

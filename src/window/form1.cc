@@ -5,8 +5,9 @@
 
 #include <new>
 
-#include "favorites/busqueda.h"
 #include "favorites/carpeta_especial.h"
+#include "favorites/page_order.h"
+#include "favorites/walk.h"
 #include "page/bookmarks.h"
 #include "page/crear_html.h"
 #include "page/user_order.h"
@@ -430,20 +431,17 @@ void Form1::lblWWW_Click() {
 }
 
 void Form1::subBuscar() {
-  folders_.clear();
-  output_folder_walked_ = false;
   WalkOptions walk;
   walk.ascii_addresses = encoding_.ascii_addresses;
   walk.shell_links = encoding_.shell_links;
   walk.follow_links = options_.follow_links;
   if (options_.format == RunOptions::Format::kNetscape) {
-    walk.folders = &folders_;
+    walk.list_folders = true;
     walk.ascii_addresses = walk.shell_links = true;  // as the file reads them
   }
   FolderId output_folder;
   if (files_->OutputFolderId(PagePath(), &output_folder))
     walk.watched = output_folder;
-  walk.watched_walked = &output_folder_walked_;
   // Label1 counts the files found while the walk runs; the user may stop
   // it (Escape, or closing the window).
   walk.progress = [this, asked = false](int64_t found) mutable {
@@ -459,7 +457,13 @@ void Form1::subBuscar() {
     shell_->DoEvents();
     return !quit_ && !cancel_;
   };
-  WalkTree(files_, strRaiz, &List1, &lngCantLinks, &not_read_, walk);
+  WalkResult result = WalkTree(files_, strRaiz, walk);
+  List1 = std::move(result.links);
+  not_read_ = std::move(result.not_read);
+  folders_ = std::move(result.folders);
+  output_folder_walked_ = result.watched_walked;
+  // A walk stopped counts nothing: the page is not written.
+  lngCantLinks = result.stopped ? 0 : static_cast<int64_t>(List1.size());
 }
 
 std::string Form1::PagePath() {

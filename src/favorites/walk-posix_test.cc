@@ -1,6 +1,7 @@
 // The walk on the real disk, through the POSIX platform.
 
-#include "favorites/busqueda.h"
+#include "favorites/page_order.h"
+#include "favorites/walk_testing.h"
 
 #include <limits.h>
 #include <sys/socket.h>
@@ -69,7 +70,7 @@ TEST_F(PosixWalkTest, WalkOnTheRealDisk) {
     std::vector<NotRead> not_read;
     WalkOptions options;
     options.follow_links = c.follow;
-    WalkTree(platform.get(), root + "/Fav", &links, &count, &not_read,
+    WalkInto(platform.get(), root + "/Fav", &links, &count, &not_read,
              options);
     // Pipes, sockets and dangling links are no links, and nothing to say.
     std::vector<std::string> said;
@@ -110,7 +111,7 @@ TEST_F(PosixWalkTest, TreeDeeperThanPathMax) {
   LinkList links;
   int64_t count = 0;
   std::vector<NotRead> not_read;
-  WalkTree(platform.get(), root + "/Fav", &links, &count, &not_read);
+  WalkInto(platform.get(), root + "/Fav", &links, &count, &not_read);
   ASSERT_EQ(30, count);
   EXPECT_TRUE(not_read.empty());
   const std::string deepest = path + "/level30.url";

@@ -1,7 +1,8 @@
 // The walk and the list's order on a real file system, through the Win32
 // platform.
 
-#include "favorites/busqueda.h"
+#include "favorites/page_order.h"
+#include "favorites/walk_testing.h"
 
 #include <algorithm>
 
@@ -48,7 +49,7 @@ TEST_F(Win32WalkTest, WalkOnTheRealDisk) {
   LinkList links;
   int64_t count = 0;
   std::vector<NotRead> not_read;
-  WalkTree(&platform, root + "\\Fav", &links, &count, &not_read);
+  WalkInto(&platform, root + "\\Fav", &links, &count, &not_read);
   EXPECT_EQ((std::vector<std::string>{root + "\\Fav\\a.url",
                                       root + "\\Fav\\sub.url\\inner.url"}),
             Paths(links));
@@ -82,7 +83,7 @@ TEST_F(Win32WalkTest, LinksOutOfTheTreeAreSaidNotFollowed) {
     std::vector<NotRead> not_read;
     WalkOptions options;
     options.follow_links = follow;
-    WalkTree(&platform, root + "\\Fav", &links, &count, &not_read, options);
+    WalkInto(&platform, root + "\\Fav", &links, &count, &not_read, options);
     std::vector<std::string> said;
     for (const NotRead& n : not_read) said.push_back(n.path + ": " + n.reason);
     if (follow) {
@@ -118,7 +119,7 @@ TEST_F(Win32WalkTest, FilesNamedLikeDevicesAreReadAsFiles) {
   LinkList links;
   int64_t count = 0;
   std::vector<NotRead> not_read;
-  WalkTree(&platform, root + "\\Fav", &links, &count, &not_read);
+  WalkInto(&platform, root + "\\Fav", &links, &count, &not_read);
   ASSERT_EQ(3u, links.size());
   for (size_t i = 0; i < links.size(); ++i) {
     const std::string path = links.path(i);
@@ -149,7 +150,7 @@ TEST_F(Win32WalkTest, NamesOutsideTheCodePageAndLongPathsAreAllWalked) {
   LinkList links;
   int64_t count = 0;
   std::vector<NotRead> not_read;
-  WalkTree(&platform, root + "\\Fav", &links, &count, &not_read);
+  WalkInto(&platform, root + "\\Fav", &links, &count, &not_read);
   std::vector<std::string> got = Paths(links);
   std::sort(got.begin(), got.end());
   std::sort(want.begin(), want.end());
