@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "shortcut/shortcut.h"
+#include "shortcut/address_reader.h"
+#include "shortcut/uri.h"
+#include "text/text.h"
 
 namespace {
 
@@ -91,9 +93,9 @@ std::string Reference(const std::string& file, bool ascii) {
   if (!has_http && SectionUrl(file, "InternetShortcut", &url) &&
       !url.empty())
     address = url;
-  if (ascii && !IsAscii(address)) {
+  if (ascii && !text::IsAscii(address)) {
     std::string wide, exact;
-    if (!IsValidUtf8(address) &&
+    if (!text::IsValidUtf8(address) &&
         SectionUrl(file, "InternetShortcut.W", &wide) &&
         DecodeUtf7(wide, &exact) && !exact.empty())
       address = exact;
@@ -119,6 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
   const std::string got = reader.Finish(true);
   if (got != Reference(file, ascii)) abort();
-  if (ascii && !IsAscii(got)) abort();
+  if (ascii && !text::IsAscii(got)) abort();
   return 0;
 }

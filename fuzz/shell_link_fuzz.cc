@@ -9,7 +9,9 @@
 #include <string>
 
 #include "shortcut/shell_link.h"
-#include "shortcut/shortcut.h"
+#include "shortcut/address_reader.h"
+#include "shortcut/uri.h"
+#include "text/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -27,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
   const std::string got = reader.Finish(true);
   if (got != AsciiAddress(address, {})) abort();
-  if (!IsAscii(got)) abort();
+  if (!text::IsAscii(got)) abort();
   return 0;
 }

@@ -2,7 +2,7 @@
 # The includes run one way: text/ ← shortcut/ ← favorites/ ← page/ ← window/,
 # and platform/ (on text/ only) under all but shortcut/. Prints each include
 # that runs the other way, and fails on any; then looks for a circle between
-# files.
+# modules.
 # Usage: check-includes.sh SOURCE-DIR
 set -u
 src=$1/src
@@ -19,17 +19,29 @@ if [ -n "$bad" ]; then
   echo "$bad"
   status=1
 fi
-# A circle between files: a depth-first search over the include graph.
+# A circle between modules: a depth-first search over the include graph,
+# where a module is a header and the source files that implement it (a.h,
+# a.cc, a-posix.cc: "a"), so that two sources that include each other's
+# headers are caught too.
 python3 - "$src" <<'EOF_PY' || status=1
 import os, re, sys
 src = sys.argv[1]
+def module(path):
+    stem = os.path.splitext(path)[0]
+    folder, name = os.path.split(stem)
+    if not name.endswith("_test"):
+        name = re.sub(r"-(posix|win32|fltk|hivex|none|uring|plain|paths|reader|write|settings)(-.*)?$", "", name)
+    return os.path.join(folder, name)
 graph = {}
 for folder, _, names in os.walk(src):
     for name in names:
         if name.endswith((".h", ".cc")):
             path = os.path.relpath(os.path.join(folder, name), src)
             text = open(os.path.join(folder, name), encoding="utf-8").read()
-            graph[path] = re.findall(r'#include "([a-z_]+/[^"]+)"', text)
+            node = module(path)
+            graph.setdefault(node, set()).update(
+                module(i) for i in re.findall(r'#include "([a-z_]+/[^"]+)"', text)
+                if module(i) != node)
 state = {}
 def visit(node, trail):
     if state.get(node) == 1:
@@ -38,7 +50,7 @@ def visit(node, trail):
     if state.get(node) == 2 or node not in graph:
         return
     state[node] = 1
-    for child in graph[node]:
+    for child in sorted(graph[node]):
         visit(child, trail + [node])
     state[node] = 2
 for node in sorted(graph):

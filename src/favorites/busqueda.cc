@@ -7,7 +7,7 @@
 #include <iterator>
 #include <new>
 
-#include "shortcut/shortcut.h"
+#include "shortcut/address_reader.h"
 #include "text/text.h"
 
 std::string sacoChar(const std::string& strOrigen) {

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "shortcut/shortcut.h"
+#include "shortcut/address_reader.h"
 
 std::string_view LinkLabel(std::string_view p, std::string_view strFavoritos,
                            char separator) {

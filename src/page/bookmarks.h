@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "favorites/link_list.h"
+#include "page/bookmark_entry.h"
 #include "platform/platform.h"
 #include "shortcut/menu_order.h"
 
@@ -21,22 +22,9 @@ class UserOrder;
 /// Entry i's path below the tree, its parts split by the separator.
 using LabelOf = std::function<std::string(size_t i)>;
 
-/// What the file says of an entry beyond its name and place.
-struct BookmarkEntry {
-  std::string address;
-  int64_t added = -1;     ///< ADD_DATE, in seconds since 1970; -1: none
-  int64_t modified = -1;  ///< LAST_MODIFIED; -1: none
-  std::string icon_uri;   ///< ICON_URI: the site's icon's address
-  std::string icon;       ///< ICON: the icon itself, as a data: address
-};
 /// Entry i's details. Returns false when the entry is to be left out.
 using DetailsOf = std::function<bool(size_t i, BookmarkEntry* entry)>;
 
-/// What the file says of a folder beyond its name.
-struct BookmarkFolder {
-  int64_t added = -1, modified = -1;  ///< ADD_DATE, LAST_MODIFIED
-  bool toolbar = false;  ///< the browser's bookmarks toolbar
-};
 /// The details of the folder `path` (below the tree, its parts split by
 /// the separator).
 using FolderDetailsOf =

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shortcut/shortcut.h"
+#include "shortcut/uri.h"
 #include "text/text.h"
 
 namespace {

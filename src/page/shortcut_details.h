@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "page/bookmarks.h"
+#include "page/bookmark_entry.h"
 #include "platform/platform.h"
 
 /// The most bytes of a shortcut read for its other fields, and of an icon

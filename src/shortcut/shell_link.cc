@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "shortcut/shell_item.h"
-#include "shortcut/shortcut.h"
+#include "shortcut/uri.h"
 
 using shell_item::U16;
 using shell_item::U32;
@@ -88,21 +88,6 @@ std::string IdListTarget(std::string_view list, bool* address) {
   return *address || rooted ? path : std::string();
 }
 
-// The characters a host's name keeps as they are: none that would end it
-// (":" a port, "@" the user before it, "/", "?", "#").
-bool IsHostCharacter(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-         (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
-         c == '~' || c == '!' || c == '$' || c == '&' || c == '\'' ||
-         c == '(' || c == ')' || c == '*' || c == '+' || c == ',' ||
-         c == ';' || c == '=';
-}
-
-// The characters a path keeps as they are.
-bool IsUnreserved(unsigned char c) {
-  return IsHostCharacter(c) || c == '/' || c == ':' || c == '@';
-}
-
 }  // namespace
 
 bool IsShellLink(std::string_view head) {
@@ -111,35 +96,6 @@ bool IsShellLink(std::string_view head) {
                       std::string_view(kMagic, kShellLinkMagicSize)) == 0;
 }
 
-std::string FileAddress(std::string_view path) {
-  std::string rest;
-  std::string address = "file://";
-  if (path.size() >= 3 && path.compare(0, 2, "\\\\") == 0) {
-    rest = path.substr(2);  // server\share\...
-  } else if (path.size() >= 2 && path[1] == ':' &&
-             ((path[0] >= 'A' && path[0] <= 'Z') ||
-              (path[0] >= 'a' && path[0] <= 'z'))) {
-    address += '/';
-    rest = path;
-  } else {
-    return {};
-  }
-  static const char kHex[] = "0123456789ABCDEF";
-  // A network place's server is the host: up to the first separator.
-  bool host = address.size() == 7;
-  for (char ch : rest) {
-    const unsigned char c = static_cast<unsigned char>(ch == '\\' ? '/' : ch);
-    if (c == '/') host = false;
-    if (host ? IsHostCharacter(c) : IsUnreserved(c)) {
-      address += static_cast<char>(c);
-    } else {
-      address += '%';
-      address += kHex[c >> 4];
-      address += kHex[c & 15];
-    }
-  }
-  return address;
-}
 
 std::string ShellLinkAddress(std::string_view data) {
   if (data.size() < kHeaderSize || !IsShellLink(data)) return {};

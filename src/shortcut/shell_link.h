@@ -28,9 +28,4 @@ bool IsShellLink(std::string_view head);
 /// to a control panel or printer).
 std::string ShellLinkAddress(std::string_view data);
 
-/// The Windows path `path` ("C:\dir\a b.txt", "\\server\share\dir") as a
-/// file: address, each byte outside the unreserved and path characters as
-/// %XX; empty for a path that is neither.
-std::string FileAddress(std::string_view path);
-
 #endif  // DEZIVOZ_SHORTCUT_SHELL_LINK_H_

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "shortcut/shell_item_testing.h"
-#include "shortcut/shortcut.h"
+#include "shortcut/address_reader.h"
+#include "shortcut/uri.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "shortcut/shortcut.h"
 
 #include "shortcut/reemplazar.h"
-#include "shortcut/shell_link.h"
+#include "shortcut/uri.h"
 #include "text/text.h"
 
 #include <algorithm>
@@ -83,18 +83,6 @@ size_t KeyLength(const std::string& line) {
 
 }  // namespace
 
-bool StartsWithScheme(std::string_view text) {
-  if (text.empty() || !Letter(text[0])) return false;
-  // No scheme in use is longer than this.
-  constexpr size_t kLongestScheme = 32;
-  for (size_t i = 1; i < text.size() && i <= kLongestScheme; ++i) {
-    const char c = text[i];
-    if (c == ':') return true;
-    if (!Letter(c) && !Digit(c) && c != '+' && c != '.' && c != '-')
-      return false;
-  }
-  return false;
-}
 
 std::string LinkAddress(const std::string& strLinea, bool* has_http) {
   // A KEY=VALUE line whose value is an address with its scheme gives that
@@ -144,93 +132,12 @@ void SectionReader::Value(std::string_view, std::string_view value,
     }
 }
 
-// --- AddressReader -----------------------------------------------------------
-
-bool AddressReader::NeedsWide(const std::string& address, int* known) const {
-  if (!ascii_) return false;
-  if (*known < 0) *known = !IsValidUtf8(address);
-  return *known == 1;
-}
-
-bool AddressReader::Feed(const char* data, size_t size) {
-  if (shell_links_ && link_state_ == kUnknown) {
-    // The first bytes are kept until the header tells what the file is;
-    // until then the text readers take them too.
-    const size_t take = std::min(size, kShellLinkMagicSize - magic_size_);
-    std::copy(data, data + take, magic_ + magic_size_);
-    magic_size_ += take;
-    if (magic_size_ == kShellLinkMagicSize) {
-      link_state_ = IsShellLink(std::string_view(magic_, magic_size_))
-                        ? kLink
-                        : kText;
-      if (link_state_ == kLink) {
-        link_.assign(magic_, magic_size_);
-        data += take;
-        size -= take;
-      }
-    }
-  }
-  if (link_state_ == kLink) {
-    link_.append(data, std::min(size, kShellLinkRead - link_.size()));
-    return link_.size() < kShellLinkRead;
-  }
-  size = std::min(size, kReadLimit - fed_);
-  fed_ += size;
-  if (!line_done_ && !second_.Feed(data, size)) {
-    line_done_ = true;
-    line_address_ = LinkAddress(second_.line(), &line_has_http_);
-  }
-  // The sections are read only while the second line may still need them:
-  // a file that the rule serves is read no further than its third line.
-  if (!line_done_ || !line_has_http_ ||
-      NeedsWide(line_address_, &line_needs_wide_))
-    sections_.Feed(data, size);
-  return !Settled() && fed_ < kReadLimit;
-}
-
-bool AddressReader::Settled() {
-  if (!line_done_) return false;
-  if (line_has_http_)
-    return !NeedsWide(line_address_, &line_needs_wide_) ||
-           sections_.settled(SectionReader::kWide);
-  if (!sections_.settled(SectionReader::kMain)) return false;
-  const std::string& url = sections_.url(SectionReader::kMain);
-  const bool wide = url.empty() ? NeedsWide(line_address_, &line_needs_wide_)
-                                : NeedsWide(url, &main_needs_wide_);
-  return !wide || sections_.settled(SectionReader::kWide);
-}
-
-std::string AddressReader::Finish(bool read_ok) {
-  if (!read_ok) return std::string();
-  if (link_state_ == kLink) {
-    const std::string address = ShellLinkAddress(link_);
-    return ascii_ ? AsciiAddress(address, {}) : address;
-  }
-  if (!line_done_ && second_.Finish())
-    line_address_ = LinkAddress(second_.line(), &line_has_http_);
-  sections_.Finish();
-  const std::string& url = sections_.url(SectionReader::kMain);
-  const bool from_line = line_has_http_ || url.empty();
-  std::string address = from_line ? line_address_ : url;
-  cut_ = from_line ? second_.cut() : sections_.cut(SectionReader::kMain);
-  if (ascii_) address = AsciiAddress(address, sections_.url(SectionReader::kWide));
-  if (address.size() > kMaxAddress) {
-    // Written out, still no longer than the bound; never inside a %XX.
-    size_t n = kMaxAddress;
-    if (ascii_ && address[n - 1] == '%') n -= 1;
-    else if (ascii_ && address[n - 2] == '%') n -= 2;
-    address.resize(n);
-    cut_ = true;
-  }
-  return address;
-}
-
 std::string AsciiAddress(std::string address, std::string_view wide) {
-  if (!IsAscii(address)) {
+  if (!text::IsAscii(address)) {
     // An address in UTF-8 is taken as it is; one in a code page gives way
     // to the exact Unicode form, where the file has one.
     std::string exact;
-    if (!IsValidUtf8(address) && DecodeUtf7(wide, &exact) && !exact.empty())
+    if (!text::IsValidUtf8(address) && DecodeUtf7(wide, &exact) && !exact.empty())
       address.swap(exact);
     address = PercentEncodeHigh(address);
   }
@@ -356,50 +263,4 @@ bool DecodeUtf7(std::string_view text, std::string* utf8) {
   return high == 0;
 }
 
-namespace {
 
-// `text` with every byte that `pick` picks written as %XX (upper-case hex
-// digits).
-template <typename Pick>
-std::string PercentEncodeIf(std::string_view text, Pick pick) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (char ch : text) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (!pick(c)) {
-      out += ch;
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
-std::string PercentEncodeHigh(std::string_view text) {
-  return PercentEncodeIf(text, [](unsigned char c) { return c >= 128; });
-}
-
-std::string PercentEncodeControls(std::string_view text) {
-  return PercentEncodeIf(text,
-                         [](unsigned char c) { return c < 32 || c == 127; });
-}
-
-bool IsValidUtf8(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    const size_t n = text::Utf8Length(text.substr(i));
-    if (n == 0) return false;
-    i += n;
-  }
-  return true;
-}
-
-bool IsAscii(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) > 127) return false;
-  return true;
-}

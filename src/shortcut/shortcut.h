@@ -14,7 +14,6 @@
 #include <string_view>
 
 #include "shortcut/ini.h"
-#include "shortcut/shell_link.h"
 
 
 /// The longest address a link keeps (Chromium's own limit): a longer one
@@ -54,10 +53,6 @@ class SecondLineReader {
 std::string LinkAddress(const std::string& strLinea,
                         bool* has_http = nullptr);
 
-/// True when `text` starts with a URI scheme and its colon:
-/// [A-Za-z][A-Za-z0-9+.-]*":", the scheme at most 32 characters long.
-bool StartsWithScheme(std::string_view text);
-
 /// Finds the URL= values of the [InternetShortcut] and [InternetShortcut.W]
 /// sections of a file fed block by block, read as ini::Reader reads it:
 /// the first section of each name (any case) counts, and in it the first
@@ -95,61 +90,6 @@ class SectionReader : private ini::Handler {
   bool cut_[kSections] = {false, false};
 };
 
-/// Finds the link's address while a shortcut file is read block by block.
-/// First the second-line rule (LinkAddress on the file's second line, lines
-/// ending at CR). When that finds no "http", the [InternetShortcut] URL=
-/// value takes its place, if there is a non-empty one. With `ascii` set, an
-/// address that is not valid UTF-8 (a code page's bytes) is replaced by the
-/// [InternetShortcut.W] URL= value when that decodes as UTF-7 (to UTF-8),
-/// and then every byte above 127, and every control byte, is written as
-/// %XX. A shell link, where asked for, gives its target instead. Reading
-/// stops as
-/// soon as the address is settled: right after the second line for a file
-/// the rule serves; and after kReadLimit bytes whatever the file holds, so
-/// that time and memory stay bounded. An address longer than kMaxAddress,
-/// as read or as written out, is cut there.
-class AddressReader {
- public:
-  /// The most bytes of a file read for its address.
-  static constexpr size_t kReadLimit = 2 * kMaxAddress;
-
-  /// `shell_links`: a shell link (.lnk) gives the address it points at
-  /// (ShellLinkAddress), read up to kShellLinkRead bytes.
-  explicit AddressReader(bool ascii, bool shell_links = false)
-      : ascii_(ascii), shell_links_(shell_links) {}
-  /// Takes the next block. Returns false once no more bytes are wanted.
-  bool Feed(const char* data, size_t size);
-  /// The address. `read_ok` false (the file could not be read) gives the
-  /// empty address.
-  std::string Finish(bool read_ok);
-  /// After Finish: true when the address was cut at kMaxAddress.
-  bool cut() const { return cut_; }
-
- private:
-  /// True when more bytes cannot change the address.
-  bool Settled();
-  /// True when `address` needs the Unicode form (ASCII wanted, and it is
-  /// not); `known` caches the answer.
-  bool NeedsWide(const std::string& address, int* known) const;
-
-  bool ascii_;
-  bool shell_links_;
-  // A file's first bytes until they tell whether it is a shell link; then
-  // all of a link.
-  enum { kUnknown, kLink, kText } link_state_ = kUnknown;
-  char magic_[kShellLinkMagicSize];
-  size_t magic_size_ = 0;
-  std::string link_;
-  size_t fed_ = 0;
-  bool cut_ = false;
-  SecondLineReader second_;
-  SectionReader sections_;
-  bool line_done_ = false;
-  bool line_has_http_ = false;
-  std::string line_address_;
-  int line_needs_wide_ = -1, main_needs_wide_ = -1;  // -1: not yet known
-};
-
 /// What a shortcut says of itself beyond its address, for a bookmark file:
 /// the IconFile= and Modified= values of its [InternetShortcut] section
 /// (found as the section's URL= is, by ini::Reader: the first section of
@@ -179,22 +119,10 @@ bool NamesLinksFolder(std::string_view text);
 /// byte above 127.
 bool DecodeUtf7(std::string_view text, std::string* utf8);
 
-/// `text` with every byte above 127 written as %XX (upper-case hex digits).
-std::string PercentEncodeHigh(std::string_view text);
-
-/// `text` with every control byte (below 32, and 127) written as %XX.
-std::string PercentEncodeControls(std::string_view text);
-
 /// `address` (a URL= value, or IconFile=) as the ASCII a UTF-8 file can
 /// hold whatever the shortcut's code page: one in a code page replaced by
 /// `wide`, its [InternetShortcut.W] form, when that decodes as UTF-7; then
 /// every byte above 127, and every control byte, written as %XX.
 std::string AsciiAddress(std::string address, std::string_view wide);
-
-/// True when every byte of `text` is below 128.
-bool IsAscii(std::string_view text);
-
-/// True when `text` is valid UTF-8 throughout.
-bool IsValidUtf8(std::string_view text);
 
 #endif  // DEZIVOZ_SHORTCUT_SHORTCUT_H_

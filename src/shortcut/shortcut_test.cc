@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "shortcut/address_reader.h"
+#include "shortcut/uri.h"
+
 namespace {
 
 // Feeds `content` one byte at a time, so every block edge is crossed.

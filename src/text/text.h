@@ -139,6 +139,12 @@ class Message {
   std::string text_;
 };
 
+/// True when every byte of `text` is below 128.
+bool IsAscii(std::string_view text);
+
+/// True when `text` is valid UTF-8 throughout.
+bool IsValidUtf8(std::string_view text);
+
 }  // namespace text
 
 #endif  // DEZIVOZ_TEXT_TEXT_H_
