@@ -245,6 +245,14 @@ status=$?
 [ "$status" = 0 ] || fail "status $status"
 [ -s "$work/run/dezivoz.lock" ] && fail "texts went into the lock file"
 grep -q 'HREF="http://o/"' "$page" || fail "no page"
+# And with something to say on standard error: said nowhere, but never
+# into the lock file.
+mkdir -p "$work/no-links"
+(cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
+   timeout 60 "$program" --no-window -o "$page" "$work/no-links" 0<&- 1>&- 2>&-)
+status=$?
+[ "$status" = 1 ] || fail "no links, all closed: status $status"
+[ -s "$work/run/dezivoz.lock" ] && fail "an error went into the lock file"
 if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
   # /dev/stdout where /dev is writable, and a bind mount of a folder of the
   # tree as the output's folder: both in a private mount namespace.

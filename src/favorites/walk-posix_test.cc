@@ -26,6 +26,7 @@ TEST_F(PosixWalkTest, WalkOnTheRealDisk) {
   Write("outside/file.url", "x\r\nhttp://f/");
   Link("..", "Fav/sub.url/up");
   Link("nowhere", "Fav/dangling.url");
+  Link("a.url/x", "Fav/notdir");  // through a file: dangling as any other
   Link(root + "/outside", "Fav/out");
   Link(root + "/outside/file.url", "Fav/linked.url");
   Link(root + "/Fav/sub.url", "outside/back");

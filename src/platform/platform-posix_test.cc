@@ -475,6 +475,19 @@ TEST_F(PosixTest, SettingsAreKeptInAPrivateKeyFile) {
     EXPECT_EQ("[Dezivoz]\nlast-folder=/theirs\n",
               Read("config/dezivoz/dezivoz.conf"));
   }
+  // A lone backslash ending a value is itself, not an escape of what
+  // follows the value.
+  EXPECT_EQ("/a\\", ParseSettings("[Dezivoz]\nlast-folder=/a\\\n")
+                         .at("last-folder"));
+  EXPECT_EQ("/a\\", ParseSettings("[Dezivoz]\nlast-folder=/a\\")
+                         .at("last-folder"));
+  // A relative XDG_CONFIG_HOME is no place (it would be below whatever
+  // folder the program was started in): the home's .config instead.
+  setenv("XDG_CONFIG_HOME", "relative/config", 1);
+  const std::string relative = PosixFileSystem::SettingsPath();
+  EXPECT_EQ(0u, relative.rfind("/", 0)) << relative;
+  EXPECT_NE(std::string::npos, relative.find("/.config/dezivoz/dezivoz.conf"))
+      << relative;
   // Where it cannot be written, it says so and keeps nothing.
   Write("blocked", "a file where the folder would be");
   setenv("XDG_CONFIG_HOME", (root + "/blocked").c_str(), 1);
@@ -566,6 +579,32 @@ TEST_F(PosixTest, PageFolderOfAWritableCopyIsItsOwn) {
   // The copy in a folder its user cannot write is run by the install test,
   // as another user.
   EXPECT_EQ(platform->ProgramFolder(), platform->PageFolder());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PosixTest, AHiveIsOnlyEverARegularFile) {
+  // A pipe never answers: it is refused at once, as a device and a folder
+  // are, and nothing waits on it.
+  std::string error;
+  if (OpenHiveFile(root + "/none", &error) == nullptr &&
+      error == "this build of the program reads no registry hive")
+    GTEST_SKIP() << error;
+  ASSERT_EQ(0, mkfifo((root + "/fifo").c_str(), 0600));
+  Mkdir("folder");
+  const struct {
+    std::string path, error;
+  } cases[] = {{root + "/fifo", "not a regular file"},
+               {"/dev/null", "not a regular file"},
+               {root + "/folder", "Is a directory"},
+               {root + "/none", "No such file or directory"}};
+  for (const auto& c : cases) {
+    error.clear();
+    EXPECT_EQ(nullptr, OpenHiveFile(c.path, &error)) << c.path;
+    EXPECT_EQ(c.error, error) << c.path;
+  }
 }
 
 }  // namespace

@@ -183,6 +183,37 @@ inline std::string LinkInfo(const std::string& base, const std::string& share,
   return info + strings;
 }
 
+/// Link information with a local base path and a suffix in both forms, as
+/// Windows writes it for names outside the code page: the 8-bit ones and
+/// then the Unicode ones (`base_wide`, `suffix_wide`: Latin-1 text).
+inline std::string LinkInfoWide(const std::string& base,
+                                const std::string& suffix,
+                                const std::string& base_wide,
+                                const std::string& suffix_wide) {
+  const uint32_t header = 0x24;
+  std::string strings;
+  const auto add = [&](const std::string& bytes) {
+    const uint32_t at = header + static_cast<uint32_t>(strings.size());
+    strings += bytes;
+    return at;
+  };
+  const uint32_t base_at = add(base + std::string(1, '\0'));
+  const uint32_t suffix_at = add(suffix + std::string(1, '\0'));
+  const uint32_t base_wide_at = add(Wide(base_wide));
+  const uint32_t suffix_wide_at = add(Wide(suffix_wide));
+  std::string info;
+  Put32(&info, header + static_cast<uint32_t>(strings.size()));
+  Put32(&info, header);
+  Put32(&info, 1);  // a local base path
+  Put32(&info, 0);  // no volume id
+  Put32(&info, base_at);
+  Put32(&info, 0);
+  Put32(&info, suffix_at);
+  Put32(&info, base_wide_at);
+  Put32(&info, suffix_wide_at);
+  return info + strings;
+}
+
 }  // namespace testing_items
 
 #endif  // DEZIVOZ_SHORTCUT_SHELL_ITEM_TESTING_H_

@@ -308,3 +308,56 @@ TEST_F(PosixTest, AHandoverThatCannotBeOfferedIsSaid) {
   }
   setenv("HOME", saved_home.c_str(), 1);
 }
+
+namespace {
+
+TEST_F(PosixTest, ACopyKilledLeavesNoSocketInTheWayAndSilenceIsNoHandover) {
+  Mkdir("run");
+  chmod((root + "/run").c_str(), 0700);
+  RuntimeFolder runtime(root + "/run");
+  // The socket of a copy that was killed: bound, never taken away.
+  {
+    const int stale = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    HandoverSocketPath().copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(0, bind(stale, reinterpret_cast<sockaddr*>(&address),
+                      sizeof address));
+    close(stale);
+  }
+  std::string why;
+  {
+    Loop loop;
+    ASSERT_TRUE(loop.server.Listen(&why)) << why;
+    std::string taken;
+    bool handed = false;
+    std::thread second(
+        [&] { handed = HandFolderToRunningCopy(root + "/Fav", &why); });
+    EXPECT_TRUE(loop.Take(&taken));
+    second.join();
+    EXPECT_TRUE(handed) << why;
+  }
+  // A copy that listens and reads but never answers: not handed over.
+  unlink(HandoverSocketPath().c_str());  // the copy above took its own away
+  const int mute = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  HandoverSocketPath().copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(0, bind(mute, reinterpret_cast<sockaddr*>(&address),
+                    sizeof address));
+  ASSERT_EQ(0, listen(mute, 1));
+  std::thread reader([mute] {
+    const int fd = accept(mute, nullptr, nullptr);
+    char buffer[256];
+    while (read(fd, buffer, sizeof buffer) > 0) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    close(fd);
+  });
+  EXPECT_FALSE(HandFolderToRunningCopy(root + "/Fav", &why));
+  EXPECT_EQ("it did not take it within a second", why);
+  reader.join();
+  close(mute);
+}
+
+}  // namespace

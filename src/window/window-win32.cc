@@ -114,7 +114,9 @@ bool MainWindow::Create(HINSTANCE instance, Form1* form) {
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   wc.lpszMenuName = nullptr;  // made from the menu's table below
   wc.lpszClassName = kClassName;
-  if (!RegisterClassExW(&wc)) return false;
+  // Kept from a window made before, where there was one.
+  if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    return false;
 
   HDC screen = GetDC(nullptr);
   dpi_ = GetDeviceCaps(screen, LOGPIXELSY);

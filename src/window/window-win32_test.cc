@@ -82,4 +82,28 @@ TEST(Win32WindowTest, TheMenuFromItsTableFollowsTheState) {
   window.Destroy();
 }
 
+TEST(Win32WindowTest, OnlyATaggedAbsoluteFolderIsTakenFromAnotherCopy) {
+  FakeFileSystem files;
+  files.AddFolder("C:\\Fav");
+  MainWindow window;
+  Form1 form(&files, &window);
+  ASSERT_TRUE(window.Create(GetModuleHandleW(nullptr), &form));
+  HWND hwnd = FindWindowW(L"Dezivoz.MainWindow", nullptr);
+  ASSERT_NE(nullptr, hwnd);
+  const auto send = [hwnd](ULONG_PTR tag, const std::wstring& text) {
+    COPYDATASTRUCT data = {};
+    data.dwData = tag;
+    data.cbData = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
+    data.lpData = const_cast<wchar_t*>(text.c_str());
+    return SendMessageW(hwnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  };
+  const ULONG_PTR kTag = 0x46565A44;  // "DZVF", the handover's mark
+  EXPECT_EQ(FALSE, send(0x1234, L"C:\\Fav")) << "another program's data";
+  EXPECT_EQ(FALSE, send(kTag, L"Fav")) << "a relative path";
+  EXPECT_EQ(FALSE, send(kTag, L"\\Fav")) << "a path from the drive's root";
+  EXPECT_EQ(TRUE, send(kTag, L"C:\\Fav"));
+  EXPECT_EQ(TRUE, send(kTag, L"\\\\server\\share"));
+  window.Destroy();
+}
+
 }  // namespace
