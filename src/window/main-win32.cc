@@ -44,5 +44,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   if (!window.Create(instance, &form)) return 1;
   form.Form_Initialize();
   // The status the program's end was asked with.
-  return MainWindow::Run();
+  return window.Run();
 }

@@ -27,25 +27,22 @@ const UINT kRunWaiting = WM_APP + 1;
 const UINT kTakeFocus = WM_APP + 2;
 // WM_COPYDATA's mark of a folder handed over, "DZVF".
 const ULONG_PTR kHandoverTag = 0x46565A44;
-// The main window and its keys, for the message loop.
-HWND g_main = nullptr;
-HACCEL g_keys = nullptr;
-
-// A key on a label that has the focus: Return or Space is a click on it,
-// Escape the window's own. Returns true when `msg` was one of them.
-bool KeyOnLabel(const MSG& msg) {
+// A key on a label of the window `main` that has the focus: Return or
+// Space is a click on it, Escape the window's own. Returns true when `msg`
+// was one of them.
+bool KeyOnLabel(const MSG& msg, HWND main) {
   if (msg.message != WM_KEYDOWN ||
       (msg.wParam != VK_RETURN && msg.wParam != VK_SPACE &&
        msg.wParam != VK_ESCAPE))
     return false;
   HWND focus = GetFocus();
-  if (!focus || GetParent(focus) != g_main) return false;
+  if (!focus || GetParent(focus) != main) return false;
   if (msg.wParam == VK_ESCAPE) {
-    PostMessageW(g_main, WM_COMMAND, IDCANCEL, 0);
+    PostMessageW(main, WM_COMMAND, IDCANCEL, 0);
     return true;
   }
   // Sent without the label's handle: a key, not a click at a point.
-  PostMessageW(g_main, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), STN_CLICKED),
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), STN_CLICKED),
                0);
   return true;
 }
@@ -93,11 +90,7 @@ HFONT MakeFont(const wchar_t* face, int hundredths_of_points, int dpi,
 
 }  // namespace
 
-MainWindow::~MainWindow() {
-  Destroy();
-  if (arial_) DeleteObject(arial_);
-  if (sans_bold_) DeleteObject(sans_bold_);
-}
+MainWindow::~MainWindow() { Destroy(); }
 
 bool MainWindow::Create(HINSTANCE instance, Form1* form) {
   form_ = form;
@@ -138,27 +131,26 @@ bool MainWindow::Create(HINSTANCE instance, Form1* form) {
     if (menu) DestroyMenu(menu);
     return false;
   }
-  g_main = hwnd_;
   // Folders dropped from Explorer; and from a copy of lower integrity, a
   // folder handed over.
   DragAcceptFiles(hwnd_, TRUE);
   ChangeWindowMessageFilterEx(hwnd_, WM_COPYDATA, MSGFLT_ALLOW, nullptr);
 
-  arial_ = MakeFont(Widen(controls::kLabel2Face).c_str(),
-                    controls::kFontHundredths, dpi_, false);
-  sans_bold_ = MakeFont(Widen(controls::kBoldFace).c_str(),
-                        controls::kFontHundredths, dpi_, true);
+  arial_.reset(MakeFont(Widen(controls::kLabel2Face).c_str(),
+                        controls::kFontHundredths, dpi_, false));
+  sans_bold_.reset(MakeFont(Widen(controls::kBoldFace).c_str(),
+                            controls::kFontHundredths, dpi_, true));
   // List1 is never visible: the link list lives in Form1. Label2 draws
   // itself, to shorten a long path in its middle.
-  label2_ = CreateLabel(IDC_LABEL2, controls::kLabel2, "", arial_,
+  label2_ = CreateLabel(IDC_LABEL2, controls::kLabel2, "", arial_.get(),
                         SS_OWNERDRAW | SS_NOTIFY | WS_TABSTOP);
   // SS_NOPREFIX: an "&" is a character, not a mnemonic.
-  label1_ = CreateLabel(IDC_LABEL1, controls::kLabel1, "", sans_bold_,
+  label1_ = CreateLabel(IDC_LABEL1, controls::kLabel1, "", sans_bold_.get(),
                         SS_CENTER | SS_NOPREFIX | SS_NOTIFY | WS_TABSTOP);
   mailto_ = CreateLabel(IDC_MAILTO, controls::kMailto, texts::kMakerEmail,
-                        sans_bold_,
+                        sans_bold_.get(),
                         SS_CENTER | SS_NOPREFIX | SS_NOTIFY | WS_TABSTOP);
-  www_ = CreateLabel(IDC_WWW, controls::kWWW, texts::kMakerWeb, sans_bold_,
+  www_ = CreateLabel(IDC_WWW, controls::kWWW, texts::kMakerWeb, sans_bold_.get(),
                      SS_CENTER | SS_NOPREFIX | SS_NOTIFY | WS_TABSTOP);
   if (!label1_ || !label2_ || !mailto_ || !www_) return false;
   // The labels that open something are reached with Tab and show it.
@@ -210,8 +202,7 @@ HMENU MainWindow::MakeMenu() {
     if (item.divider_after) AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
   }
   AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&File");
-  if (g_keys) DestroyAcceleratorTable(g_keys);
-  g_keys = CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
+  keys_.reset(CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size())));
   return bar;
 }
 
@@ -289,6 +280,7 @@ void MainWindow::ShowWindow() {
 }
 
 int MainWindow::Run() {
+  const HWND main = hwnd_;
   MSG msg = {};
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     // The window of what was not read takes its own keys, as a dialog:
@@ -300,12 +292,14 @@ int MainWindow::Run() {
           wcscmp(name, kNotReadClass) == 0 && IsDialogMessageW(top, &msg))
         continue;
     }
-    if (g_keys && g_main && TranslateAcceleratorW(g_main, g_keys, &msg))
+    // Once the window is gone (the end asked for), only WM_QUIT is awaited.
+    const bool open = hwnd_ != nullptr;
+    if (open && keys_ && TranslateAcceleratorW(main, keys_.get(), &msg))
       continue;
-    if (g_main && KeyOnLabel(msg)) continue;
+    if (open && KeyOnLabel(msg, main)) continue;
     // Tab and Shift+Tab move between the labels, as in a dialog.
-    if (g_main && msg.message == WM_KEYDOWN && msg.wParam == VK_TAB &&
-        IsDialogMessageW(g_main, &msg))
+    if (open && msg.message == WM_KEYDOWN && msg.wParam == VK_TAB &&
+        IsDialogMessageW(main, &msg))
       continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
@@ -742,7 +736,7 @@ void MainWindow::OnDrawLabel2(const DRAWITEMSTRUCT& item) {
   FillRect(dc, &item.rcItem, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   if (state_.label2.text.empty()) return;
 
-  HGDIOBJ old_font = SelectObject(dc, arial_);
+  HGDIOBJ old_font = SelectObject(dc, arial_.get());
   SetTextColor(dc, kCyan);
   SetBkMode(dc, TRANSPARENT);
   TEXTMETRICW metrics;
@@ -787,7 +781,7 @@ bool MainWindow::OnLabel2Lead(POINT at) {
   RECT r;
   GetClientRect(label2_, &r);
   HDC dc = GetDC(label2_);
-  HGDIOBJ old_font = SelectObject(dc, arial_);
+  HGDIOBJ old_font = SelectObject(dc, arial_.get());
   TEXTMETRICW metrics;
   GetTextMetricsW(dc, &metrics);
   const int line_height = std::max(1L, metrics.tmHeight);

@@ -9,7 +9,9 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/platform.h"
@@ -17,6 +19,16 @@
 #include "window/control_table.h"
 
 class Form1;
+
+/// A font, and a table of keys, given back when they go.
+struct FontFree {
+  void operator()(HFONT font) const { DeleteObject(font); }
+};
+using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, FontFree>;
+struct KeysFree {
+  void operator()(HACCEL keys) const { DestroyAcceleratorTable(keys); }
+};
+using KeysHandle = std::unique_ptr<std::remove_pointer_t<HACCEL>, KeysFree>;
 
 class MainWindow : public Shell {
  public:
@@ -27,7 +39,7 @@ class MainWindow : public Shell {
   /// false on failure.
   bool Create(HINSTANCE instance, Form1* form);
   /// Runs the message loop until the program ends; gives the exit status.
-  static int Run();
+  int Run();
   void Destroy();
 
   // The shell.
@@ -107,7 +119,8 @@ class MainWindow : public Shell {
   HWND hwnd_ = nullptr;
   HWND label1_ = nullptr, label2_ = nullptr;
   HWND mailto_ = nullptr, www_ = nullptr;
-  HFONT arial_ = nullptr, sans_bold_ = nullptr;
+  FontHandle arial_, sans_bold_;
+  KeysHandle keys_;  // the menu's keys
   HWND tooltip_ = nullptr;
   std::wstring tip_;  // Label2's tooltip
   std::wstring label1_tip_;  // Label1's
