@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/platform-posix.h"
+#include "platform/platform-posix-reader.h"
 #include "platform/platform-posix-paths.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <liburing.h>
 
-#include "platform/platform-posix.h"
+#include "platform/platform-posix-reader.h"
 
 /// Prepares the linked requests that read one file's first block: in
 /// `sqes`, by BatchAnswers::Step, the open of `name` relative to `dir` into

@@ -2,7 +2,7 @@
 // side of the Linux shells: the single-instance lock and the desktop's
 // opener.
 
-#include "platform/platform-posix.h"
+#include "platform/platform-posix-reader.h"
 
 #include <fcntl.h>
 #include <pwd.h>

@@ -1,6 +1,6 @@
 // The POSIX platform against the real disk, in a temporary folder.
 
-#include "platform/platform-posix.h"
+#include "platform/platform-posix-reader.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,0 +1,140 @@
+// A walking thread's reader on the real disk, and the batches of first
+// blocks it reads through io_uring: private to the POSIX platform's files
+// and their tests.
+
+#ifndef DEZIVOZ_PLATFORM_PLATFORM_POSIX_READER_H_
+#define DEZIVOZ_PLATFORM_PLATFORM_POSIX_READER_H_
+
+#include <dirent.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/platform-posix.h"
+
+/// The answers io_uring gave for one batch of files, and what they tell.
+/// Each file is four linked requests (open, read the first block, read one
+/// byte more to learn whether the file ended, close), whose completions
+/// come in any order; an answer that never came, a request that was
+/// interrupted or a read that stopped short before the file's end leaves
+/// the file to be read again with plain calls. On a file system where a
+/// short read always means the file's end (a local disk) the probe is not
+/// asked for: a short read is the whole file.
+class BatchAnswers {
+ public:
+  /// Requests per file, and the step of each in a request's tag:
+  /// file * kSteps + step.
+  enum Step { kOpen, kRead, kProbe, kClose, kSteps };
+  /// A result no completion has set.
+  static constexpr int kUnanswered = INT32_MIN;
+
+  explicit BatchAnswers(size_t files = 0) { Reset(files); }
+  /// Forgets every answer; `probed`: each file's chain holds the probe.
+  void Reset(size_t files, bool probed = true) {
+    answers_.assign(files * kSteps, kUnanswered);
+    probed_ = probed;
+  }
+  size_t files() const { return answers_.size() / kSteps; }
+
+  /// Takes the completion of the request tagged `tag` with result `res`.
+  /// A tag outside the batch is ignored.
+  void Complete(uint64_t tag, int32_t res);
+
+  enum class Verdict {
+    kRead,    ///< the first `bytes` bytes read; `whole`: the file ended
+    kFailed,  ///< the open or the read failed with `error`
+    kAgain,   ///< no sure answer: read the file again with plain calls
+  };
+  /// What the answers for file `k` tell.
+  Verdict Judge(size_t k, size_t* bytes, bool* whole, int* error) const;
+
+ private:
+  std::vector<int32_t> answers_;
+  bool probed_ = true;
+};
+
+/// Opens, reads and closes many files at once through io_uring
+/// (platform-posix-uring.cc).
+class BatchedReads {
+ public:
+  /// A batch reader, or null where io_uring is missing or refused (each
+  /// resource it took then released once).
+  static std::unique_ptr<BatchedReads> Open();
+  virtual ~BatchedReads() = default;
+
+  /// How the ring is after a batch.
+  enum class After {
+    kUsable,     ///< ready for the next batch
+    kBroken,     ///< refused: nothing of it is in flight; use it no more
+    kAbandoned,  ///< refused while requests may still be in flight: let it
+                 ///< and the batch's buffers go without freeing either
+  };
+  /// For each name (at most kHeadBatch): opens it relative to `dir`
+  /// (read-only, non-blocking), reads up to kHeadSize bytes into `buffers`
+  /// + i * kHeadSize, with `probe` reads one byte more, closes it;
+  /// `answers` gets what came back.
+  virtual After Read(int dir, const std::vector<const char*>& names,
+                     char* buffers, bool probe, BatchAnswers* answers) = 0;
+};
+
+/// A walking thread's reader on the real disk: each folder listed with its
+/// entries' types and kept open until the next listing, so that the heads
+/// of its files are read from it, through io_uring when the system allows
+/// it, with plain calls otherwise.
+class PosixFolderReader : public FolderReader {
+ public:
+  /// A reader of `files`' disk (whose queries it asks); `plain`: read with
+  /// plain calls only, never asking for io_uring.
+  PosixFolderReader(PosixFileSystem* files, bool plain)
+      : files_(files), plain_(plain) {}
+  ~PosixFolderReader() override;
+
+  bool FindEntries(const std::string& folder,
+                   std::vector<FolderEntry>* entries,
+                   ReadError* error) override;
+  uint32_t FileAttributes(const std::string& path) override;
+  bool GetFolderId(const std::string& path, FolderId* id) override;
+  void ReadHeads(const std::string& folder,
+                 const std::vector<FolderEntry>& files,
+                 std::vector<FileHead>* heads) override;
+  /// By the link's target with every link resolved, and each folder above
+  /// it compared by identity with the tree's top (so a bind mount of the
+  /// tree counts as inside). A path too long to resolve is kOutside.
+  LinkPlace PlaceOfLink(const std::string& path,
+                        const std::string& tree) override;
+  void ReleaseHeld() override;
+
+  /// True when this reader reads through io_uring.
+  bool batched() const { return batch_ != nullptr && !batch_broken_; }
+
+ private:
+  void CloseListed();
+
+  PosixFileSystem* files_;
+  bool plain_;
+  DIR* listed_ = nullptr;      // the folder listed last, kept open
+  std::string listed_folder_;  // its path, as FindEntries was given it
+  bool listed_short_read_ends_ = false;  // ShortReadEnds for it
+  int asked_fd_ = -1;  // the folder last asked for its identity (O_PATH),
+                       // kept for its listing
+  // The device of the folder last asked for its identity (the walk asks
+  // just before it lists), and the facts of each device met: one statfs
+  // per device, not per folder.
+  std::string asked_folder_;
+  uint64_t asked_device_ = 0;
+  std::vector<std::pair<uint64_t, FileSystemFacts>> devices_;
+  // The tree PlaceOfLink was last asked about (empty: none yet), and its
+  // top's identity.
+  std::string tree_;
+  FolderId tree_id_;
+  std::unique_ptr<BatchedReads> batch_;  // null: plain calls
+  bool tried_batch_ = false;             // io_uring asked for once
+  bool batch_broken_ = false;            // refused: plain calls from now on
+  std::unique_ptr<char[]> buffers_;      // one batch's first blocks
+  BatchAnswers answers_;
+};
+
+#endif  // DEZIVOZ_PLATFORM_PLATFORM_POSIX_READER_H_
