@@ -5,6 +5,7 @@
 add_link_options(-static -static-libgcc -static-libstdc++)
 
 target_sources(dezivoz_platform PRIVATE src/platform/platform-win32.cc
+               src/platform/platform-win32-text.cc src/platform/platform-win32-reader.cc
                src/platform/registry-win32.cc)
 target_link_libraries(dezivoz_platform PUBLIC
                       shell32 ole32 user32 gdi32 comctl32 version advapi32)

@@ -75,4 +75,15 @@ std::string ErrorText(DWORD error);
 /// The full path of this program's own file; empty when it cannot be had.
 std::wstring ModulePath();
 
+/// `w` without the "\\?\" or "\\?\UNC\" the system may give.
+std::wstring PlainPath(std::wstring w);
+
+/// True for the errors that say the process or the system has no handle to
+/// spare for now.
+bool Starved(DWORD error);
+/// True for the errors that say there is no memory: the run cannot go on.
+bool NoMemory(DWORD error);
+/// True for the errors that say a path is simply not there (or no folder).
+bool Missing(DWORD error);
+
 #endif  // DEZIVOZ_PLATFORM_PLATFORM_WIN32_H_
