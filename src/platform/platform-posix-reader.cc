@@ -435,22 +435,30 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
       }
     return;
   }
-
   const bool short_read_ends = listed ? listed_short_read_ends_
                                       : ShortReadEnds(dir);
+  if (!buffers_) buffers_.reset(new char[kHeadBatch * kHeadSize]);
+  std::vector<size_t> files, links;
+  SortHeads(dir, folder, names, &files, &links, heads);
+  ReadFileHeads(dir, folder, names, files, short_read_ends, heads);
+  ReadLinkHeads(dir, folder, names, links, files.size(), short_read_ends,
+                heads);
+  if (!listed) close(dir);
+}
+
+void PosixFolderReader::SortHeads(int dir, const std::string& folder,
+                                  const std::vector<FolderEntry>& names,
+                                  std::vector<size_t>* files,
+                                  std::vector<size_t>* links,
+                                  std::vector<FileHead>* heads) {
   // Only regular files are opened. A plain file is read with the others,
   // never through a link put in its place since: by the listing's kind, or
   // asked without following a link where the listing cannot tell (one that
   // shows no bytes is left unopened). A link is followed by a query and
-  // read on its own when it leads to a regular file with bytes, that file
-  // checked again once open. One batch at most, as the walk hands them
-  // over; each file has its own block of the buffer, the batch's first.
-  if (!buffers_) buffers_.reset(new char[kHeadBatch * kHeadSize]);
-  std::vector<size_t> files;
-  std::vector<size_t> links;
+  // read on its own. One batch at most, as the walk hands them over.
   for (size_t i = 0; i < names.size() && i < kHeadBatch; ++i) {
     if (names[i].kind == EntryKind::kFile) {
-      files.push_back(i);
+      files->push_back(i);
       continue;
     }
     struct stat st;
@@ -458,15 +466,19 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
     if (fstatat(dir, names[i].name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
       Failed(dir, names[i].name, folder + names[i].name, errno, &head);
     else if (S_ISLNK(st.st_mode))
-      links.push_back(i);
+      links->push_back(i);
     else if (S_ISREG(st.st_mode) && st.st_size > 0)
-      files.push_back(i);
+      files->push_back(i);
     else
       NotOpened(st, std::string(), &head);
   }
-  std::vector<std::pair<size_t, size_t>> asked;  // entry, block
-  for (size_t i : links) asked.emplace_back(i, files.size() + asked.size());
+}
 
+void PosixFolderReader::ReadFileHeads(int dir, const std::string& folder,
+                                      const std::vector<FolderEntry>& names,
+                                      const std::vector<size_t>& files,
+                                      bool short_read_ends,
+                                      std::vector<FileHead>* heads) {
   if (!plain_ && !tried_batch_) {
     tried_batch_ = true;
     batch_ = BatchedReads::Open();
@@ -491,11 +503,10 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
       batch_broken_ = true;
     }
   }
-  char* const buffers = buffers_.get();
+  // Each file has its own block of the buffer, in the batch's order.
   for (size_t k = 0; k < n; ++k) {
     const size_t i = files[k];
-    FileHead& head = (*heads)[i];
-    char* const buffer = buffers + k * kHeadSize;
+    char* const buffer = buffers_.get() + k * kHeadSize;
     size_t got = 0;
     bool whole = false;
     int error = 0;
@@ -513,19 +524,29 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
     // it leads was never asked.
     if (error == ELOOP) error = kBecameLink;
     Settle(dir, names[i].name, folder + names[i].name, error, buffer, got,
-           whole, &head);
+           whole, &(*heads)[i]);
   }
-  for (const auto& [i, block] : asked) {
+}
+
+void PosixFolderReader::ReadLinkHeads(int dir, const std::string& folder,
+                                      const std::vector<FolderEntry>& names,
+                                      const std::vector<size_t>& links,
+                                      size_t first_block, bool short_read_ends,
+                                      std::vector<FileHead>* heads) {
+  // A link is followed when it leads to a regular file with bytes, that
+  // file checked again once open; its block comes after the plain files'.
+  size_t block = first_block;
+  for (size_t i : links) {
     FileHead& head = (*heads)[i];
     const std::string path = folder + names[i].name;
     struct stat st;
     head = FileHead();
+    char* const buffer = buffers_.get() + block++ * kHeadSize;
     if (!StatAt(dir, names[i].name.c_str(), path, &st)) {
       Failed(dir, names[i].name, path, errno, &head);
     } else if (!S_ISREG(st.st_mode) || st.st_size == 0) {
       NotOpened(st, std::string(), &head);
     } else {
-      char* const buffer = buffers + block * kHeadSize;
       size_t got = 0;
       const int error = ReadHeadPlain(dir, names[i].name.c_str(), true,
                                       short_read_ends, buffer, &got);
@@ -533,6 +554,5 @@ void PosixFolderReader::ReadHeads(const std::string& folder,
              &head);
     }
   }
-  if (!listed) close(dir);
 }
 

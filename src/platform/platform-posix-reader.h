@@ -112,6 +112,26 @@ class PosixFolderReader : public FolderReader {
 
  private:
   void CloseListed();
+  /// ReadHeads' parts. Sorts the first kHeadBatch `names` of the open
+  /// folder `dir` into plain `files` (read in one batch) and `links` (each
+  /// followed, read on its own); answers in `heads` the entries that are
+  /// neither (gone, empty, no regular file).
+  void SortHeads(int dir, const std::string& folder,
+                 const std::vector<FolderEntry>& names,
+                 std::vector<size_t>* files, std::vector<size_t>* links,
+                 std::vector<FileHead>* heads);
+  /// Reads the heads of `files` into the buffer's first blocks: through
+  /// io_uring where it answers surely, else with plain calls.
+  void ReadFileHeads(int dir, const std::string& folder,
+                     const std::vector<FolderEntry>& names,
+                     const std::vector<size_t>& files, bool short_read_ends,
+                     std::vector<FileHead>* heads);
+  /// Reads the heads of `links`, each followed, into the blocks from
+  /// `first_block` on.
+  void ReadLinkHeads(int dir, const std::string& folder,
+                     const std::vector<FolderEntry>& names,
+                     const std::vector<size_t>& links, size_t first_block,
+                     bool short_read_ends, std::vector<FileHead>* heads);
 
   PosixFileSystem* files_;
   bool plain_;
