@@ -40,7 +40,7 @@ env -u DISPLAY "$work/headless/dezivoz" > /dev/null || fail "headless run"
 
 # --- The window's run writes the same page -----------------------------------
 start
-for _ in $(seq 50); do [ -f "$work/window/mylinks.html" ] && break; sleep 0.1; done
+wait_for 5 test -f "$work/window/mylinks.html"
 cmp "$work/headless/mylinks.html" "$work/window/mylinks.html" ||
   fail "the window's page differs from the headless one"
 
@@ -68,10 +68,7 @@ wait_end "$second" 5
 [ $? = 0 ] || fail "the second copy: $(cat "$work/second-out")"
 grep -qF "dezivoz: another copy of the program is running: '$handed' was handed to it" \
   "$work/second-out" || fail "second copy: $(cat "$work/second-out")"
-for _ in $(seq 50); do
-  grep -q 'handed.example' "$work/window/mylinks.html" && break
-  sleep 0.1
-done
+wait_for 5 grep -q 'handed.example' "$work/window/mylinks.html"
 grep -q 'HREF="http://handed.example/">h.url<' "$work/window/mylinks.html" ||
   fail "the running window did not walk the folder handed over"
 # Without a window, a second copy still ends with 4 and walks nothing.
@@ -126,15 +123,23 @@ wait_end "$pid" 5
 [ $? = 0 ] || fail "File > Exit did not end the program"
 
 # --- The labels open the page and the e-mail address -----------------------
-# Label2 (its page's place) and the e-mail label, clicked at their middles
-# (the control table at 96 dots per inch, below the 25-pixel menu bar).
+# Label2 (its page's place) and the e-mail label, clicked at their middles:
+# read from the control table (twips; 15 to a pixel at 96 dots per inch),
+# below the 25-pixel menu bar.
+middle() {  # the control $1's middle in the window: "x y"
+  local r
+  r=$(sed -n "s/.*constexpr Rect $1 = {\([0-9, ]*\)}.*/\1/p" \
+        "$(dirname "$0")/../src/window/control_table.h" | tr -d ' ')
+  IFS=, read -r left top width height <<< "$r"
+  echo $(((left + width / 2) / 15)) $((25 + (top + height / 2) / 15))
+}
 start
-for _ in $(seq 50); do [ -f "$work/window/mylinks.html" ] && break; sleep 0.1; done
+wait_for 5 test -f "$work/window/mylinks.html"
 sleep 0.3
 case=clicks
-xdotool mousemove --window "$wid" 222 47 click 1
-xdotool mousemove --window "$wid" 71 76 click 1
-for _ in $(seq 50); do [ "$(wc -l < "$work/opened" 2>/dev/null)" = 2 ] && break; sleep 0.1; done
+xdotool mousemove --window "$wid" $(middle kLabel2) click 1
+xdotool mousemove --window "$wid" $(middle kMailto) click 1
+wait_for 5 has_lines "$work/opened" 2
 [ "$(cat "$work/opened" 2>/dev/null)" = "$work/window/mylinks.html
 mailto:dezivoz@example.com" ] || fail "opened: $(cat "$work/opened" 2>/dev/null)"
 # The same from the keyboard: the page's label has the focus, Return or
@@ -147,7 +152,7 @@ xdotool key Return Tab space
 xdotool key --clearmodifiers alt+f
 sleep 0.3
 xdotool key o
-for _ in $(seq 50); do [ "$(wc -l < "$work/opened" 2>/dev/null)" = 3 ] && break; sleep 0.1; done
+wait_for 5 has_lines "$work/opened" 3
 [ "$(cat "$work/opened" 2>/dev/null)" = "$work/window/mylinks.html
 mailto:dezivoz@example.com
 $work/window/mylinks.html" ] || fail "opened: $(cat "$work/opened" 2>/dev/null)"
@@ -161,10 +166,7 @@ printf '[InternetShortcut]\r\nURL=http://dropped.example/\r\n' > "$dropped/d.url
 "$xdnd_drop" "$wid" "file://$work/Dropped%20Here%21"$'\r\n' > "$work/dnd" 2>&1 ||
   fail "the drop: $(tr "\n" " " < "$work/dnd")"
 grep -qx 'asked text/uri-list' "$work/dnd" || fail "data never asked: $(cat "$work/dnd")"
-for _ in $(seq 50); do
-  grep -q 'dropped.example' "$work/window/mylinks.html" && break
-  sleep 0.1
-done
+wait_for 5 grep -q 'dropped.example' "$work/window/mylinks.html"
 grep -q 'HREF="http://dropped.example/">d.url<' "$work/window/mylinks.html" ||
   fail "the dropped folder's page: $(cat "$work/window/mylinks.html")"
 # A file dropped is no folder: the page stays as it is.
@@ -193,7 +195,7 @@ for kind in fifo device; do
   track "$pid"
   wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Dezivoz v\.1\.0$' | head -n 1)
   [ -n "$wid" ] || fail "no window"
-  for _ in $(seq 50); do [ -f "$work/window/mylinks.html" ] && break; sleep 0.1; done
+  wait_for 5 test -f "$work/window/mylinks.html"
   [ -f "$work/window/mylinks.html" ] || fail "no page"
   xdotool windowactivate --sync "$wid" 2>/dev/null
   xdotool key --window "$wid" --clearmodifiers ctrl+q
@@ -220,6 +222,7 @@ if command -v openbox > /dev/null && command -v xmessage > /dev/null; then
   other=$(timeout 10 xdotool search --sync --onlyvisible --classname '^other$' | head -n 1)
   xdotool windowactivate --sync "$other" 2>/dev/null
   active() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p'; }
+  is_active() { [ "$(( $(active) ))" = "$1" ]; }
   [ "$(( $(active) ))" = "$other" ] || fail "the other window is not active"
   sleep 0.5  # the window manager settles
   "$work/window/dezivoz" > "$work/second-out" 2>&1 &
@@ -227,7 +230,7 @@ if command -v openbox > /dev/null && command -v xmessage > /dev/null; then
   track "$second"
   wait_end "$second" 5
   [ $? = 4 ] || fail "the second copy did not end with status 4"
-  for _ in $(seq 20); do [ "$(( $(active) ))" = "$wid" ] && break; sleep 0.1; done
+  wait_for 2 is_active "$wid"
   [ "$(( $(active) ))" = "$wid" ] ||
     fail "the first window was not brought to the front: $(active), not $wid; $(xprop -root _NET_CLIENT_LIST); $(xprop -id "$wid" WM_CLASS _NET_WM_STATE)"
   [ "$(ls -A "$work/window")" = "$(printf 'dezivoz\nmylinks.html')" ] ||

@@ -78,12 +78,8 @@ cmp "$work/prog/mylinks.html" "$work/want-page" || fail "page differs"
 "$wine" notepad > /dev/null 2>&1 &
 notepad=$!
 track "$notepad"
-for _ in $(seq 40); do
-  [ "$(probe foreground "$caption" | tr -d '\r')" = 0 ] && break
-  sleep 0.5
-done
-[ "$(probe foreground "$caption" | tr -d '\r')" = 0 ] ||
-  fail "another window did not come to the front"
+in_front() { [ "$(probe foreground "$caption" | tr -d '\r')" = "$1" ]; }
+wait_for 20 in_front 0 || fail "another window did not come to the front"
 (cd "$work/prog" && exec "$wine" dezivoz.exe) > /dev/null 2>&1 &
 second=$!
 track "$second"
@@ -184,10 +180,7 @@ said=$(wait_window "$caption" "$work/winprobe.exe") || fail "no window in the tr
 wait_label2 "$caption" "$work/winprobe.exe" 'FILE CREATED AT'
 want "label2: FILE CREATED AT: $page_win"
 probe click "$caption" label2
-for _ in $(seq 50); do
-  grep -qa 'Call shell32\.ShellExecuteW(.*mylinks\.html' "$work/relay" && break
-  sleep 0.1
-done
+wait_for 5 grep -qa 'Call shell32\.ShellExecuteW(.*mylinks\.html' "$work/relay"
 grep -a 'Call shell32\.ShellExecuteW(' "$work/relay" |
   grep -qaF "L\"${page_win//\\/\\\\}\"" ||
   fail "a click on the page's label did not open it"
@@ -195,10 +188,7 @@ grep -a 'Call shell32\.ShellExecuteW(' "$work/relay" |
 # it; Tab passes Label1 (it opens nothing now) for the e-mail label, and
 # Space opens that.
 probe keys "$caption" tab return tab space
-for _ in $(seq 50); do
-  grep -qa 'Call shell32\.ShellExecuteW(.*mailto' "$work/relay" && break
-  sleep 0.1
-done
+wait_for 5 grep -qa 'Call shell32\.ShellExecuteW(.*mailto' "$work/relay"
 [ "$(grep -a 'Call shell32\.ShellExecuteW(' "$work/relay" |
      grep -caF "L\"${page_win//\\/\\\\}\"")" = 2 ] &&
   grep -qa 'Call shell32\.ShellExecuteW(.*L"mailto: dezivoz@example.com"' "$work/relay" ||

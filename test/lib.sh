@@ -15,6 +15,21 @@ wait_end() {
   return 124
 }
 
+# Waits up to $1 seconds for the command after it to succeed, trying it
+# every tenth of a second; gives its last status.
+wait_for() {
+  local limit=$1 i
+  shift
+  for ((i = 1; i < limit * 10; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+
+# True when the file $1 holds $2 lines.
+has_lines() { [ "$(wc -l < "$1" 2>/dev/null)" = "$2" ]; }
+
 # Prints the closing line and gives the script's exit status.
 finish() {
   [ "$failures" = 0 ] && echo "$1: all checks passed"
