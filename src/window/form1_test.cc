@@ -346,7 +346,7 @@ void AtNextEvents(FakePlatform* f, std::function<void()> act) {
   };
 }
 
-TEST_F(Form1Test, ALabelWriteKeepsTheOutcomeAndAQuitDuringTheRunWritesNothing) {
+TEST_F(Form1Test, ALabelWriteKeepsTheOutcome) {
   // A chosen folder that is not there after a written page: the old page
   // is no longer offered, and the failure stays whatever Label2 shows.
   fake.AddFile("C:\\Fav\\a.url", "x\r\nhttp://a/");
@@ -365,6 +365,9 @@ TEST_F(Form1Test, ALabelWriteKeepsTheOutcomeAndAQuitDuringTheRunWritesNothing) {
   form.RunFolder("C:\\Fav");
   EXPECT_EQ(kExitWritten, form.exit_status());
 
+}
+
+TEST(Form1RunTest, AQuitDuringTheRunWritesNothing) {
   // Closed while the walk runs: nothing written, and the status says so.
   FakePlatform f;
   OneLink(&f);
@@ -377,6 +380,9 @@ TEST_F(Form1Test, ALabelWriteKeepsTheOutcomeAndAQuitDuringTheRunWritesNothing) {
   EXPECT_NE(std::find(f.events.begin(), f.events.end(), "end: 1"),
             f.events.end());
 
+}
+
+TEST(Form1RunTest, AStopKeepsTheOldPageAndTheWindow) {
   // Stopped while it runs (Escape): the old page kept, the window stays,
   // and the next run goes on as ever.
   FakePlatform g;
@@ -942,88 +948,109 @@ TEST_F(Form1OrderTest, TheUsersOwnFavoritesTakeTheLiveRegistry) {
             fake.opened_registries);
 }
 
-TEST_F(Form1OptionsTest, BookmarkFileKeepsWhatABrowserWould) {
-  const std::string f = "/mnt/win/Fav";
-  // No address: said, and no link. An icon inside the tree is taken in,
-  // one outside is not; a remote one is named.
-  fake.AddFile(f + "/icon-only.url",
-               "[InternetShortcut]\r\nIconFile=http://x/favicon.ico\r\n");
-  fake.AddFile(f + "/binary.lnk", std::string("L\0\0\0\x01\x14\x02", 7));
-  fake.AddFile(f + "/icons/site.ico", std::string("\0\0\1\0\1", 5));
-  fake.AddFile("/mnt/win/outside.ico", std::string("\0\0\1\0\2", 5));
-  fake.AddFile(f + "/Links/in.url",
-               "[InternetShortcut]\r\nURL=http://in/\r\n"
-               "IconFile=C:\\Users\\ana\\Favorites\\icons\\site.ico\r\n"
-               "Modified=50250A047FE9C601B2\r\n");
-  fake.AddFile(f + "/out.url",
-               "[InternetShortcut]\r\nURL=http://out/\r\n"
-               "IconFile=..\\outside.ico\r\n");
-  fake.AddFile(f + "/remote.url",
-               "[InternetShortcut]\r\nURL=https://r/\r\n"
-               "IconFile=https://r/favicon.ico\r\n");
-  fake.AddFolder(f + "/Empty");
-  fake.AddFile(f + "/Ссылки/desktop.ini",
-               "[.ShellClassInfo]\r\nLocalizedResourceName="
-               "@%SystemRoot%\\system32\\shell32.dll,-21810\r\n");
-  fake.AddFile(f + "/Ссылки/s.url", "x\r\nURL=http://s/\r\n");
-  fake.modified[f + "/Empty"] = 1600000000;
-  // A folder named Links below the top is no bar, even with the bar's
-  // desktop.ini; an empty folder after the last link is kept.
-  fake.AddFile(f + "/Deep/Links/n.url", "x\r\nURL=http://n/\r\n");
-  fake.AddFile(f + "/Deep/Links/desktop.ini",
-               "[.ShellClassInfo]\r\nLocalizedResourceName="
-               "@%SystemRoot%\\system32\\shell32.dll,-21810\r\n");
-  fake.AddFolder(f + "/\u2605 last");
-  // Icons that lead out of the tree: a link beside the shortcut, and a
-  // Windows path through a linked folder. Neither is embedded.
-  fake.AddFile("/mnt/win/outside.png", "\x89PNG\r\n\x1A\nsecret");
-  fake.AddFolderLink(f + "/evil.png", "/mnt/win/outside.png");
-  fake.AddFile("/mnt/win/outsub/abs.ico", std::string("\0\0\1\0\3", 5));
-  fake.AddFolderLink(f + "/sub", "/mnt/win/outsub");
-  fake.AddFile(f + "/evil.url",
-               "[InternetShortcut]\r\nURL=http://evil/\r\n"
-               "IconFile=evil.png\r\n");
-  fake.AddFile(f + "/abs.url",
-               "[InternetShortcut]\r\nURL=http://abs/\r\n"
-               "IconFile=C:\\Users\\x\\Favorites\\sub\\abs.ico\r\n");
-  // A remote icon in the code page, with its Unicode form: UTF-8, %XX.
-  fake.AddFile(f + "/cyr.url",
-               "[InternetShortcut]\r\nURL=http://cyr/\r\nIconFile=http://"
-               "\xF2\xE5\xEF\xEB\xEE\xF0\xE0\xF1\xF7\xE5\xF2.\xF0\xF4/f.ico\r\n"
-               "[InternetShortcut.W]\r\nURL=http://cyr/\r\nIconFile=http://"
-               "+BEIENQQ/BDsEPgRABDAEQQRHBDUEQg-.+BEAERA-/f.ico\r\n");
-  // A title with a terminal's escape; a Modified= no date can hold.
-  fake.AddFile(f + "/ctl\x1B[2K\n.url", "x\r\nhttp://ctl/\r\n");
-  fake.AddFile(f + "/late.url",
-               "[InternetShortcut]\r\nURL=http://late/\r\n"
-               "Modified=0000000000000080\r\n");
-  fake.modified[f + "/late.url"] = 1500000000;
-  Form1 form(&fake, &fake,
-             {f, "/tmp/b.html", RunOptions::Format::kNetscape});
-  form.Form_Initialize();
-  const std::string file = fake.files["/tmp/b.html"];
-  auto has = [&file](const std::string& text) {
-    EXPECT_NE(std::string::npos, file.find(text)) << text << "\n" << file;
-  };
-  has("<DT><H3 ADD_DATE=\"1600000000\" LAST_MODIFIED=\"1600000000\">Empty"
+// A Favorites tree with what a browser keeps of it: folders, the bar, dates
+// and icons; and what it cannot take.
+class BookmarkFileTest : public Form1OptionsTest {
+ protected:
+  void SetUp() override {
+    const std::string f = "/mnt/win/Fav";
+    // No address: said, and no link. An icon inside the tree is taken in,
+    // one outside is not; a remote one is named.
+    fake.AddFile(f + "/icon-only.url",
+                 "[InternetShortcut]\r\nIconFile=http://x/favicon.ico\r\n");
+    fake.AddFile(f + "/binary.lnk", std::string("L\0\0\0\x01\x14\x02", 7));
+    fake.AddFile(f + "/icons/site.ico", std::string("\0\0\1\0\1", 5));
+    fake.AddFile("/mnt/win/outside.ico", std::string("\0\0\1\0\2", 5));
+    fake.AddFile(f + "/Links/in.url",
+                 "[InternetShortcut]\r\nURL=http://in/\r\n"
+                 "IconFile=C:\\Users\\ana\\Favorites\\icons\\site.ico\r\n"
+                 "Modified=50250A047FE9C601B2\r\n");
+    fake.AddFile(f + "/out.url",
+                 "[InternetShortcut]\r\nURL=http://out/\r\n"
+                 "IconFile=..\\outside.ico\r\n");
+    fake.AddFile(f + "/remote.url",
+                 "[InternetShortcut]\r\nURL=https://r/\r\n"
+                 "IconFile=https://r/favicon.ico\r\n");
+    fake.AddFolder(f + "/Empty");
+    fake.AddFile(f + "/Ссылки/desktop.ini",
+                 "[.ShellClassInfo]\r\nLocalizedResourceName="
+                 "@%SystemRoot%\\system32\\shell32.dll,-21810\r\n");
+    fake.AddFile(f + "/Ссылки/s.url", "x\r\nURL=http://s/\r\n");
+    fake.modified[f + "/Empty"] = 1600000000;
+    // A folder named Links below the top is no bar, even with the bar's
+    // desktop.ini; an empty folder after the last link is kept.
+    fake.AddFile(f + "/Deep/Links/n.url", "x\r\nURL=http://n/\r\n");
+    fake.AddFile(f + "/Deep/Links/desktop.ini",
+                 "[.ShellClassInfo]\r\nLocalizedResourceName="
+                 "@%SystemRoot%\\system32\\shell32.dll,-21810\r\n");
+    fake.AddFolder(f + "/\u2605 last");
+    // Icons that lead out of the tree: a link beside the shortcut, and a
+    // Windows path through a linked folder. Neither is embedded.
+    fake.AddFile("/mnt/win/outside.png", "\x89PNG\r\n\x1A\nsecret");
+    fake.AddFolderLink(f + "/evil.png", "/mnt/win/outside.png");
+    fake.AddFile("/mnt/win/outsub/abs.ico", std::string("\0\0\1\0\3", 5));
+    fake.AddFolderLink(f + "/sub", "/mnt/win/outsub");
+    fake.AddFile(f + "/evil.url",
+                 "[InternetShortcut]\r\nURL=http://evil/\r\n"
+                 "IconFile=evil.png\r\n");
+    fake.AddFile(f + "/abs.url",
+                 "[InternetShortcut]\r\nURL=http://abs/\r\n"
+                 "IconFile=C:\\Users\\x\\Favorites\\sub\\abs.ico\r\n");
+    // A remote icon in the code page, with its Unicode form: UTF-8, %XX.
+    fake.AddFile(f + "/cyr.url",
+                 "[InternetShortcut]\r\nURL=http://cyr/\r\nIconFile=http://"
+                 "\xF2\xE5\xEF\xEB\xEE\xF0\xE0\xF1\xF7\xE5\xF2.\xF0\xF4/f.ico\r\n"
+                 "[InternetShortcut.W]\r\nURL=http://cyr/\r\nIconFile=http://"
+                 "+BEIENQQ/BDsEPgRABDAEQQRHBDUEQg-.+BEAERA-/f.ico\r\n");
+    // A title with a terminal's escape; a Modified= no date can hold.
+    fake.AddFile(f + "/ctl\x1B[2K\n.url", "x\r\nhttp://ctl/\r\n");
+    fake.AddFile(f + "/late.url",
+                 "[InternetShortcut]\r\nURL=http://late/\r\n"
+                 "Modified=0000000000000080\r\n");
+    fake.modified[f + "/late.url"] = 1500000000;
+    Form1 form(&fake, &fake,
+               {f, "/tmp/b.html", RunOptions::Format::kNetscape});
+    form.Form_Initialize();
+    status = form.exit_status();
+    file = fake.files["/tmp/b.html"];
+  }
+  // True, or a failure naming `text`, when the file holds `text`.
+  void Has(const std::string& text) {
+    EXPECT_NE(std::string::npos, file.find(text)) << text;
+  }
+  std::string file;
+  ExitStatus status = kExitFailed;
+};
+
+TEST_F(BookmarkFileTest, FoldersTheBarAndEmptyOnes) {
+  Has("<DT><H3 ADD_DATE=\"1600000000\" LAST_MODIFIED=\"1600000000\">Empty"
       "</H3>\n    <DL><p>\n    </DL><p>\n");
-  has("<DT><H3 PERSONAL_TOOLBAR_FOLDER=\"true\">Links</H3>");
-  has("<DT><H3>Deep</H3>\n    <DL><p>\n        <DT><H3>Links</H3>");
-  has("    <DT><H3>\u2605 last</H3>\n    <DL><p>\n    </DL><p>\n</DL><p>\n");
-  has("<DT><H3 PERSONAL_TOOLBAR_FOLDER=\"true\">Ссылки</H3>");
-  has("<DT><A HREF=\"http://in/\" ADD_DATE=\"1160163516\" "
+  Has("<DT><H3 PERSONAL_TOOLBAR_FOLDER=\"true\">Links</H3>");
+  Has("<DT><H3>Deep</H3>\n    <DL><p>\n        <DT><H3>Links</H3>");
+  Has("    <DT><H3>\u2605 last</H3>\n    <DL><p>\n    </DL><p>\n</DL><p>\n");
+  Has("<DT><H3 PERSONAL_TOOLBAR_FOLDER=\"true\">Ссылки</H3>");
+}
+
+TEST_F(BookmarkFileTest, DatesAndIconsAsTheFilesSayThem) {
+  Has("<DT><A HREF=\"http://in/\" ADD_DATE=\"1160163516\" "
       "LAST_MODIFIED=\"1160163516\" "
       "ICON=\"data:image/x-icon;base64,AAABAAE=\">in</A>");
-  has("<DT><A HREF=\"http://out/\">out</A>");
-  has("<DT><A HREF=\"https://r/\" ICON_URI=\"https://r/favicon.ico\">"
+  Has("<DT><A HREF=\"https://r/\" ICON_URI=\"https://r/favicon.ico\">"
       "remote</A>");
-  has("<DT><A HREF=\"http://evil/\">evil</A>");
-  has("<DT><A HREF=\"http://abs/\">abs</A>");
-  has("<DT><A HREF=\"http://cyr/\" ICON_URI=\"http://%D1%82%D0%B5%D0%BF%D0%BB"
+  Has("<DT><A HREF=\"http://cyr/\" ICON_URI=\"http://%D1%82%D0%B5%D0%BF%D0%BB"
       "%D0%BE%D1%80%D0%B0%D1%81%D1%87%D0%B5%D1%82.%D1%80%D1%84/f.ico\">cyr</A>");
-  has("<DT><A HREF=\"http://ctl/\">ctl [2K </A>");
-  has("<DT><A HREF=\"http://late/\" ADD_DATE=\"1500000000\" "
+  Has("<DT><A HREF=\"http://late/\" ADD_DATE=\"1500000000\" "
       "LAST_MODIFIED=\"1500000000\">late</A>");
+}
+
+TEST_F(BookmarkFileTest, NoIconFromOutsideTheTree) {
+  Has("<DT><A HREF=\"http://out/\">out</A>");
+  Has("<DT><A HREF=\"http://evil/\">evil</A>");
+  Has("<DT><A HREF=\"http://abs/\">abs</A>");
+}
+
+TEST_F(BookmarkFileTest, WhatHoldsNoAddressIsSaidAndLeftOut) {
+  Has("<DT><A HREF=\"http://ctl/\">ctl [2K </A>");
   EXPECT_EQ(std::string::npos, file.find("icon-only"));
   EXPECT_EQ(std::string::npos, file.find("binary"));
   EXPECT_EQ(std::string::npos, file.find("HREF=\"\""));
@@ -1039,7 +1066,7 @@ TEST_F(Form1OptionsTest, BookmarkFileKeepsWhatABrowserWould) {
                 "cannot read '/mnt/win/Fav/sub': a link out of the folder, "
                 "not followed"}),
             Problems());
-  EXPECT_EQ(kExitPartial, form.exit_status());
+  EXPECT_EQ(kExitPartial, status);
 }
 
 }  // namespace
