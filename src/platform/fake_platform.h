@@ -92,39 +92,37 @@ class FakeFileSystem : public FileSystem {
   static std::string RegistryPath(const std::vector<std::string>& key,
                                   const std::string& name);
 
-  // The disk.
+  // --- What the disk holds, and how its searches answer ---
   std::map<std::string, std::string> files;  // path -> content
   std::set<std::string> folders;
   std::map<std::string, std::string> links;  // folder link -> target
   std::map<std::string, FolderId> folder_ids;  // folder -> its identity,
                                                // else one volume for all
-  bool reverse_listings = false;               // a search gives its entries
-                                               // in reverse order
-  bool lists_no_index = false;                 // the search's indexes are
-                                               // all ones
-  bool lists_folder_ids = false;               // the search gives the
-                                               // folders' indexes
-  std::set<std::string> unreadable;          // ReadFile and ReadHeads fail
-                                             // ("Permission denied")
   std::map<std::string, int64_t> modified;   // path -> seconds
   // hive ("": the live registry) -> RegistryPath -> data
   std::map<std::string, std::map<std::string, std::string>> registries;
-  std::vector<std::string> opened_registries;
   std::map<std::string, std::string> settings;  // the program's own
-  bool fail_settings = false;
-  std::set<std::string> vanishing;           // FileLength fails
-  std::set<std::string> no_attributes;       // FileAttributes fails
-  std::set<std::string> unlistable;          // FindEntries fails (folder):
-                                             // "Permission denied"
+  bool reverse_listings = false;  // a search gives its entries in reverse
+                                  // order
+  bool lists_no_index = false;    // the search's indexes are all ones
+  bool lists_folder_ids = false;  // the search gives the folders' indexes
+  size_t head_size = kHeadSize;   // the first block a walk reads
+
+  // --- Faults: what fails, and how ---
+  std::set<std::string> unreadable;     // ReadFile and ReadHeads fail
+                                        // ("Permission denied")
+  std::set<std::string> unlistable;     // FindEntries fails (folder):
+                                        // "Permission denied"
+  std::set<std::string> vanishing;      // FileLength fails
+  std::set<std::string> no_attributes;  // FileAttributes fails
   int starved_head_reads = 0;  // so many ReadHeads calls find no descriptor
-  int starved_listings = 0;    // so many FindEntries calls find no
-                               // descriptor
+  int starved_listings = 0;    // so many FindEntries calls find none
   bool out_of_memory = false;  // ReadHeads finds no memory (kNoMemory)
   bool fail_writes = false;
   int fail_writes_after = -1;  // >= 0: a write fails after that many pieces
-  size_t head_size = kHeadSize;
+  bool fail_settings = false;
 
-  // Settings.
+  // --- The platform's places ---
   std::string favorites;
   std::string favorites_place;  // where the Favorites folder is looked for
   std::string profile;          // the user's own folder
@@ -134,8 +132,10 @@ class FakeFileSystem : public FileSystem {
                                        // empty: no file (a pipe)
   int walk_threads = 2;
 
+  // --- What the program asked, counted ---
   int find_calls = 0, attribute_calls = 0, length_calls = 0, read_calls = 0,
       head_reads = 0, folder_id_calls = 0;
+  std::vector<std::string> opened_registries;
 
  private:
   /// `path` without a trailing separator (roots excepted), with folder
