@@ -76,7 +76,7 @@ want_sub='Tom & "Jerry" <1>|Deep'
 
 out=$work/bookmarks.html
 (cd "$work" && env -u DISPLAY XDG_RUNTIME_DIR="$work/run" timeout 60 \
-   "$program" --no-window --format=netscape -o "$out" "$fav" \
+   "$program" --no-window --format=netscape --tags=folders -o "$out" "$fav" \
    > "$work/stdout" 2> "$work/stderr")
 status=$?
 # The icon file, the icon-only shortcut and the binary .lnk have no address:
@@ -116,6 +116,17 @@ link toolbar/ru http://ru.example/ 1500000002 1500000002
 folder menu/two lines 1400000001
 link menu/two lines/new line http://newline.example/ 1500000010 1500000010
 EOF_WANT
+
+# The tags Firefox must give the links (--tags=folders): each folder on a
+# link's path, a name with blanks, commas or line ends as one tag.
+cat > "$work/want-tags" <<'EOF_TAGS'
+tag http://bar.example/ Links
+tag http://deep.example/ Deep
+tag http://deep.example/ News-&-<Views>
+tag http://newline.example/ two-lines
+tag http://ru.example/ Ссылки
+tag http://tj.example/?a=1&b=2 News-&-<Views>
+EOF_TAGS
 
 # --- Firefox ---------------------------------------------------------------------
 case=firefox
@@ -176,6 +187,13 @@ for folder in rows:
     if p is not None and folder[2] == 2:
         items = sorted((r for r in rows if r[1] == folder[0]), key=lambda r: r[8])
         print("order %s: %s" % (p, "|".join(r[3] or "" for r in items)))
+# The tags each link carries: a folder below the tags root for each tag.
+tags_root = [r[0] for r in rows if r[7] == "tags________"]
+for tag in rows:
+    if tags_root and tag[1] == tags_root[0] and tag[2] == 2:
+        for r in rows:
+            if r[1] == tag[0] and r[2] == 1:
+                print("tag %s %s" % (r[4], tag[3]))
 icons = os.path.join(copy, "favicons.sqlite")
 if os.path.exists(icons):
     for (page,) in sqlite3.connect(icons).execute(
@@ -198,12 +216,17 @@ if command -v firefox-esr > /dev/null; then
     [ -f "$profile/places.sqlite" ] || continue
     read_places > "$work/got" 2> /dev/null || continue
     [ "$(grep -c '^link' "$work/got")" -ge "$links" ] &&
-      grep -q '^icon' "$work/got" && break
+      grep -q '^icon' "$work/got" &&
+      [ "$(grep -c '^tag' "$work/got")" -ge "$(wc -l < "$work/want-tags")" ] &&
+      break
   done
   kill -- "-$firefox" 2>/dev/null
   # Firefox on Linux keeps no server in a file: address (the file holds
   # file://nas/...; checked above, and by Chromium below).
-  grep -v '^icon\|^order' "$work/got" |
+  grep '^tag' "$work/got" | LC_ALL=C sort > "$work/got-tags"
+  LC_ALL=C sort "$work/want-tags" | diff - "$work/got-tags" > "$work/diff-tags" ||
+    fail "Firefox's tags differ: $(cat "$work/diff-tags")"
+  grep -v '^icon\|^order\|^tag' "$work/got" |
     sed 's|^link menu/share file:///docs/|link menu/share file://nas/docs/|' |
     LC_ALL=C sort > "$work/got-tree"
   LC_ALL=C sort "$work/want" > "$work/want-tree"

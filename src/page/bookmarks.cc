@@ -189,7 +189,57 @@ Layout LayOut(const BookmarkTree& tree) {
   return folders;
 }
 
+// Appends TAGS="..." of `tags` (the open folders' FolderTag), each once
+// and none empty; nothing when none is left.
+void AppendTags(std::string* out, const std::vector<std::string>& tags) {
+  std::string joined;
+  for (size_t k = 0; k < tags.size(); ++k) {
+    if (tags[k].empty()) continue;
+    bool seen = false;
+    for (size_t j = 0; j < k && !seen; ++j)
+      seen = text::SameFolded(tags[j], tags[k]);
+    if (seen) continue;
+    if (!joined.empty()) joined += ',';
+    joined += tags[k];
+  }
+  if (joined.empty()) return;
+  *out += " TAGS=\"";
+  AppendUtf8Escaped(out, joined);
+  *out += '"';
+}
+
 }  // namespace
+
+std::string FolderTag(std::string_view name) {
+  std::string tag;
+  bool gap = false;  // blanks, commas or controls since the last kept
+  size_t characters = 0;
+  for (size_t i = 0; i < name.size() && characters < kTagLength;) {
+    const std::string_view rest = name.substr(i);
+    if (const size_t control = text::ControlLength(rest)) {
+      gap = true;
+      i += control;
+      continue;
+    }
+    if (rest[0] == ' ' || rest[0] == ',') {
+      gap = true;
+      ++i;
+      continue;
+    }
+    if (gap && !tag.empty()) {
+      if (characters + 2 > kTagLength) break;  // no room for what follows
+      tag += '-';
+      ++characters;
+    }
+    gap = false;
+    // A character whole, or a broken byte alone (written as U+FFFD).
+    const size_t n = std::max<size_t>(1, text::Utf8Length(rest));
+    tag.append(rest.substr(0, n));
+    ++characters;
+    i += n;
+  }
+  return tag;
+}
 
 bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
   const char sep = tree.sep;
@@ -214,6 +264,8 @@ bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
   };
   std::vector<Open> stack = {{0, 0, 0}};
   std::string folder_path;
+  // With tags: the tag of each open folder but the top's.
+  std::vector<std::string> open_tags;
   BookmarkEntry entry;
   while (!stack.empty()) {
     Open& top = stack.back();
@@ -221,6 +273,8 @@ bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
     const size_t depth = stack.size();
     if (top.next == items.size()) {
       stack.pop_back();
+      if (tree.folder_tags && !open_tags.empty() && !stack.empty())
+        open_tags.pop_back();
       Indent(&out, depth - 1);
       out += "</DL><p>\n";
     } else if (const uint64_t item = items[top.next++]; item & 1) {
@@ -241,6 +295,7 @@ bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
       Indent(&out, depth);
       out += "<DL><p>\n";
       stack.push_back({f, 0, folder_path.size()});
+      if (tree.folder_tags) open_tags.push_back(FolderTag(folders[f].name));
     } else {
       const size_t i = static_cast<size_t>(item / 2);
       entry = BookmarkEntry();
@@ -264,6 +319,7 @@ bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
         AppendEscaped(&out, entry.icon);
         out += '"';
       }
+      if (tree.folder_tags) AppendTags(&out, open_tags);
       out += '>';
       const size_t slash = path.rfind(sep);
       AppendUtf8Escaped(
@@ -284,7 +340,7 @@ bool WriteBookmarkFile(FileSystem* files, const LinkList& List1,
                        const std::string& root, const std::string& path,
                        const std::vector<std::string>& folders,
                        UserOrder* order, std::vector<NotRead>* not_read,
-                       std::string* error) {
+                       std::string* error, bool folder_tags) {
   const char sep = files->Separator();
   // The file declares UTF-8: every address in it is ASCII. A shell link
   // gives its target, whatever the page does.
@@ -308,6 +364,7 @@ bool WriteBookmarkFile(FileSystem* files, const LinkList& List1,
   for (const std::string& folder : folders)
     tree.folders.emplace_back(LinkLabel(folder, root, sep)).push_back(sep);
   tree.less = PageOrder(*files);
+  tree.folder_tags = folder_tags;
   std::sort(tree.folders.begin(), tree.folders.end(), tree.less);
   for (std::string& folder : tree.folders) folder.pop_back();
   const std::string links_name = order ? order->LinksFolderName() : "";

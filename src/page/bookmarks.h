@@ -50,7 +50,23 @@ struct BookmarkTree {
   /// extension), those it does not rank after them in the order above.
   /// May be empty, or give null: the order above.
   std::function<std::unique_ptr<MenuRanks>(const std::string& path)> ranks;
+  /// True when each entry carries TAGS: the FolderTag of each folder it
+  /// lies in, in path order, each once (ASCII case folded).
+  bool folder_tags = false;
 };
+
+/// The most characters a tag keeps: the longest a bookmark manager takes
+/// (Linkding's).
+constexpr size_t kTagLength = 64;
+
+/// The tag a folder named `name` gives a bookmark: one tag in every reader
+/// of the TAGS attribute. Firefox and Linkding split it at commas, Shaarli
+/// at commas or blanks, and Linkding stores a blank as "-": so each run of
+/// blanks, commas and control characters inside the name becomes one "-",
+/// and those at its ends go; the rest is kept (Shaarli drops punctuation
+/// and lowers the case, but the tag stays one). At most kTagLength
+/// characters; empty when nothing is left.
+std::string FolderTag(std::string_view name);
 
 /// Writes a bookmark file of `tree` through `put`: a folder (`<DT><H3>`)
 /// for each folder, placed where its path comes among the labels, holding
@@ -65,12 +81,13 @@ bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put);
 /// at all. An entry whose file cannot be read now, or that has no usable
 /// address, is left out and added to `not_read`, as is an address cut at
 /// kMaxAddress. `order`, when given, is the user's own order of each folder
-/// and the name of the Favorites bar. Returns true when the file was
+/// and the name of the Favorites bar; `folder_tags` gives each link its
+/// folders as tags (BookmarkTree::folder_tags). Returns true when the file was
 /// written; false with the system's reason in `error` when it was not.
 bool WriteBookmarkFile(FileSystem* files, const LinkList& List1,
                        const std::string& root, const std::string& path,
                        const std::vector<std::string>& folders,
                        UserOrder* order, std::vector<NotRead>* not_read,
-                       std::string* error);
+                       std::string* error, bool folder_tags = false);
 
 #endif  // DEZIVOZ_PAGE_BOOKMARKS_H_

@@ -14,9 +14,11 @@ struct Entry {
 // The file's list of `entries` (and the tree's `folders`), after its head.
 std::string Write(const std::vector<Entry>& entries,
                   const std::vector<std::string>& folders = {},
-                  const FolderDetailsOf& folder_details = {}) {
+                  const FolderDetailsOf& folder_details = {},
+                  bool folder_tags = false) {
   std::string out;
   BookmarkTree tree;
+  tree.folder_tags = folder_tags;
   tree.count = entries.size();
   tree.label = [&](size_t i) { return entries[i].label; };
   tree.details = [&](size_t i, BookmarkEntry* entry) {
@@ -157,6 +159,64 @@ TEST(BookmarksTest, DeepTreesAndFailedWrites) {
   EXPECT_FALSE(WriteBookmarks(
       tree, [&pieces](const char*, size_t) { return ++pieces < 2; }));
   EXPECT_EQ(2, pieces);  // stopped at the first refused piece
+}
+
+TEST(FolderTagTest, EachFolderOneTagInEveryManager) {
+  const struct {
+    std::string name, tag;
+  } cases[] = {
+      {"News", "News"},
+      {"Links", "Links"},
+      {"Barre de favoris", "Barre-de-favoris"},
+      {"Work, Old", "Work-Old"},          // a comma would split it
+      {" , lead and trail ,  ", "lead-and-trail"},
+      {"tab\tand\nnew line", "tab-and-new-line"},
+      {"a - b", "a---b"},                 // a dash of its own is kept
+      {"Caf\xC3\xA9 \xE2\x98\x85", "Caf\xC3\xA9-\xE2\x98\x85"},
+      {"News & <Views> \"1\"", "News-&-<Views>-\"1\""},  // escaped when written
+      {"bad \xFF byte", "bad-\xFF-byte"},  // written as U+FFFD
+      {" , ", ""},
+      {"", ""},
+      {std::string(70, 'x'), std::string(64, 'x')},
+      {std::string(62, 'x') + " y", std::string(62, 'x') + "-y"},
+      {std::string(63, 'x') + " y", std::string(63, 'x')},  // no dash last
+      {std::string(70, '\xE9'), std::string(64, '\xE9')},  // 64 broken bytes
+      {"\xE2\x98\x85" + std::string(70, 'x'),
+       "\xE2\x98\x85" + std::string(63, 'x')},  // characters, not bytes
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.tag, FolderTag(c.name)) << c.name;
+}
+
+TEST(BookmarksTest, FoldersAsTagsOnEveryLinkBelowThem) {
+  const std::vector<Entry> entries = {
+      {"top.url", "http://top/", -1},
+      {"Links/bar.url", "http://bar/", -1},
+      {"News & <Views>/Deep, Older/d.url", "http://d/", -1},
+      {"News & <Views>/n.url", "http://n/", -1},
+      {"same/Same/s.url", "http://s/", -1},
+      {" , /x.url", "http://x/", -1}};
+  const std::string tagged = Write(entries, {}, {}, true);
+  // None at the top; each folder on the path, in order, escaped.
+  EXPECT_NE(std::string::npos, tagged.find("<A HREF=\"http://top/\">top</A>"));
+  EXPECT_NE(std::string::npos,
+            tagged.find("<A HREF=\"http://bar/\" TAGS=\"Links\">bar</A>"));
+  EXPECT_NE(std::string::npos,
+            tagged.find("<A HREF=\"http://d/\" "
+                        "TAGS=\"News-&amp;-&lt;Views&gt;,Deep-Older\">d</A>"));
+  EXPECT_NE(std::string::npos,
+            tagged.find("<A HREF=\"http://n/\" "
+                        "TAGS=\"News-&amp;-&lt;Views&gt;\">n</A>"));
+  // A name twice in any case is one tag; a folder with no tag gives none.
+  EXPECT_NE(std::string::npos,
+            tagged.find("<A HREF=\"http://s/\" TAGS=\"same\">s</A>"));
+  EXPECT_NE(std::string::npos, tagged.find("<A HREF=\"http://x/\">x</A>"));
+  // Without tags asked, the file is as it always was: the same but for
+  // the attributes.
+  std::string plain = tagged;
+  for (size_t at; (at = plain.find(" TAGS=\"")) != std::string::npos;)
+    plain.erase(at, plain.find('"', at + 7) + 1 - at);
+  EXPECT_EQ(Write(entries), plain);
+  EXPECT_EQ(std::string::npos, Write(entries).find("TAGS"));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ CommandLine Refuse(const text::Message& line) {
 }
 
 // Values of the options that have no letter.
-enum : int { kFormat = 0x100, kNoWindow, kOrder, kRegistry, kFollowLinks };
+enum : int { kFormat = 0x100, kNoWindow, kOrder, kRegistry, kFollowLinks, kTags };
 
 const option kOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -30,6 +30,7 @@ const option kOptions[] = {
     {"format", required_argument, nullptr, kFormat},
     {"no-window", no_argument, nullptr, kNoWindow},
     {"order", required_argument, nullptr, kOrder},
+    {"tags", required_argument, nullptr, kTags},
     {"registry", required_argument, nullptr, kRegistry},
     {"follow-links", no_argument, nullptr, kFollowLinks},
     {nullptr, 0, nullptr, 0},
@@ -100,6 +101,15 @@ CommandLine ParseCommandLine(int argc, char** argv) {
           return Refuse(text::Message("unknown order ").Name(optarg)
                         << " (user or name)");
         break;
+      case kTags:
+        if (std::string(optarg) == "folders")
+          line.options.tags = RunOptions::Tags::kFolders;
+        else if (std::string(optarg) == "none")
+          line.options.tags = RunOptions::Tags::kNone;
+        else
+          return Refuse(text::Message("unknown tags ").Name(optarg)
+                        << " (folders or none)");
+        break;
       case kRegistry:
         registry = optarg;
         if (registry.empty())
@@ -117,6 +127,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     return Refuse(text::Message("unexpected argument ")
                       .Name(argv[optind + 1]));
   if (line.action != CommandLine::Action::kRun) return line;
+  // Only a bookmark file carries tags: asked of the page, they would be
+  // lost unsaid.
+  if (line.options.tags != RunOptions::Tags::kNone &&
+      line.options.format != RunOptions::Format::kNetscape)
+    return Refuse(text::Message(
+        "--tags is for the bookmark file: add --format=netscape"));
   if (optind < argc) {
     if (argv[optind][0] == '\0')
       return Refuse(text::Message("the folder's name is empty"));
@@ -168,6 +184,11 @@ std::string UsageText() {
          "                                menu was given on Windows, as the\n"
          "                                profile's registry keeps it; name\n"
          "                                sorts every folder by name\n"
+         "      --tags=folders            the bookmark file's links carry as\n"
+         "                                tags the folders they lie in (blanks\n"
+         "                                and commas in a name as -), for\n"
+         "                                bookmark managers that have no\n"
+         "                                folders\n"
          "      --registry=FILE           read that order from the registry\n"
          "                                hive FILE (by default NTUSER.DAT in\n"
          "                                the folder above FOLDER, if any)\n"

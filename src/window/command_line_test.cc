@@ -113,6 +113,32 @@ TEST(CommandLineTest, OrderAndRegistry) {
   }
 }
 
+TEST(CommandLineTest, TagsOnlyForTheBookmarkFile) {
+  using T = RunOptions::Tags;
+  const struct {
+    std::vector<std::string> words;
+    T tags;
+    std::string error;
+  } cases[] = {
+      {{"--format=netscape"}, T::kNone, ""},
+      {{"--format=netscape", "--tags=folders"}, T::kFolders, ""},
+      {{"--tags", "folders", "--format", "netscape"}, T::kFolders, ""},
+      {{"--format=netscape", "--tags=none"}, T::kNone, ""},
+      {{"--tags=folders"}, T::kFolders,
+       "dezivoz: --tags is for the bookmark file: add --format=netscape\n"},
+      {{"--format=netscape", "--tags=paths"}, T::kNone,
+       "dezivoz: unknown tags 'paths' (folders or none)\n"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = Parse(c.words);
+    EXPECT_EQ(c.error, line.error.substr(0, line.error.find('\n') + 1))
+        << c.words.back();
+    if (c.error.empty()) {
+      EXPECT_EQ(c.tags, line.options.tags) << c.words.back();
+    }
+  }
+}
+
 TEST(CommandLineTest, AbsolutePaths) {
   const std::string here = AbsolutePath("");
   ASSERT_EQ('/', here[0]);

@@ -527,7 +527,8 @@ void Form1::subCrearHtml() {
   const bool written =
       options_.format == RunOptions::Format::kNetscape
           ? WriteBookmarkFile(files_, List1, strFavoritos, path, folders_,
-                              order.get(), &not_read_, &error)
+                              order.get(), &not_read_, &error,
+                              options_.tags == RunOptions::Tags::kFolders)
           : CrearHtml(files_, encoding_, List1, strFavoritos, path, &strHtml,
                       &strLinea, &not_read_, &error);
   if (written) {

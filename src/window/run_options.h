@@ -31,6 +31,12 @@ struct RunOptions {
   /// Links (symbolic links, junctions) that lead out of the tree are
   /// followed too; by default each is named as not read.
   bool follow_links = false;
+  /// The bookmark file's links carry tags.
+  enum class Tags {
+    kNone,     ///< none
+    kFolders,  ///< the folders on each link's path (FolderTag), in order
+  };
+  Tags tags = Tags::kNone;
 };
 
 /// How a run ends, as its exit status.
