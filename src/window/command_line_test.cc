@@ -208,7 +208,7 @@ TEST(UsageTest, OptionsInOneColumnWithTheFormatsAndDefault) {
     EXPECT_EQ(column, words) << line;
     ++options;
   }
-  EXPECT_EQ(8u, options);
+  EXPECT_EQ(9u, options);
   EXPECT_NE(std::string::npos, usage.find("--format=page|netscape"));
   EXPECT_NE(std::string::npos, usage.find("(the default)"));
 }
