@@ -184,7 +184,8 @@ TEST(FolderTagTest, EachFolderOneTagInEveryManager) {
       {"\xE2\x98\x85" + std::string(70, 'x'),
        "\xE2\x98\x85" + std::string(63, 'x')},  // characters, not bytes
   };
-  for (const auto& c : cases) EXPECT_EQ(c.tag, FolderTag(c.name)) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(c.tag, FolderTag(c.name)) << testing::PrintToString(c.name);
 }
 
 TEST(BookmarksTest, FoldersAsTagsOnEveryLinkBelowThem) {
