@@ -189,23 +189,16 @@ Layout LayOut(const BookmarkTree& tree) {
   return folders;
 }
 
-// Appends TAGS="..." of `tags` (the open folders' FolderTag), each once
-// and none empty; nothing when none is left.
-void AppendTags(std::string* out, const std::vector<std::string>& tags) {
-  std::string joined;
-  for (size_t k = 0; k < tags.size(); ++k) {
-    if (tags[k].empty()) continue;
-    bool seen = false;
-    for (size_t j = 0; j < k && !seen; ++j)
-      seen = text::SameFolded(tags[j], tags[k]);
-    if (seen) continue;
-    if (!joined.empty()) joined += ',';
-    joined += tags[k];
-  }
-  if (joined.empty()) return;
-  *out += " TAGS=\"";
-  AppendUtf8Escaped(out, joined);
-  *out += '"';
+// The TAGS text of a folder inside the one whose text is `outer` (of the
+// folders `open`, their tags): `tag` added when it is not empty and not
+// among them in any ASCII case.
+std::string TagsInside(const std::string& outer,
+                       const std::vector<std::string>& open,
+                       const std::string& tag) {
+  if (tag.empty()) return outer;
+  for (const std::string& other : open)
+    if (text::SameFolded(other, tag)) return outer;
+  return outer.empty() ? tag : outer + ',' + tag;
 }
 
 }  // namespace
@@ -264,8 +257,9 @@ bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
   };
   std::vector<Open> stack = {{0, 0, 0}};
   std::string folder_path;
-  // With tags: the tag of each open folder but the top's.
-  std::vector<std::string> open_tags;
+  // With tags: the tag of each open folder but the top's, and the TAGS
+  // text of each, made once as the folder opens.
+  std::vector<std::string> open_tags, open_texts;
   BookmarkEntry entry;
   while (!stack.empty()) {
     Open& top = stack.back();
@@ -273,8 +267,10 @@ bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
     const size_t depth = stack.size();
     if (top.next == items.size()) {
       stack.pop_back();
-      if (tree.folder_tags && !open_tags.empty() && !stack.empty())
+      if (tree.folder_tags && !open_tags.empty() && !stack.empty()) {
         open_tags.pop_back();
+        open_texts.pop_back();
+      }
       Indent(&out, depth - 1);
       out += "</DL><p>\n";
     } else if (const uint64_t item = items[top.next++]; item & 1) {
@@ -295,7 +291,13 @@ bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
       Indent(&out, depth);
       out += "<DL><p>\n";
       stack.push_back({f, 0, folder_path.size()});
-      if (tree.folder_tags) open_tags.push_back(FolderTag(folders[f].name));
+      if (tree.folder_tags) {
+        std::string tag = FolderTag(folders[f].name);
+        open_texts.push_back(TagsInside(
+            open_texts.empty() ? std::string() : open_texts.back(), open_tags,
+            tag));
+        open_tags.push_back(std::move(tag));
+      }
     } else {
       const size_t i = static_cast<size_t>(item / 2);
       entry = BookmarkEntry();
@@ -319,7 +321,11 @@ bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
         AppendEscaped(&out, entry.icon);
         out += '"';
       }
-      if (tree.folder_tags) AppendTags(&out, open_tags);
+      if (!open_texts.empty() && !open_texts.back().empty()) {
+        out += " TAGS=\"";
+        AppendUtf8Escaped(&out, open_texts.back());
+        out += '"';
+      }
       out += '>';
       const size_t slash = path.rfind(sep);
       AppendUtf8Escaped(

@@ -311,20 +311,27 @@ TEST_F(PosixTest, AHandoverThatCannotBeOfferedIsSaid) {
 
 namespace {
 
+// A socket bound at the handover's place, as a copy of the program binds
+// it; -1 when it cannot be.
+int BindAtHandoverPath() {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  HandoverSocketPath().copy(address.sun_path, sizeof address.sun_path - 1);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+    return fd;
+  close(fd);
+  return -1;
+}
+
 TEST_F(PosixTest, ACopyKilledLeavesNoSocketInTheWayAndSilenceIsNoHandover) {
   Mkdir("run");
   chmod((root + "/run").c_str(), 0700);
   RuntimeFolder runtime(root + "/run");
   // The socket of a copy that was killed: bound, never taken away.
-  {
-    const int stale = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    HandoverSocketPath().copy(address.sun_path, sizeof address.sun_path - 1);
-    ASSERT_EQ(0, bind(stale, reinterpret_cast<sockaddr*>(&address),
-                      sizeof address));
-    close(stale);
-  }
+  const int stale = BindAtHandoverPath();
+  ASSERT_GE(stale, 0);
+  close(stale);
   std::string why;
   {
     Loop loop;
@@ -339,12 +346,8 @@ TEST_F(PosixTest, ACopyKilledLeavesNoSocketInTheWayAndSilenceIsNoHandover) {
   }
   // A copy that listens and reads but never answers: not handed over.
   unlink(HandoverSocketPath().c_str());  // the copy above took its own away
-  const int mute = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address = {};
-  address.sun_family = AF_UNIX;
-  HandoverSocketPath().copy(address.sun_path, sizeof address.sun_path - 1);
-  ASSERT_EQ(0, bind(mute, reinterpret_cast<sockaddr*>(&address),
-                    sizeof address));
+  const int mute = BindAtHandoverPath();
+  ASSERT_GE(mute, 0);
   ASSERT_EQ(0, listen(mute, 1));
   std::thread reader([mute] {
     const int fd = accept(mute, nullptr, nullptr);
