@@ -189,7 +189,13 @@ HWND NotReadWindow() {
 // A click of the mouse, as the user makes it, on Label2's first ink: the
 // words that count what was not read begin its first line.
 void ClickLabel2Start(HWND main) {
+  // The pointer away first, so that no tooltip lies over the label whose
+  // ink is looked for; the window drawn afresh.
+  SetCursorPos(0, 0);
+  Sleep(500);
   SetForegroundWindow(main);
+  RedrawWindow(main, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   Sleep(300);
   RECT r;
   GetWindowRect(GetDlgItem(main, IDC_LABEL2), &r);
@@ -215,9 +221,13 @@ void ClickLabel2Start(HWND main) {
 }
 
 int NotRead(HWND main) {
-  // Opened by a click on the count's words; else from the menu.
-  ClickLabel2Start(main);
-  HWND list = NotReadWindow();
+  // Opened by a click on the count's words (a click the window manager
+  // swallowed to activate the window is made again); else from the menu.
+  HWND list = nullptr;
+  for (int attempt = 0; attempt < 2 && !list; ++attempt) {
+    ClickLabel2Start(main);
+    list = NotReadWindow();
+  }
   printf("by a click: %d\n", list != nullptr);
   if (!list) {
     PostMessageA(main, WM_COMMAND, MenuItemId(Command::kNotRead), 0);
