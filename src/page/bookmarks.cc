@@ -360,10 +360,11 @@ bool WriteBookmarkFile(FileSystem* files, const LinkList& List1,
   tree.details = [&](size_t i, BookmarkEntry* entry) {
     const std::string p = List1.path(i);
     if (!addresses.Take(i, p, &entry->address)) return false;
-    std::string why;
-    if (ReadEntryDetails(files, root, p, entry, &why)) return true;
-    addresses.missed().push_back({p, why});
-    return false;
+    std::string why, lost;
+    const bool written = ReadEntryDetails(files, root, p, entry, &why, &lost);
+    if (!written) addresses.missed().push_back({p, why});
+    else if (!lost.empty()) addresses.missed().push_back({p, lost});
+    return written;
   };
   // Folders among the labels in the list's own order: each as a label's
   // folder part, with its separator, while sorted.

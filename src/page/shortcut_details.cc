@@ -68,10 +68,16 @@ std::string LocalIcon(FileSystem* files, const std::string& root,
 }  // namespace
 
 std::string IconDataAddress(std::string_view bytes) {
-  const char* type = bytes.substr(0, 4) == std::string_view("\0\0\1\0", 4)
-                         ? "image/x-icon"
-                     : bytes.substr(0, 8) == "\x89PNG\r\n\x1A\n" ? "image/png"
-                                                                : nullptr;
+  auto starts = [bytes](std::string_view magic) {
+    return bytes.substr(0, magic.size()) == magic;
+  };
+  const char* type =
+      starts(std::string_view("\0\0\1\0", 4)) ? "image/x-icon"
+      : starts("\x89PNG\r\n\x1A\n")             ? "image/png"
+      : starts("GIF87a") || starts("GIF89a")     ? "image/gif"
+      : starts("\xFF\xD8\xFF")                   ? "image/jpeg"
+      : starts("BM") && bytes.size() > 14        ? "image/bmp"
+                                                 : nullptr;
   if (!type) return std::string();
   static const char kBase64[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -91,24 +97,25 @@ std::string IconDataAddress(std::string_view bytes) {
 
 bool ReadEntryDetails(FileSystem* files, const std::string& root,
                       const std::string& path, BookmarkEntry* entry,
-                      std::string* why) {
+                      std::string* why, std::string* lost) {
   std::string head;
-  files->ReadFile(
+  FileMarks marks;
+  files->ReadFileMarks(
       path,
       [&head](const char* d, size_t n) {
         head.append(d, std::min(n, kFieldsRead - head.size()));
         return head.size() < kFieldsRead;
       },
-      nullptr);
+      kFaviconLimit, &marks, nullptr);
   const ShortcutFields fields = ReadShortcutFields(head);
   if (!StartsWithScheme(entry->address) ||
       (!fields.icon_file.empty() && entry->address == fields.icon_file)) {
     *why = "it holds no address";
     return false;
   }
-  if (!files->ModifiedTime(path, &entry->added)) entry->added = -1;
+  entry->added = marks.times.Earliest();
   if (!FiletimeSeconds(fields.modified, &entry->modified))
-    entry->modified = entry->added;
+    entry->modified = marks.times.modified;
   // A copied file is newer than the shortcut's own stamp; a bookmark is
   // never added after its last change (browsers drop both times then).
   if (entry->modified >= 0 &&
@@ -117,7 +124,17 @@ bool ReadEntryDetails(FileSystem* files, const std::string& root,
   if (text::StartsWithFolded(fields.icon_file, "http://") ||
       text::StartsWithFolded(fields.icon_file, "https://"))
     entry->icon_uri = AsciiAddress(fields.icon_file, fields.icon_file_wide);
-  else if (!fields.icon_file.empty())
+  // The favicon kept with the shortcut is what the owner's menu showed: it
+  // wins over the file its IconFile= names.
+  if (marks.icon_state == FileMarks::Icon::kRead)
+    entry->icon = IconDataAddress(marks.icon);
+  else if (marks.icon_state == FileMarks::Icon::kTooLarge)
+    *lost = "its favicon is " + marks.error + ": the link is written without it";
+  else if (marks.icon_state == FileMarks::Icon::kFailed)
+    *lost = "its favicon could not be read (" + marks.error +
+            "): the link is written without it";
+  if (entry->icon.empty() && !fields.icon_file.empty() &&
+      entry->icon_uri.empty())
     entry->icon = LocalIcon(files, root, path, fields.icon_file);
   return true;
 }
@@ -127,9 +144,11 @@ void ReadFolderDetails(FileSystem* files, const std::string& root,
                        BookmarkFolder* folder) {
   const char sep = files->Separator();
   const std::string path = root + sep + label;
-  int64_t seconds;
-  if (files->ModifiedTime(path, &seconds))
-    folder->added = folder->modified = seconds;
+  FileTimes times;
+  if (files->FolderTimes(path, &times)) {
+    folder->added = times.Earliest();
+    folder->modified = times.modified;
+  }
   if (label.find(sep) != std::string::npos) return;
   std::string ini;
   folder->toolbar =

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/registry.h"
 #include "shortcut/menu_order.h"
+#include "text/text.h"
 
 /// The key below which each Favorites folder keeps its Order value, the
 /// tree's own in the key itself, a subfolder's in a subkey of its name.

@@ -305,10 +305,36 @@ bool FakeFileSystem::OutputFolderId(const std::string& path, FolderId* id) {
   return IdOf(Resolve(Parent(path)), id);
 }
 
-bool FakeFileSystem::ModifiedTime(const std::string& path, int64_t* seconds) {
-  auto it = modified.find(Resolve(path));
-  if (it == modified.end()) return false;
-  *seconds = it->second;
+bool FakeFileSystem::FolderTimes(const std::string& path, FileTimes* times) {
+  const std::string real = Resolve(path);
+  const auto made = created.find(real);
+  const auto changed = modified.find(real);
+  times->created = made == created.end() ? -1 : made->second;
+  times->modified = changed == modified.end() ? -1 : changed->second;
+  return made != created.end() || changed != modified.end();
+}
+
+bool FakeFileSystem::ReadFileMarks(const std::string& path,
+                                   const ByteSink& sink, size_t icon_limit,
+                                   FileMarks* marks, std::string* error) {
+  *marks = FileMarks();
+  if (!ReadFile(path, sink, error)) return false;
+  FolderTimes(path, &marks->times);
+  if (icon_limit == 0) return true;
+  const std::string real = Resolve(path);
+  ++favicon_reads;
+  const auto failed = favicon_errors.find(real);
+  const auto icon = favicons.find(real);
+  if (failed != favicon_errors.end()) {
+    marks->icon_state = FileMarks::Icon::kFailed;
+    marks->error = failed->second;
+  } else if (icon != favicons.end() && icon->second.size() > icon_limit) {
+    marks->icon_state = FileMarks::Icon::kTooLarge;
+    marks->error = "larger than " + std::to_string(icon_limit / 1024) + " KiB";
+  } else if (icon != favicons.end() && !icon->second.empty()) {
+    marks->icon_state = FileMarks::Icon::kRead;
+    marks->icon = icon->second;
+  }
   return true;
 }
 

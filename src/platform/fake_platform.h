@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/registry.h"
+#include "platform/settings.h"
 
-class FakeFileSystem : public FileSystem {
+class FakeFileSystem : public FileSystem, public Settings, public Registries {
  public:
   /// `separator` is '\\' to play Windows, '/' to play POSIX.
   explicit FakeFileSystem(char separator = '\\') : sep_(separator) {}
@@ -71,7 +73,13 @@ class FakeFileSystem : public FileSystem {
   /// By the paths, links resolved: a file of `files` whose folder is inside.
   bool ReadFileInside(const std::string& path, const std::string& tree,
                       const ByteSink& sink) override;
-  bool ModifiedTime(const std::string& path, int64_t* seconds) override;
+  /// By `created` and `modified`.
+  bool FolderTimes(const std::string& path, FileTimes* times) override;
+  /// ReadFile, the times as FolderTimes, and the favicon of `favicons`, or
+  /// the failure of `favicon_errors`.
+  bool ReadFileMarks(const std::string& path, const ByteSink& sink,
+                     size_t icon_limit, FileMarks* marks,
+                     std::string* error) override;
   /// A registry of `registries` ("" the live one); "not a registry hive"
   /// for a file of `files` that is not one of them.
   std::unique_ptr<Registry> OpenRegistry(const std::string& hive,
@@ -99,6 +107,8 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, FolderId> folder_ids;  // folder -> its identity,
                                                // else one volume for all
   std::map<std::string, int64_t> modified;   // path -> seconds
+  std::map<std::string, int64_t> created;    // path -> seconds
+  std::map<std::string, std::string> favicons;  // shortcut -> its stream
   // hive ("": the live registry) -> RegistryPath -> data
   std::map<std::string, std::map<std::string, std::string>> registries;
   std::map<std::string, std::string> settings;  // the program's own
@@ -121,6 +131,8 @@ class FakeFileSystem : public FileSystem {
   bool fail_writes = false;
   int fail_writes_after = -1;  // >= 0: a write fails after that many pieces
   bool fail_settings = false;
+  std::map<std::string, std::string> favicon_errors;  // shortcut -> why its
+                                                      // stream is unreadable
 
   // --- The platform's places ---
   std::string favorites;
@@ -134,7 +146,7 @@ class FakeFileSystem : public FileSystem {
 
   // --- What the program asked, counted ---
   int find_calls = 0, attribute_calls = 0, length_calls = 0, read_calls = 0,
-      head_reads = 0, folder_id_calls = 0;
+      head_reads = 0, folder_id_calls = 0, favicon_reads = 0;
   std::vector<std::string> opened_registries;
 
  private:

@@ -200,21 +200,19 @@ int PosixFileSystem::ReadFolder(const std::string& path, const char** name) {
   return read_fd_;
 }
 
-bool PosixFileSystem::ReadFile(const std::string& path, const ByteSink& sink,
-                               std::string* error) {
+int PosixFileSystem::OpenRegular(const std::string& path, std::string* error) {
   // Non-blocking, so that a named pipe put in the file's place cannot stall
   // the run.
-  auto fail = [error](int e) {
-    if (error) *error = e == ENOENT || e == ENOTDIR ? "" : ErrorText(e);
-    return false;
-  };
   const char* name;
   int fd = -1;
   for (int attempt = 0; fd < 0; ++attempt) {
     int dir = ReadFolder(path, &name);
     fd = openat(dir, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0 || errno == EINTR) continue;
-    if (!Starved(errno) || attempt == 8) return fail(errno);
+    if (!Starved(errno) || attempt == 8) {
+      if (error) *error = errno == ENOENT || errno == ENOTDIR ? "" : ErrorText(errno);
+      return -1;
+    }
     // Out of descriptors: let the kept folders go, then wait a little.
     DropReadFolders();
     if (attempt > 0) usleep(1000u << attempt);
@@ -226,11 +224,19 @@ bool PosixFileSystem::ReadFile(const std::string& path, const ByteSink& sink,
     const bool folder = S_ISDIR(st.st_mode);
     close(fd);
     if (error) *error = folder ? ErrorText(EISDIR) : "not a regular file";
-    return false;
+    return -1;
   }
+  return fd;
+}
+
+bool PosixFileSystem::ReadFile(const std::string& path, const ByteSink& sink,
+                               std::string* error) {
+  const int fd = OpenRegular(path, error);
+  if (fd < 0) return false;
   const int failure = ReadInto(fd, sink);
   close(fd);
-  return failure ? fail(failure) : true;
+  if (failure && error) *error = ErrorText(failure);
+  return failure == 0;
 }
 
 std::string PosixFileSystem::ProgramFolder() {
@@ -363,11 +369,3 @@ bool PosixFileSystem::OutputFolderId(const std::string& path, FolderId* id) {
   return GetFolderId(folder, id);
 }
 
-bool PosixFileSystem::ModifiedTime(const std::string& path, int64_t* seconds) {
-  struct stat st;
-  const char* name;
-  const int dir = ReadFolder(path, &name);
-  if (fstatat(dir, *name ? name : ".", &st, 0) != 0) return false;
-  *seconds = static_cast<int64_t>(st.st_mtime);
-  return true;
-}

@@ -41,17 +41,6 @@ struct FileSystemFacts {
 /// O_PATH one too) lies on; nothing known when it cannot be asked.
 FileSystemFacts FileSystemOf(int fd);
 
-/// The settings of a key file's `text` ("name=value" lines, \\, \n, \r
-/// and \t escaped); and the text of `settings`, in its one group.
-std::map<std::string, std::string> ParseSettings(const std::string& text);
-std::string SettingsText(const std::map<std::string, std::string>& settings);
-
-/// The registry hive file `path` (a profile's NTUSER.DAT), opened read only
-/// when it is a regular file (registry-hivex.cc). Returns null, with
-/// `error`, when it cannot be read.
-std::unique_ptr<Registry> OpenHiveFile(const std::string& path,
-                                       std::string* error);
-
 class PosixFileSystem : public FileSystem {
  public:
   /// `plain`: its readers read with plain calls only, as where io_uring is
@@ -81,7 +70,18 @@ class PosixFileSystem : public FileSystem {
   bool ReadFileInside(const std::string& path, const std::string& tree,
                       const ByteSink& sink) override;
   bool OutputFolderId(const std::string& path, FolderId* id) override;
-  bool ModifiedTime(const std::string& path, int64_t* seconds) override;
+  /// Creation from statx where the file system keeps it, else from an
+  /// NTFS disk's own attribute (ntfs-3g's `system.ntfs_crtime`)
+  /// (platform-posix-marks.cc).
+  bool FolderTimes(const std::string& path, FileTimes* times) override;
+  /// The times as FolderTimes'; the favicon from the extended attribute
+  /// `user.favicon` (an NTFS disk's stream through ntfs-3g, or a copy that
+  /// kept it), else `user.DosStream.favicon:$DATA` (as Samba keeps a
+  /// stream), read from the descriptor open on the file: at most 64 KiB,
+  /// the most an attribute gives (platform-posix-marks.cc).
+  bool ReadFileMarks(const std::string& path, const ByteSink& sink,
+                     size_t icon_limit, FileMarks* marks,
+                     std::string* error) override;
   /// Opens the folder `path` (ending with '/') with O_PATH: by its one
   /// last name from its parent where a recent listing kept the parent
   /// open (so a deep tree costs no whole-path lookup a folder), else by
@@ -94,24 +94,9 @@ class PosixFileSystem : public FileSystem {
   /// Lets go of every folder kept: called when descriptors run short.
   void ForgetFolders();
 
-  /// A hive file; there is no live registry here.
-  std::unique_ptr<Registry> OpenRegistry(const std::string& hive,
-                                         std::string* error) override {
-    error->clear();
-    return hive.empty() ? nullptr : OpenHiveFile(hive, error);
-  }
-  /// The page's labels are the names' bytes made valid UTF-8.
-
   /// The user's home folder ($HOME, else the password entry's), or the
   /// empty text when neither is an absolute path.
   static std::string HomeFolder();
-  /// The settings file: $XDG_CONFIG_HOME/dezivoz/dezivoz.conf, or
-  /// ~/.config/dezivoz/dezivoz.conf (platform-posix-settings.cc); empty
-  /// when there is no home folder.
-  static std::string SettingsPath();
-  std::string Setting(const std::string& name) override;
-  /// Written whole or not at all; its folder made private to the user.
-  bool KeepSetting(const std::string& name, const std::string& value) override;
 
  private:
   /// The folder descriptor to read `path` from, and the name to use with
@@ -121,6 +106,10 @@ class PosixFileSystem : public FileSystem {
   int ReadFolder(const std::string& path, const char** name);
   /// Lets go of every folder ReadFolder kept.
   void DropReadFolders();
+  /// Opens the regular file `path` to read, not blocking on a pipe. Gives
+  /// the descriptor, or -1 with `error` (when given) saying why, or empty
+  /// when the file is gone.
+  int OpenRegular(const std::string& path, std::string* error);
 
   bool plain_;
   // The folder of the file read last, kept open for the next reads, and
@@ -140,6 +129,7 @@ class PosixFileSystem : public FileSystem {
   size_t kept_next_ = 0;  // the slot replaced next
   size_t kept_limit_ = ~size_t{0};  // how many are kept; unset
 };
+
 
 /// True when `folder` is one of the system's program folders (below /usr,
 /// /bin, /sbin, /lib and its kin, /opt, /snap), which a page never goes

@@ -8,6 +8,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform-posix_testing.h"
+#include "platform/registry-posix.h"
+#include "platform/settings-posix.h"
 
 namespace {
 
@@ -424,17 +427,17 @@ TEST_F(PosixTest, SpecialFolderIsFavoritesBelowHome) {
 TEST_F(PosixTest, SettingsAreKeptInAPrivateKeyFile) {
   const char* old_config = getenv("XDG_CONFIG_HOME");
   const std::string saved = old_config ? old_config : "";
+  PosixSettings settings;
   setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-  EXPECT_EQ(root + "/config/dezivoz/dezivoz.conf",
-            PosixFileSystem::SettingsPath());
-  EXPECT_EQ("", platform->Setting("last-folder"));
+  EXPECT_EQ(root + "/config/dezivoz/dezivoz.conf", PosixSettings::Path());
+  EXPECT_EQ("", settings.Setting("last-folder"));
   // A name may hold any byte; a line end or a backslash never splits or
   // bends the file.
   const std::string odd = "/mnt/a\\b\nlast-folder=/evil\r\tx";
-  EXPECT_TRUE(platform->KeepSetting("last-folder", odd));
-  EXPECT_TRUE(platform->KeepSetting("other", "1"));
-  EXPECT_EQ(odd, platform->Setting("last-folder"));
-  EXPECT_EQ("1", platform->Setting("other"));
+  EXPECT_TRUE(settings.KeepSetting("last-folder", odd));
+  EXPECT_TRUE(settings.KeepSetting("other", "1"));
+  EXPECT_EQ(odd, settings.Setting("last-folder"));
+  EXPECT_EQ("1", settings.Setting("other"));
   EXPECT_EQ("[Dezivoz]\nlast-folder=/mnt/a\\\\b\\nlast-folder=/evil\\r\\tx\n"
             "other=1\n",
             Read("config/dezivoz/dezivoz.conf"));
@@ -444,7 +447,7 @@ TEST_F(PosixTest, SettingsAreKeptInAPrivateKeyFile) {
   // The file itself is the user's alone, whatever its folder and the umask.
   ASSERT_EQ(0, chmod((root + "/config/dezivoz").c_str(), 0755));
   const mode_t mask = umask(0);
-  EXPECT_TRUE(platform->KeepSetting("other", "2"));
+  EXPECT_TRUE(settings.KeepSetting("other", "2"));
   umask(mask);
   ASSERT_EQ(0, stat((root + "/config/dezivoz/dezivoz.conf").c_str(), &st));
   EXPECT_EQ(0600u, st.st_mode & 0777);
@@ -460,8 +463,8 @@ TEST_F(PosixTest, SettingsAreKeptInAPrivateKeyFile) {
       ASSERT_EQ(0, mkfifo(conf.c_str(), 0600));
     else
       ASSERT_EQ(0, symlink(target.c_str(), conf.c_str()));
-    EXPECT_EQ("", platform->Setting("last-folder")) << target;
-    EXPECT_FALSE(platform->KeepSetting("last-folder", "/y")) << target;
+    EXPECT_EQ("", settings.Setting("last-folder")) << target;
+    EXPECT_FALSE(settings.KeepSetting("last-folder", "/y")) << target;
     ASSERT_EQ(0, lstat(conf.c_str(), &st));
     EXPECT_FALSE(S_ISREG(st.st_mode)) << target;
   }
@@ -470,8 +473,8 @@ TEST_F(PosixTest, SettingsAreKeptInAPrivateKeyFile) {
   ASSERT_EQ(0, unlink(conf.c_str()));
   Write("config/dezivoz/dezivoz.conf", "[Dezivoz]\nlast-folder=/theirs\n");
   if (chown(conf.c_str(), geteuid() + 1, static_cast<gid_t>(-1)) == 0) {
-    EXPECT_EQ("", platform->Setting("last-folder"));
-    EXPECT_FALSE(platform->KeepSetting("last-folder", "/y"));
+    EXPECT_EQ("", settings.Setting("last-folder"));
+    EXPECT_FALSE(settings.KeepSetting("last-folder", "/y"));
     EXPECT_EQ("[Dezivoz]\nlast-folder=/theirs\n",
               Read("config/dezivoz/dezivoz.conf"));
   }
@@ -484,15 +487,15 @@ TEST_F(PosixTest, SettingsAreKeptInAPrivateKeyFile) {
   // A relative XDG_CONFIG_HOME is no place (it would be below whatever
   // folder the program was started in): the home's .config instead.
   setenv("XDG_CONFIG_HOME", "relative/config", 1);
-  const std::string relative = PosixFileSystem::SettingsPath();
+  const std::string relative = PosixSettings::Path();
   EXPECT_EQ(0u, relative.rfind("/", 0)) << relative;
   EXPECT_NE(std::string::npos, relative.find("/.config/dezivoz/dezivoz.conf"))
       << relative;
   // Where it cannot be written, it says so and keeps nothing.
   Write("blocked", "a file where the folder would be");
   setenv("XDG_CONFIG_HOME", (root + "/blocked").c_str(), 1);
-  EXPECT_FALSE(platform->KeepSetting("last-folder", "/x"));
-  EXPECT_EQ("", platform->Setting("last-folder"));
+  EXPECT_FALSE(settings.KeepSetting("last-folder", "/x"));
+  EXPECT_EQ("", settings.Setting("last-folder"));
   if (old_config)
     setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
   else
@@ -531,15 +534,92 @@ TEST_F(PosixTest, InsideTheTreeByWhereFoldersReallyAre) {
   EXPECT_TRUE(platform->InsideFolder(root, "/"));
 }
 
-TEST_F(PosixTest, ModifiedTimeFollowsLinks) {
-  Write("a.url", "x");
-  Link(root + "/a.url", "b.url");
+TEST_F(PosixTest, FolderTimesFollowLinks) {
+  Mkdir("F");
+  Link(root + "/F", "G");
   struct timespec times[2] = {{1000000000, 0}, {1234567890, 0}};
-  ASSERT_EQ(0, utimensat(AT_FDCWD, (root + "/a.url").c_str(), times, 0));
-  int64_t seconds = 0;
-  ASSERT_TRUE(platform->ModifiedTime(root + "/b.url", &seconds));
-  EXPECT_EQ(1234567890, seconds);
-  EXPECT_FALSE(platform->ModifiedTime(root + "/none.url", &seconds));
+  ASSERT_EQ(0, utimensat(AT_FDCWD, (root + "/F").c_str(), times, 0));
+  FileTimes got;
+  ASSERT_TRUE(platform->FolderTimes(root + "/G", &got));
+  EXPECT_EQ(1234567890, got.modified);
+  // Made now, changed long ago (as a copy keeps it): the earlier is the
+  // owner's.
+  EXPECT_EQ(1234567890, got.Earliest());
+  EXPECT_FALSE(platform->FolderTimes(root + "/none", &got));
+  Write("file", "x");
+  EXPECT_FALSE(platform->FolderTimes(root + "/file", &got));
+}
+
+TEST_F(PosixTest, AShortcutsMarksComeFromItsAttributes) {
+  Write("a.url", "[InternetShortcut]\r\nURL=http://a/\r\n");
+  const std::string a = root + "/a.url";
+  if (setxattr(a.c_str(), "user.favicon", "\0\0\1\0", 4, 0) != 0)
+    GTEST_SKIP() << "no user attributes here: " << strerror(errno);
+  struct timespec times[2] = {{1000000000, 0}, {1234567890, 0}};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, a.c_str(), times, 0));
+  std::string text;
+  const ByteSink sink = [&text](const char* d, size_t n) {
+    text.append(d, n);
+    return true;
+  };
+  FileMarks marks;
+  ASSERT_TRUE(platform->ReadFileMarks(a, sink, 1024, &marks, nullptr));
+  EXPECT_EQ("[InternetShortcut]\r\nURL=http://a/\r\n", text);
+  EXPECT_EQ(1234567890, marks.times.modified);
+  EXPECT_EQ(1234567890, marks.times.Earliest());
+  EXPECT_EQ(FileMarks::Icon::kRead, marks.icon_state);
+  EXPECT_EQ(std::string("\0\0\1\0", 4), marks.icon);
+  // Not asked for: not read.
+  ASSERT_TRUE(platform->ReadFileMarks(a, sink, 0, &marks, nullptr));
+  EXPECT_EQ(FileMarks::Icon::kNone, marks.icon_state);
+  EXPECT_EQ(1234567890, marks.times.modified);
+
+  // The name Samba keeps a stream by; the stream's own name wins.
+  struct Case {
+    const char* favicon;      // user.favicon; null: none
+    const char* dos_stream;   // user.DosStream.favicon:$DATA; null: none
+    size_t length;            // of each value given
+    FileMarks::Icon state;
+    const char* icon;
+  } cases[] = {
+      {nullptr, "GIF89a", 6, FileMarks::Icon::kRead, "GIF89a"},
+      {"\x89PNG", "GIF89a", 4, FileMarks::Icon::kRead, "\x89PNG"},
+      {"", nullptr, 0, FileMarks::Icon::kNone, ""},
+      {nullptr, nullptr, 0, FileMarks::Icon::kNone, ""},
+  };
+  for (const Case& c : cases) {
+    Write("b.url", "x");
+    const std::string b = root + "/b.url";
+    if (c.favicon)
+      ASSERT_EQ(0, setxattr(b.c_str(), "user.favicon", c.favicon, c.length, 0));
+    if (c.dos_stream)
+      ASSERT_EQ(0, setxattr(b.c_str(), "user.DosStream.favicon:$DATA",
+                            c.dos_stream, c.length, 0));
+    ASSERT_TRUE(platform->ReadFileMarks(b, sink, 1024, &marks, nullptr));
+    EXPECT_EQ(c.state, marks.icon_state) << c.icon;
+    EXPECT_EQ(c.icon, marks.icon);
+    ASSERT_EQ(0, unlink(b.c_str()));
+  }
+
+  // Over the bound: said, with the bound, and nothing kept.
+  const std::string big(3000, 'i');
+  ASSERT_EQ(0, setxattr(a.c_str(), "user.favicon", big.data(), big.size(), 0));
+  ASSERT_TRUE(platform->ReadFileMarks(a, sink, 2048, &marks, nullptr));
+  EXPECT_EQ(FileMarks::Icon::kTooLarge, marks.icon_state);
+  EXPECT_EQ("larger than 2 KiB", marks.error);
+  EXPECT_EQ("", marks.icon);
+  ASSERT_TRUE(platform->ReadFileMarks(a, sink, 4096, &marks, nullptr));
+  EXPECT_EQ(big, marks.icon);
+
+  // A file that is gone, or no regular file: nothing read, nothing marked.
+  std::string error;
+  EXPECT_FALSE(platform->ReadFileMarks(root + "/none.url", sink, 1024, &marks,
+                                       &error));
+  EXPECT_EQ("", error);
+  Mkdir("d.url");
+  EXPECT_FALSE(platform->ReadFileMarks(root + "/d.url", sink, 1024, &marks,
+                                       &error));
+  EXPECT_EQ(FileMarks::Icon::kNone, marks.icon_state);
 }
 
 TEST_F(PosixTest, InsideTheTreeIsByDeviceAndInode) {

@@ -95,6 +95,10 @@ std::wstring LongPath(const std::string& path) {
   return w.size() < MAX_PATH - 12 ? w : Verbatim(std::move(w));
 }
 
+std::wstring StreamPath(const std::string& path, const char* stream) {
+  return LongPath(path + ":" + stream);
+}
+
 /// The folder path without the "\\?\" or "\\?\UNC\" the system may give.
 std::wstring PlainPath(std::wstring w) {
   if (w.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\\\" + w.substr(8);

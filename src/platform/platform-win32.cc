@@ -80,34 +80,147 @@ bool Win32FileSystem::GetFolderId(const std::string& path, FolderId* id) {
   return true;
 }
 
-bool Win32FileSystem::ReadFile(const std::string& path, const ByteSink& sink,
-                               std::string* error) {
-  auto fail = [error](DWORD e) {
-    if (error) *error = Missing(e) ? std::string() : ErrorText(e);
-    return false;
-  };
-  HANDLE h = CreateFileW(LongPath(path).c_str(), GENERIC_READ,
+namespace {
+
+// The file `path` opened to read, when it is a file on disk; else
+// INVALID_HANDLE_VALUE with `error` (when given) saying why, or empty when
+// it is gone. `flags`: how it is opened besides.
+HANDLE OpenToRead(const std::wstring& path, DWORD flags, std::string* error) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                         nullptr);
-  if (h == INVALID_HANDLE_VALUE) return fail(GetLastError());
+                         nullptr, OPEN_EXISTING, flags, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD e = GetLastError();
+    if (error) *error = Missing(e) ? std::string() : ErrorText(e);
+    return h;
+  }
   if (GetFileType(h) != FILE_TYPE_DISK) {
     CloseHandle(h);
     if (error) *error = "not a file on disk";
-    return false;
+    return INVALID_HANDLE_VALUE;
   }
+  return h;
+}
+
+// Hands the rest of the open file `h` to `sink`, a block at a time, until
+// it ends or the sink returns false. Returns 0, or the error of a failed
+// read.
+DWORD ReadInto(HANDLE h, const ByteSink& sink) {
   char buffer[16384];
-  DWORD failure = 0;
   for (;;) {
     DWORD n = 0;
-    if (!::ReadFile(h, buffer, sizeof buffer, &n, nullptr)) {
-      failure = GetLastError();
-      break;
-    }
-    if (n == 0 || !sink(buffer, n)) break;
+    if (!::ReadFile(h, buffer, sizeof buffer, &n, nullptr)) return GetLastError();
+    if (n == 0 || !sink(buffer, n)) return 0;
   }
+}
+
+// A FILETIME in seconds since 1970; -1 for none (0) or one before 1970.
+int64_t Seconds(const FILETIME& t) {
+  constexpr uint64_t kTo1970 = 116444736000000000ull;
+  const uint64_t v = static_cast<uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime;
+  return v < kTo1970 ? -1 : static_cast<int64_t>((v - kTo1970) / 10000000);
+}
+
+// The times of the file or folder `h` is open on.
+void TimesOf(HANDLE h, FileTimes* times) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(h, &info)) return;
+  times->created = Seconds(info.ftCreationTime);
+  times->modified = Seconds(info.ftLastWriteTime);
+}
+
+// The favicon stream of the file `path`, at most `limit` bytes.
+void FaviconOf(const std::string& path, size_t limit, FileMarks* marks) {
+  // The link's own stream, where the shortcut is a link: never one of the
+  // file it leads to.
+  HANDLE h = CreateFileW(StreamPath(path, "favicon").c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING,
+                         FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD e = GetLastError();
+    // None there, or a file system without streams (FAT, some shares).
+    if (Missing(e) || e == ERROR_INVALID_NAME || e == ERROR_INVALID_PARAMETER ||
+        e == ERROR_NOT_SUPPORTED || e == ERROR_BAD_NETPATH)
+      return;
+    marks->icon_state = FileMarks::Icon::kFailed;
+    marks->error = ErrorText(e);
+    return;
+  }
+  LARGE_INTEGER size;
+  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &size)) {
+    CloseHandle(h);
+    return;
+  }
+  if (static_cast<uint64_t>(size.QuadPart) > limit) {
+    CloseHandle(h);
+    marks->icon_state = FileMarks::Icon::kTooLarge;
+    marks->error = "larger than " + std::to_string(limit / 1024) + " KiB";
+    return;
+  }
+  std::string& icon = marks->icon;
+  bool longer = false;
+  const DWORD failure = ReadInto(h, [&](const char* d, size_t n) {
+    const size_t room = limit - icon.size();
+    icon.append(d, std::min(n, room));
+    longer = n > room;
+    return !longer;
+  });
   CloseHandle(h);
-  return failure ? fail(failure) : true;
+  if (failure) {
+    icon.clear();
+    marks->icon_state = FileMarks::Icon::kFailed;
+    marks->error = ErrorText(failure);
+  } else if (longer) {  // it grew since
+    icon.clear();
+    marks->icon_state = FileMarks::Icon::kTooLarge;
+    marks->error = "larger than " + std::to_string(limit / 1024) + " KiB";
+  } else if (!icon.empty()) {
+    marks->icon_state = FileMarks::Icon::kRead;
+  }
+}
+
+}  // namespace
+
+bool Win32FileSystem::ReadFile(const std::string& path, const ByteSink& sink,
+                               std::string* error) {
+  HANDLE h = OpenToRead(LongPath(path), FILE_FLAG_SEQUENTIAL_SCAN, error);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const DWORD failure = ReadInto(h, sink);
+  CloseHandle(h);
+  if (failure && error) *error = ErrorText(failure);
+  return failure == 0;
+}
+
+bool Win32FileSystem::ReadFileMarks(const std::string& path,
+                                    const ByteSink& sink, size_t icon_limit,
+                                    FileMarks* marks, std::string* error) {
+  *marks = FileMarks();
+  HANDLE h = OpenToRead(LongPath(path), FILE_FLAG_SEQUENTIAL_SCAN, error);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const DWORD failure = ReadInto(h, sink);
+  if (!failure) TimesOf(h, &marks->times);
+  CloseHandle(h);
+  if (failure) {
+    if (error) *error = ErrorText(failure);
+    return false;
+  }
+  if (icon_limit > 0) FaviconOf(path, icon_limit, marks);
+  return true;
+}
+
+bool Win32FileSystem::FolderTimes(const std::string& path, FileTimes* times) {
+  *times = FileTimes();
+  // Backup semantics opens a folder, following junctions and links.
+  HANDLE h = CreateFileW(LongPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  TimesOf(h, times);
+  CloseHandle(h);
+  return true;
 }
 
 bool Win32FileSystem::WriteFileAtomic(const std::string& path,

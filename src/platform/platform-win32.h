@@ -24,6 +24,9 @@ std::wstring VerbatimPath(const std::string& path);
 /// `path` for the wide file calls: in the "\\?\" form (or "\\?\UNC\")
 /// when it is too long for the plain form.
 std::wstring LongPath(const std::string& path);
+/// The stream `stream` of the file `path` ("...\a.url:favicon"), in the
+/// form LongPath gives for the whole.
+std::wstring StreamPath(const std::string& path, const char* stream);
 /// True when the final path `path` ("\\?\C:\...", every link resolved) is
 /// the folder `tree` (a final path too) or lies below it, in any case.
 bool FinalInside(const std::wstring& path, const std::wstring& tree);
@@ -49,13 +52,14 @@ class Win32FileSystem : public FileSystem {
   /// system's sort key; texts it finds equal by their bytes in the system
   /// code page.
   bool SortKey(std::string_view path, std::string* key) const override;
-  /// The current user's live registry, or a hive file loaded for this
-  /// program alone (registry-win32.cc).
-  std::unique_ptr<Registry> OpenRegistry(const std::string& hive,
-                                         std::string* error) override;
-  /// Kept in the user's registry, HKCU\Software\Dezivoz (registry-win32.cc).
-  std::string Setting(const std::string& name) override;
-  bool KeepSetting(const std::string& name, const std::string& value) override;
+  /// From the folder's own record, its links followed.
+  bool FolderTimes(const std::string& path, FileTimes* times) override;
+  /// The times from the file's record, asked of the handle already open;
+  /// the favicon from its NTFS stream `favicon`, its own (a link's stream,
+  /// never its target's).
+  bool ReadFileMarks(const std::string& path, const ByteSink& sink,
+                     size_t icon_limit, FileMarks* marks,
+                     std::string* error) override;
 };
 
 /// Puts the end of `page` from `from` on (UTF-8) into the system code page,

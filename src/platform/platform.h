@@ -1,15 +1,13 @@
-// The two seams between the program's logic and the operating system.
+// The seam between the program's logic and the disk.
 //
 // `FileSystem` is everything the walk and the page writer need from the
 // disk: the folder search, file queries, reading and writing files, the
-// program's and the user's folders. `Shell` is the program's window and
-// shell: the single-instance test, the version, the caption, the labels,
-// the cursor, events, the message box, the shell's opener and the end.
-// Each is handed to the code that needs it. Each platform implements
-// FileSystem once (platform-posix.cc, platform-win32.cc); each front-end
-// implements Shell (the Windows and FLTK main windows, the headless
-// printer); the unit tests use an in-memory fake of both. No exceptions
-// cross these seams.
+// program's and the user's folders. The program's settings (settings.h),
+// profiles' registries (registry.h) and the window with its shell
+// (window/shell.h) are seams of their own. Each is handed to the code that
+// needs it; each platform implements them once (platform-posix*.cc,
+// platform-win32*.cc, registry-*.cc); the unit tests use in-memory fakes.
+// No exceptions cross these seams.
 
 #ifndef DEZIVOZ_PLATFORM_PLATFORM_H_
 #define DEZIVOZ_PLATFORM_PLATFORM_H_
@@ -185,17 +183,33 @@ class FolderReader {
   virtual void ReleaseHeld() {}
 };
 
-/// A Windows profile's registry, as far as the program reads it: a value's
-/// bytes.
-class Registry {
- public:
-  virtual ~Registry() = default;
-  /// The data of the value `name` of the key `key` (its parts below the
-  /// user's root, "Software", "Microsoft", ...), when it is at most `limit`
-  /// bytes. Returns false when the key or value is not there or is larger.
-  virtual bool Value(const std::vector<std::string>& key,
-                     const std::string& name, size_t limit,
-                     std::string* data) = 0;
+/// When a file was made and last changed, in seconds since 1970; -1 where
+/// the file system keeps no such time.
+struct FileTimes {
+  int64_t created = -1;
+  int64_t modified = -1;
+  /// The earlier of the two kept; -1 when neither is. A copied file's
+  /// creation is the copy's, later than the change it kept: the earlier
+  /// is the owner's.
+  int64_t Earliest() const {
+    return created < 0 ? modified
+           : modified < 0 ? created
+                          : (created < modified ? created : modified);
+  }
+};
+
+/// What a shortcut carries besides its text.
+struct FileMarks {
+  FileTimes times;
+  enum class Icon {
+    kNone,      ///< no favicon kept with the file (or the system has none)
+    kRead,      ///< `icon` holds its bytes
+    kTooLarge,  ///< longer than the limit asked: not read
+    kFailed,    ///< it is there and cannot be read: `error` says why
+  };
+  Icon icon_state = Icon::kNone;
+  std::string icon;
+  std::string error;
 };
 
 /// The disk, as the walk and the page writer need it.
@@ -296,33 +310,20 @@ class FileSystem {
     return false;
   }
 
-  /// Last modification of the file `path`, in seconds since 1970, following
-  /// links. Returns false when it cannot be had (here never).
-  virtual bool ModifiedTime(const std::string& /*path*/, int64_t* /*seconds*/) {
+  /// The times of the folder `path`, following links. Returns false when
+  /// it cannot be reached (here never).
+  virtual bool FolderTimes(const std::string& /*path*/, FileTimes* /*times*/) {
     return false;
   }
 
-  /// Opens the registry of a Windows profile: the hive file `hive` (a
-  /// profile's NTUSER.DAT, read only), or with `hive` empty the current
-  /// user's own live registry where the platform has one. Returns null when
-  /// there is none (`error` then empty) or it cannot be read (`error` says
-  /// why).
-  virtual std::unique_ptr<Registry> OpenRegistry(const std::string& /*hive*/,
-                                                 std::string* error) {
-    error->clear();
-    return nullptr;
-  }
-
-  /// The program's own setting `name`, kept between runs (a key file in the
-  /// user's configuration folder, or the user's registry); empty when it
-  /// has none (here always).
-  virtual std::string Setting(const std::string& /*name*/) { return {}; }
-  /// Keeps `value` as the setting `name`. Returns false when it cannot be
-  /// kept (here always).
-  virtual bool KeepSetting(const std::string& /*name*/,
-                           const std::string& /*value*/) {
-    return false;
-  }
+  /// As ReadFile, and while the file is open: its times, and when
+  /// `icon_limit` is not 0 its favicon (the shortcut's own `favicon`
+  /// stream, as the browser that keeps these folders stores it), into
+  /// `marks`. kTooLarge says in `marks->error` which bound the favicon
+  /// passed ("larger than 256 KiB").
+  virtual bool ReadFileMarks(const std::string& path, const ByteSink& sink,
+                             size_t icon_limit, FileMarks* marks,
+                             std::string* error) = 0;
 
   /// The platform's case-insensitive order of paths (the list box's).
   /// Returns true with `key` when paths sort by such keys, made once per

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "platform/platform-posix.h"
+#include "platform/registry-posix.h"
 
 namespace {
 

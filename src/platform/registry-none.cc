@@ -1,6 +1,6 @@
 // Built without libhivex: no hive file can be read.
 
-#include "platform/platform-posix.h"
+#include "platform/registry-posix.h"
 
 std::unique_ptr<Registry> OpenHiveFile(const std::string& /*path*/,
                                        std::string* error) {

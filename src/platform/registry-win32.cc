@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "platform/registry-win32.h"
+
 #include "platform/platform-win32.h"
 
 namespace {
@@ -62,7 +64,7 @@ class Win32Registry : public Registry {
 
 }  // namespace
 
-std::unique_ptr<Registry> Win32FileSystem::OpenRegistry(
+std::unique_ptr<Registry> Win32Registries::OpenRegistry(
     const std::string& hive, std::string* error) {
   error->clear();
   if (hive.empty())
@@ -83,7 +85,7 @@ constexpr wchar_t kSettingsKey[] = L"Software\\Dezivoz";
 
 }  // namespace
 
-std::string Win32FileSystem::Setting(const std::string& name) {
+std::string Win32Settings::Setting(const std::string& name) {
   // A string: at most the longest path, in UTF-16, with its end.
   std::string data;
   DWORD type = 0;
@@ -97,8 +99,8 @@ std::string Win32FileSystem::Setting(const std::string& name) {
   return Narrow(value);
 }
 
-bool Win32FileSystem::KeepSetting(const std::string& name,
-                                  const std::string& value) {
+bool Win32Settings::KeepSetting(const std::string& name,
+                                const std::string& value) {
   HKEY key;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0,
                       KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)

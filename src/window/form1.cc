@@ -168,7 +168,7 @@ void Form1::RunJob(bool first) {
   // The folder walked is the one a window offers next time, when it held
   // links.
   if (found && lngCantLinks > 0 && shell_->HasWindow() && !quit_ && !cancel_)
-    files_->KeepSetting(kLastFolderSetting, strFavoritos);
+    settings_->KeepSetting(kLastFolderSetting, strFavoritos);
   running_ = false;
   cancel_ = false;
   Present();
@@ -237,7 +237,7 @@ void Form1::mnuElegir_Click() {
 }
 
 std::string Form1::LastFolder() {
-  const std::string last = files_->Setting(kLastFolderSetting);
+  const std::string last = settings_->Setting(kLastFolderSetting);
   const uint32_t attributes =
       last.empty() ? kInvalidAttributes : files_->FileAttributes(last);
   return attributes != kInvalidAttributes && IsFolder(attributes)
@@ -549,7 +549,7 @@ std::unique_ptr<Registry> Form1::ProfileRegistry() {
   std::string hive = options_.registry;
   if (hive.empty()) {
     if (options_.folder.empty())
-      if (std::unique_ptr<Registry> live = files_->OpenRegistry("", &error))
+      if (std::unique_ptr<Registry> live = registries_->OpenRegistry("", &error))
         return live;
     // The profile's own hive, beside its Favorites folder.
     const size_t sep = strFavoritos.rfind(files_->Separator());
@@ -559,7 +559,7 @@ std::unique_ptr<Registry> Form1::ProfileRegistry() {
     if (attributes == kInvalidAttributes || IsFolder(attributes))
       return nullptr;
   }
-  std::unique_ptr<Registry> registry = files_->OpenRegistry(hive, &error);
+  std::unique_ptr<Registry> registry = registries_->OpenRegistry(hive, &error);
   if (!registry && !error.empty())
     shell_->ReportProblem(
         (text::Message("cannot read the registry hive ").Name(hive) << ": ")

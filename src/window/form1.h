@@ -14,6 +14,8 @@
 
 #include "favorites/link_list.h"
 #include "platform/platform.h"
+#include "platform/registry.h"
+#include "platform/settings.h"
 #include "window/shell.h"
 #include "window/run_options.h"
 
@@ -40,11 +42,16 @@ struct Outcome {
 
 class Form1 {
  public:
-  /// `encoding` is the platform's page's (PosixPageEncoding,
-  /// Win32PageEncoding); the default one is the unit tests'.
-  Form1(FileSystem* files, Shell* shell, RunOptions options = {},
+  /// The run reaches the system through `files`, `shell`, `settings` (the
+  /// folder read last is kept there) and `registries` (a profile's menu
+  /// order); none is owned. `encoding` is the platform's page's
+  /// (PosixPageEncoding, Win32PageEncoding); the default one is the unit
+  /// tests'.
+  Form1(FileSystem* files, Shell* shell, Settings* settings,
+        Registries* registries, RunOptions options = {},
         PageEncoding encoding = {})
-      : files_(files), shell_(shell), options_(std::move(options)),
+      : files_(files), shell_(shell), settings_(settings),
+        registries_(registries), options_(std::move(options)),
         encoding_(encoding) {}
 
   // --- Start-up (window/form1.cc) ---------------------------------------
@@ -210,6 +217,8 @@ class Form1 {
 
   FileSystem* files_;
   Shell* shell_;
+  Settings* settings_;
+  Registries* registries_;
   RunOptions options_;
   PageEncoding encoding_;
   Outcome outcome_;

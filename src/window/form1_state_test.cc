@@ -74,7 +74,7 @@ TEST(WindowStateTest, EachStartShowsWhatToDoAndWhereAClickLeads) {
     FakePlatform f;
     WindowPlatform(&f);
     c.set_up(&f);
-    Form1 form(&f, &f);
+    Form1 form(&f, &f, &f, &f);
     form.Form_Initialize();
     // The shell was told the state the form gives.
     const WindowState state = form.State();
@@ -127,7 +127,7 @@ TEST(WindowStateTest, WhatCouldNotBeReadIsCountedAndItsWordsOpenTheList) {
       f.AddFile(path + "\\in.url", "x\r\nhttp://in/");
       f.unlistable.insert(path);
     }
-    Form1 form(&f, &f);
+    Form1 form(&f, &f, &f, &f);
     form.Form_Initialize();
     const WindowState state = form.State();
     const std::string words = c.count + texts::kNotRead;
@@ -160,7 +160,7 @@ TEST(WindowStateTest, ARunGoingOnOffersNothingButTheChooserAndStops) {
   f.AddFile("C:\\Fav\\a.url", "x\r\nhttp://a/");
   f.AddFile("D:\\Prog\\mylinks.html", "old");
   f.unreadable.insert("C:\\Fav\\a.url");
-  Form1 form(&f, &f);
+  Form1 form(&f, &f, &f, &f);
   form.Form_Initialize();
   ASSERT_TRUE(form.State().Enabled(Command::kNotRead));
   // During the next run: nothing clickable, no list to show, and Escape.
@@ -192,7 +192,7 @@ TEST(WindowStateTest, FoldersGivenWaitForTheRunAndAFileIsRefused) {
   f.AddFile("C:\\Fav\\a.url", "x\r\nhttp://a/");
   f.AddFile("E:\\One\\b.url", "x\r\nhttp://b/");
   f.AddFile("E:\\Two\\c.url", "x\r\nhttp://c/");
-  Form1 form(&f, &f);
+  Form1 form(&f, &f, &f, &f);
   // Dropped during the first run: two folders, the later one wins; a file
   // dropped then says nothing over the count. Walked once the run ends.
   AtNextEvents(&f, [&] {

@@ -7,6 +7,7 @@
 
 #include "favorites/carpeta_especial.h"
 #include "page/crear_html.h"
+#include "page/shortcut_details.h"
 #include "page/user_order.h"
 #include "window/fake_shell.h"
 #include "shortcut/shell_item_testing.h"
@@ -18,7 +19,7 @@ using Events = std::vector<std::string>;
 
 class Form1Test : public testing::Test {
  protected:
-  Form1Test() : form(&fake, &fake) {
+  Form1Test() : form(&fake, &fake, &fake, &fake) {
     fake.favorites = "C:\\Fav";
     fake.program_folder = "D:\\Prog";
     fake.AddFolder("C:\\Fav");
@@ -122,7 +123,7 @@ TEST_F(Form1Test, SecondInstanceEndsBeforeAnything) {
     f.previous_instance = true;
     f.takes_folders = c.takes;
     f.hand_over_refused = c.refused;
-    Form1 second(&f, &f, {"E:\\Fav", "", RunOptions::Format::kPage});
+    Form1 second(&f, &f, &f, &f, {"E:\\Fav", "", RunOptions::Format::kPage});
     second.Form_Initialize();
     EXPECT_EQ(std::vector<std::string>{"E:\\Fav"}, f.handed);
     EXPECT_EQ(c.takes ? kExitWritten : kExitRunning, second.exit_status());
@@ -169,7 +170,7 @@ TEST_F(Form1Test, AWindowWithNoFavoritesLeadsOnAndRemembers) {
     next.program_folder = "D:\\Prog";
     next.settings["last-folder"] = "E:\\Old\\Fav";
     next.AddFile("E:\\Old\\Fav\\a.url", "x\r\nhttp://a/");
-    Form1 again(&next, &next);
+    Form1 again(&next, &next, &next, &next);
     again.Form_Initialize();
     EXPECT_EQ("Found: 1 Link/s", next.label1);
     EXPECT_TRUE(next.chooser_opened_at.empty());
@@ -182,7 +183,7 @@ TEST_F(Form1Test, AWindowWithNoFavoritesLeadsOnAndRemembers) {
     gone.program_folder = "D:\\Prog";
     gone.profile = "C:\\Users\\ana";
     gone.settings["last-folder"] = "E:\\Gone";
-    Form1 again(&gone, &gone);
+    Form1 again(&gone, &gone, &gone, &gone);
     again.Form_Initialize();
     EXPECT_EQ(texts::kNoFavorites, gone.label2);
     EXPECT_EQ(texts::kPickFolderHint, gone.label1);
@@ -206,7 +207,7 @@ TEST_F(Form1Test, ACommandLineNeitherLeadsOnNorRemembers) {
   FakePlatform other;
   other.program_folder = "D:\\Prog";
   other.AddFile("F:\\Fav\\b.url", "x\r\nhttp://b/");
-  Form1 run(&other, &other, {"F:\\Fav", "", RunOptions::Format::kPage});
+  Form1 run(&other, &other, &other, &other, {"F:\\Fav", "", RunOptions::Format::kPage});
   run.Form_Initialize();
   EXPECT_EQ("Found: 1 Link/s", other.label1);
   EXPECT_TRUE(other.settings.empty());
@@ -251,7 +252,7 @@ TEST_F(Form1Test, WriteFailureKeepsOldPage) {
   // written.
   for (int last : {0, 1}) {
     FakePlatform fake;
-    Form1 form(&fake, &fake);
+    Form1 form(&fake, &fake, &fake, &fake);
     fake.favorites = "C:\\Fav";
     fake.program_folder = "D:\\Prog";
     fake.AddFile("C:\\Fav\\a.url", "x\r\nhttp://a/");
@@ -314,7 +315,7 @@ TEST_F(Form1Test, OneOutcomeGivesTheLabelAndTheStatus) {
     f.AddFile("C:\\Fav\\a.url", "x\r\nhttp://a/");
     f.AddFile("C:\\Fav\\b.url", "x\r\nhttp://b/");
     c.set_up(&f);
-    Form1 form(&f, &f);
+    Form1 form(&f, &f, &f, &f);
     form.Form_Initialize();
     EXPECT_EQ(c.label2, f.label2) << c.name;
     EXPECT_EQ(c.status, form.exit_status()) << c.name;
@@ -371,7 +372,7 @@ TEST(Form1RunTest, AQuitDuringTheRunWritesNothing) {
   // Closed while the walk runs: nothing written, and the status says so.
   FakePlatform f;
   OneLink(&f);
-  Form1 closing(&f, &f);
+  Form1 closing(&f, &f, &f, &f);
   AtNextEvents(&f, [&closing] { closing.Form_Unload(); });
   closing.Form_Initialize();
   EXPECT_EQ(0u, f.files.count("C:\\Prog\\mylinks.html"));
@@ -388,7 +389,7 @@ TEST(Form1RunTest, AStopKeepsTheOldPageAndTheWindow) {
   FakePlatform g;
   OneLink(&g);
   g.AddFile("C:\\Prog\\mylinks.html", "old");
-  Form1 stopping(&g, &g);
+  Form1 stopping(&g, &g, &g, &g);
   stopping.CancelRun();  // no run yet: nothing to stop
   AtNextEvents(&g, [&stopping] { stopping.CancelRun(); });
   stopping.Form_Initialize();
@@ -424,7 +425,7 @@ TEST(Form1RunTest, AStopKeepsTheOldPageAndTheWindow) {
   // With no page before, nothing more is said.
   FakePlatform h;
   OneLink(&h);
-  Form1 first(&h, &h);
+  Form1 first(&h, &h, &h, &h);
   AtNextEvents(&h, [&first] { first.CancelRun(); });
   first.Form_Initialize();
   EXPECT_EQ(texts::kStoppedNothingWritten, h.label2);
@@ -485,7 +486,7 @@ TEST_F(Form1Test, AnEmptyFavoritesFolderIsNoDeadEnd) {
     f.AddFolder("C:\\Given");
     f.AddFile("C:\\Old\\o.url", "x\r\nhttp://o/");
     f.settings["last-folder"] = "C:\\Old";
-    Form1 given(&f, &f, {"C:\\Given", "", RunOptions::Format::kPage});
+    Form1 given(&f, &f, &f, &f, {"C:\\Given", "", RunOptions::Format::kPage});
     given.Form_Initialize();
     EXPECT_EQ(std::string(texts::kNoLinks) + " C:\\Given", f.label2);
     EXPECT_EQ(0, std::count(f.events.begin(), f.events.end(), "chooser"));
@@ -500,7 +501,7 @@ TEST_F(Form1Test, AnEmptyFavoritesFolderIsNoDeadEnd) {
     f.AddFile("C:\\Old\\o.url", "x\r\nhttp://o/");
     f.has_window = c.window;
     if (!c.last.empty()) f.settings["last-folder"] = c.last;
-    Form1 run(&f, &f);
+    Form1 run(&f, &f, &f, &f);
     run.Form_Initialize();
     EXPECT_EQ(c.label2, f.label2) << c.window << c.last;
     EXPECT_EQ(c.label1, f.label1) << c.window << c.last;
@@ -675,9 +676,10 @@ class Form1OptionsTest : public testing::Test {
   }
   // Runs with `options`; returns the events after the caption.
   void Run(RunOptions options) {
-    Form1 form(&fake, &fake, std::move(options));
+    Form1 form(&fake, &fake, &fake, &fake, std::move(options));
     form.Form_Initialize();
     failed = form.failed();
+    status = form.exit_status();
   }
   std::vector<std::string> Problems() {
     std::vector<std::string> p;
@@ -687,6 +689,7 @@ class Form1OptionsTest : public testing::Test {
   }
   FakePlatform fake;
   bool failed = false;
+  ExitStatus status = kExitFailed;
 };
 
 TEST_F(Form1OptionsTest, AnotherTreeGivesThePageItsFavoritesWouldGive) {
@@ -1008,7 +1011,7 @@ class BookmarkFileTest : public Form1OptionsTest {
                  "[InternetShortcut]\r\nURL=http://late/\r\n"
                  "Modified=0000000000000080\r\n");
     fake.modified[f + "/late.url"] = 1500000000;
-    Form1 form(&fake, &fake,
+    Form1 form(&fake, &fake, &fake, &fake,
                {f, "/tmp/b.html", RunOptions::Format::kNetscape});
     form.Form_Initialize();
     status = form.exit_status();
@@ -1065,6 +1068,70 @@ TEST_F(BookmarkFileTest, WhatHoldsNoAddressIsSaidAndLeftOut) {
                 "address",
                 "cannot read '/mnt/win/Fav/sub': a link out of the folder, "
                 "not followed"}),
+            Problems());
+  EXPECT_EQ(kExitPartial, status);
+}
+
+TEST_F(Form1OptionsTest, FaviconsKeptWithTheShortcutsAndTheirOwnersDates) {
+  const std::string f = "/mnt/win/Fav/Kept";
+  const std::string png = "\x89PNG\r\n\x1A\n";
+  fake.AddFile(f + "/icons/site.ico", std::string("\0\0\1\0\1", 5));
+  // Its stream wins over the icon file it names; made before its last
+  // change: added when made.
+  fake.AddFile(f + "/a.url",
+               "[InternetShortcut]\r\nURL=http://a/\r\nIconFile=icons\\site.ico\r\n");
+  fake.favicons[f + "/a.url"] = png;
+  fake.created[f + "/a.url"] = 1000000000;
+  fake.modified[f + "/a.url"] = 1100000000;
+  // A copy: made after its last change, which is the owner's date.
+  fake.AddFile(f + "/b.url", "[InternetShortcut]\r\nURL=http://b/\r\n");
+  fake.created[f + "/b.url"] = 1300000000;
+  fake.modified[f + "/b.url"] = 1200000000;
+  // A stream that is no image, and an empty one: no icon, the remote one
+  // named; the icon file then.
+  fake.AddFile(f + "/c.url",
+               "[InternetShortcut]\r\nURL=http://c/\r\nIconFile=https://c/f.ico\r\n");
+  fake.favicons[f + "/c.url"] = "<html>";
+  fake.AddFile(f + "/d.url",
+               "[InternetShortcut]\r\nURL=http://d/\r\nIconFile=icons\\site.ico\r\n");
+  fake.favicons[f + "/d.url"] = "";
+  // Too large, or unreadable: the link is written without it, and that is
+  // said.
+  fake.AddFile(f + "/e.url", "[InternetShortcut]\r\nURL=http://e/\r\n");
+  fake.favicons[f + "/e.url"] = png + std::string(kFaviconLimit, 'x');
+  fake.AddFile(f + "/g.url", "[InternetShortcut]\r\nURL=http://g/\r\n");
+  fake.favicons[f + "/g.url"] = png;
+  fake.favicon_errors[f + "/g.url"] = "Input/output error";
+  fake.created[f] = 900000000;
+  fake.modified[f] = 950000000;
+
+  // A page reads no stream.
+  Run({f, "/tmp/p.html", RunOptions::Format::kPage});
+  EXPECT_EQ(0, fake.favicon_reads);
+  EXPECT_TRUE(Problems().empty());
+
+  Run({"/mnt/win/Fav", "/tmp/k.html", RunOptions::Format::kNetscape});
+  const std::string file = fake.files["/tmp/k.html"];
+  for (const std::string& text : {
+           "<DT><H3 ADD_DATE=\"900000000\" LAST_MODIFIED=\"950000000\">Kept</H3>",
+           "<DT><A HREF=\"http://a/\" ADD_DATE=\"1000000000\" "
+           "LAST_MODIFIED=\"1100000000\" "
+           "ICON=\"data:image/png;base64,iVBORw0KGgo=\">a</A>",
+           "<DT><A HREF=\"http://b/\" ADD_DATE=\"1200000000\" "
+           "LAST_MODIFIED=\"1200000000\">b</A>",
+           "<DT><A HREF=\"http://c/\" ICON_URI=\"https://c/f.ico\">c</A>",
+           "<DT><A HREF=\"http://d/\" "
+           "ICON=\"data:image/x-icon;base64,AAABAAE=\">d</A>",
+           "<DT><A HREF=\"http://e/\">e</A>",
+           "<DT><A HREF=\"http://g/\">g</A>"})
+    EXPECT_NE(std::string::npos, file.find(text)) << text;
+  EXPECT_EQ((std::vector<std::string>{
+                "cannot read '" + f + "/e.url': its favicon is larger than "
+                "256 KiB: the link is written without it",
+                "cannot read '" + f + "/g.url': its favicon could not be read "
+                "(Input/output error): the link is written without it",
+                "cannot read '/mnt/win/Fav/Kept/icons/site.ico': it holds no "
+                "address"}),
             Problems());
   EXPECT_EQ(kExitPartial, status);
 }
@@ -1132,7 +1199,7 @@ TEST(ParallelWalkTest, AnyNumberOfThreadsGivesTheOneThreadResult) {
     fake.walk_threads = threads;
     fake.favorites = "C:\\F";
     fake.program_folder = "D:\\";
-    Form1 form(&fake, &fake);
+    Form1 form(&fake, &fake, &fake, &fake);
     form.Form_Initialize();
     if (threads == 1) {
       want = Entries(form.List1);

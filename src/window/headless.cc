@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include "platform/platform-posix.h"
+#include "platform/registry-posix.h"
+#include "platform/settings-posix.h"
 
 void HeadlessShell::Print(std::string* shown, const std::string& text) {
   if (*shown == text) return;
@@ -37,7 +39,10 @@ int RunHeadless(const RunOptions& options, bool plain) {
   HeadlessShell shell(OutputDescriptor(options.output) == STDOUT_FILENO
                           ? stderr
                           : stdout);
-  Form1 form(&files, &shell, options, PosixPageEncoding());
+  PosixSettings settings;
+  HiveRegistries registries;
+  Form1 form(&files, &shell, &settings, &registries, options,
+             PosixPageEncoding());
   form.Form_Initialize();
   return form.exit_status();
 }

@@ -4,6 +4,8 @@
 #include <FL/Fl.H>
 
 #include "platform/platform-posix.h"
+#include "platform/registry-posix.h"
+#include "platform/settings-posix.h"
 #include "window/command_line.h"
 #include "window/form1.h"
 #include "window/headless.h"
@@ -20,8 +22,11 @@ int main(int argc, char** argv) {
   if (line.no_window || !MainWindow::OpenDisplay())
     return RunHeadless(line.options);
   PosixFileSystem files;
+  PosixSettings settings;
+  HiveRegistries registries;
   MainWindow window(MainWindow::ScreenDpi());
-  Form1 form(&files, &window, line.options, PosixPageEncoding());
+  Form1 form(&files, &window, &settings, &registries, line.options,
+             PosixPageEncoding());
   window.set_form(&form);
   form.Form_Initialize();
   Fl::run();

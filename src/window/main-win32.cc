@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include "platform/platform-win32.h"
+#include "platform/registry-win32.h"
 #include <string>
 #include <vector>
 
@@ -39,8 +40,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     return AnswerCommandLine(line);
   }
   Win32FileSystem files;
+  Win32Settings settings;
+  Win32Registries registries;
   MainWindow window;
-  Form1 form(&files, &window, line.options, Win32PageEncoding());
+  Form1 form(&files, &window, &settings, &registries, line.options,
+             Win32PageEncoding());
   if (!window.Create(instance, &form)) return 1;
   form.Form_Initialize();
   // The status the program's end was asked with.

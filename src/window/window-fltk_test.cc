@@ -26,6 +26,8 @@
 #include <X11/Xutil.h>
 
 #include "platform/platform-posix.h"
+#include "platform/registry-posix.h"
+#include "platform/settings-posix.h"
 #include "window/control_table.h"
 #include "window/form1.h"
 #include "window/texts.h"
@@ -37,7 +39,14 @@ class TestFileSystem : public PosixFileSystem {
  public:
   explicit TestFileSystem(std::string folder) : folder_(std::move(folder)) {}
   std::string ProgramFolder() override { return folder_; }
-  // Kept here, never in the user's own configuration.
+
+ private:
+  std::string folder_;
+};
+
+// Settings kept here, never in the user's own configuration.
+class TestSettings : public Settings {
+ public:
   std::string Setting(const std::string& name) override {
     return settings_[name];
   }
@@ -47,7 +56,6 @@ class TestFileSystem : public PosixFileSystem {
   }
 
  private:
-  std::string folder_;
   std::map<std::string, std::string> settings_;
 };
 
@@ -234,8 +242,11 @@ void CheckAboutBox(void* data) {
 TEST(FltkAboutTest, FiveCleanLinesAnOkButtonCentredOnTheWindow) {
   ASSERT_TRUE(MainWindow::OpenDisplay()) << "needs a display";
   PosixFileSystem files;
+  TestSettings settings;
+  HiveRegistries registries;
   MainWindow window(MainWindow::ScreenDpi());
-  Form1 form(&files, &window, RunOptions(), PosixPageEncoding());
+  Form1 form(&files, &window, &settings, &registries, RunOptions(),
+             PosixPageEncoding());
   window.set_form(&form);
   window.show();
   Fl::check();
@@ -246,8 +257,9 @@ TEST(FltkAboutTest, FiveCleanLinesAnOkButtonCentredOnTheWindow) {
 }
 
 // Runs the program's job for `folder` without a window, writing into
-// `files`' program folder.
-void HeadlessForm(FileSystem* files, const std::string& folder) {
+// `files`' program folder, with `settings`.
+void HeadlessForm(FileSystem* files, Settings* settings,
+                  const std::string& folder) {
   class Quiet : public Shell {
    public:
     bool PreviousInstance() override { return false; }
@@ -267,7 +279,9 @@ void HeadlessForm(FileSystem* files, const std::string& folder) {
   } shell;
   RunOptions options;
   options.folder = folder;
-  Form1 form(files, &shell, options, PosixPageEncoding());
+  HiveRegistries registries;
+  Form1 form(files, &shell, settings, &registries, options,
+             PosixPageEncoding());
   form.Form_Initialize();
 }
 
@@ -301,7 +315,8 @@ class FltkRunTest : public testing::Test {
     files = std::make_unique<TestFileSystem>(root);
     window = std::make_unique<MainWindow>(MainWindow::ScreenDpi());
     if (chooser) window->set_folder_chooser(chooser);
-    form = std::make_unique<Form1>(files.get(), window.get(), RunOptions(),
+    form = std::make_unique<Form1>(files.get(), window.get(), &settings,
+                                   &registries, RunOptions(),
                                    PosixPageEncoding());
     window->set_form(form.get());
     form->Form_Initialize();
@@ -309,6 +324,8 @@ class FltkRunTest : public testing::Test {
   }
   std::string root;
   std::unique_ptr<TestFileSystem> files;
+  TestSettings settings;
+  HiveRegistries registries;
   std::unique_ptr<MainWindow> window;
   std::unique_ptr<Form1> form;
 };
@@ -510,8 +527,9 @@ TEST_F(FltkRunTest, RunShowsTheWindowAndItsTexts) {
   const std::string chosen_page = read(root + "/mylinks.html");
   {
     TestFileSystem other(root + "/cli");
+    TestSettings its_own;
     std::filesystem::create_directories(root + "/cli");
-    HeadlessForm(&other, chosen);
+    HeadlessForm(&other, &its_own, chosen);
   }
   EXPECT_EQ(read(root + "/cli/mylinks.html"), chosen_page);
   EXPECT_NE(std::string::npos, chosen_page.find(">Sub/c.url</A>"));

@@ -38,7 +38,7 @@ TEST(Win32ResourcesTest, TheIcon) {
 TEST(Win32WindowTest, TheMenuFromItsTableFollowsTheState) {
   FakeFileSystem files;
   MainWindow window;
-  Form1 form(&files, &window);
+  Form1 form(&files, &window, &files, &files);
   ASSERT_TRUE(window.Create(GetModuleHandleW(nullptr), &form));
   HWND hwnd = FindWindowW(L"Dezivoz.MainWindow", nullptr);
   ASSERT_NE(nullptr, hwnd);
@@ -86,7 +86,7 @@ TEST(Win32WindowTest, OnlyATaggedAbsoluteFolderIsTakenFromAnotherCopy) {
   FakeFileSystem files;
   files.AddFolder("C:\\Fav");
   MainWindow window;
-  Form1 form(&files, &window);
+  Form1 form(&files, &window, &files, &files);
   ASSERT_TRUE(window.Create(GetModuleHandleW(nullptr), &form));
   HWND hwnd = FindWindowW(L"Dezivoz.MainWindow", nullptr);
   ASSERT_NE(nullptr, hwnd);

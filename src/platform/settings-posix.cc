@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/platform-posix.h"
+#include "platform/settings-posix.h"
+
 #include "platform/platform-posix-paths.h"
+#include "platform/platform-posix.h"
 
 namespace {
 
@@ -71,13 +73,13 @@ std::string SettingsText(const std::map<std::string, std::string>& settings) {
   return text;
 }
 
-std::string PosixFileSystem::SettingsPath() {
+std::string PosixSettings::Path() {
   const char* config = getenv("XDG_CONFIG_HOME");
   std::string folder;
   if (config && config[0] == '/') {
     folder = config;
   } else {
-    folder = HomeFolder();
+    folder = PosixFileSystem::HomeFolder();
     if (folder.empty()) return std::string();
     folder += "/.config";
   }
@@ -136,15 +138,15 @@ bool WriteSettings(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-std::string PosixFileSystem::Setting(const std::string& name) {
-  const auto settings = ReadSettings(SettingsPath());
+std::string PosixSettings::Setting(const std::string& name) {
+  const auto settings = ReadSettings(Path());
   const auto found = settings.find(name);
   return found == settings.end() ? std::string() : found->second;
 }
 
-bool PosixFileSystem::KeepSetting(const std::string& name,
-                                  const std::string& value) {
-  const std::string path = SettingsPath();
+bool PosixSettings::KeepSetting(const std::string& name,
+                                const std::string& value) {
+  const std::string path = Path();
   if (path.empty()) return false;
   auto settings = ReadSettings(path);
   if (settings.count(name) && settings[name] == value) return true;
