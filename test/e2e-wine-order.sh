@@ -3,7 +3,8 @@
 # bookmark file of the user's own Favorites: the order the menu was given,
 # written into the prefix's registry as Windows keeps it, comes from the
 # program's own registry read; the registry's name for the Favorites bar
-# makes that folder the toolbar; a shell link gives its target.
+# makes that folder the toolbar; a shell link gives its target; links and
+# folders carry their dates (the earlier of made and changed).
 # Usage: e2e-wine-order.sh dezivoz.exe winprobe.exe
 set -u
 program=$(readlink -f "$1")
@@ -19,6 +20,8 @@ for name in a b c Sub/x Sub/y Barre/l; do
 done
 python3 "$(dirname "$0")/make-lnk.py" "$favorites/site.lnk" url \
   'https://lnk.example/' || fail "no shell link made"
+touch -d @1000000000 "$favorites/a.url"
+touch -d @1100000000 "$favorites/Sub"
 cp "$program" "$work/prog/dezivoz.exe"
 cp "$probe_exe" "$work/winprobe.exe"
 
@@ -45,6 +48,10 @@ grep -q '<DT><H3[^>]*PERSONAL_TOOLBAR_FOLDER="true">Barre</H3>' "$file" ||
   fail "Barre is not the toolbar: $(grep Barre "$file")"
 grep -q '<DT><A HREF="https://lnk.example/"[^>]*>site</A>' "$file" ||
   fail "the shell link: $(grep site "$file")"
+grep -q '<DT><A HREF="http://a.example/" ADD_DATE="1000000000" LAST_MODIFIED="1000000000">a</A>' "$file" ||
+  fail "a's dates: $(grep '>a<' "$file")"
+grep -q '<DT><H3 ADD_DATE="1100000000" LAST_MODIFIED="1100000000">Sub</H3>' "$file" ||
+  fail "Sub's dates: $(grep Sub "$file")"
 "$wine" "$work/winprobe.exe" exit "$caption"
 wait_end "$pid" 20 > /dev/null
 

@@ -151,6 +151,25 @@ TEST(Win32TextTest, LongPathsTakeTheLongForm) {
   EXPECT_EQ(L"C:\\short", LongPath("C:\\short"));
 }
 
+TEST(Win32TextTest, AStreamOfAFileInTheFormOfTheWhole) {
+  // The stream's name may carry a path past the plain form's limit.
+  const std::string at_edge = "C:\\" + std::string(MAX_PATH - 16, 'x');
+  const std::string unc = "\\\\srv\\share\\" + std::string(300, 'x');
+  const struct {
+    std::string path;
+    std::wstring stream;
+  } cases[] = {
+      {"C:\\Fav\\a.url", L"C:\\Fav\\a.url:favicon"},
+      {at_edge, L"\\\\?\\" + Widen(at_edge) + L":favicon"},
+      {unc, L"\\\\?\\UNC\\srv\\share\\" + std::wstring(300, L'x') + L":favicon"},
+      {"C:\\Fav\\\u00e9t\u00e9.url", L"C:\\Fav\\\u00e9t\u00e9.url:favicon"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.stream, StreamPath(c.path, "favicon")) << c.path;
+  // Its plain form fits alone, not with the stream's name.
+  EXPECT_EQ(Widen(at_edge), LongPath(at_edge));
+}
+
 TEST(Win32TextTest, LabelsInTheCodePage) {
   // What the code page holds is written as its bytes, the rest as numeric
   // references, one per code point.

@@ -1112,7 +1112,7 @@ TEST_F(Form1OptionsTest, FaviconsKeptWithTheShortcutsAndTheirOwnersDates) {
 
   Run({"/mnt/win/Fav", "/tmp/k.html", RunOptions::Format::kNetscape});
   const std::string file = fake.files["/tmp/k.html"];
-  for (const std::string& text : {
+  for (const char* text : {
            "<DT><H3 ADD_DATE=\"900000000\" LAST_MODIFIED=\"950000000\">Kept</H3>",
            "<DT><A HREF=\"http://a/\" ADD_DATE=\"1000000000\" "
            "LAST_MODIFIED=\"1100000000\" "
