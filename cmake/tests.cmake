@@ -97,6 +97,10 @@ else()
                    ${CMAKE_SOURCE_DIR}/test/e2e-command-line.sh $<TARGET_FILE:dezivoz>)
   add_test(NAME e2e-bookmarks
            COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-bookmarks.sh $<TARGET_FILE:dezivoz>)
+  # A real NTFS volume through ntfs-3g (as root, where FUSE works).
+  add_test(NAME e2e-ntfs
+           COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-ntfs.sh $<TARGET_FILE:dezivoz>)
+  set_tests_properties(e2e-ntfs PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
   if(DEZIVOZ_PACKAGE_TESTS)
     add_test(NAME e2e-install
              COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-install.sh ${CMAKE_BINARY_DIR})
