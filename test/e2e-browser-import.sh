@@ -3,9 +3,12 @@
 # real browser. Firefox ESR imports it at its profile's first start
 # (browser.places.importBookmarksHTML); its places.sqlite and
 # favicons.sqlite, read back, must hold exactly the expected tree: titles,
-# addresses, folder nesting, the toolbar, dates, the embedded icon.
-# Chromium's first-run import is tried the same way, in a mount namespace of
-# its own over its initial preferences, where the machine allows it.
+# addresses, folder nesting, the toolbar, dates, the embedded icons (an icon
+# file's, and the favicons kept with the shortcuts as NTFS streams show on
+# Linux: extended attributes). Chromium's first-run import is tried the
+# same way, in a mount namespace of its own over its initial preferences,
+# where the machine allows it; closed through its window (it keeps the
+# icons only then), its Favicons database must hold those icons too.
 # Usage: e2e-browser-import.sh path/to/dezivoz
 set -u
 program=$(readlink -f "$1")
@@ -42,6 +45,20 @@ url "$fav/mail.url" 'mailto:ana@example.com?body=see%20http://x.example/' \
 url "$fav/News & <Views>/Tom & \"Jerry\" <1>.url" 'http://tj.example/?a=1&b=2' \
   1500000008
 url "$fav/News & <Views>/Deep/deep.url" 'http://deep.example/' 1500000009
+# Favicons kept with the shortcuts, in each image type: as ntfs-3g shows an
+# NTFS stream, and (the PNG) as Samba keeps one.
+for type in ico png gif jpg bmp; do
+  url "$fav/kept-$type.url" "https://$type.example/" 1500000013
+  convert -size 16x16 xc:'#cc6633' "$type:$work/favicon.$type"
+done
+python3 - "$fav" "$work" <<'EOF_PY' || fail "no favicons kept"
+import os, sys
+fav, work = sys.argv[1:]
+for kind in ("ico", "png", "gif", "jpg", "bmp"):
+    name = "user.DosStream.favicon:$DATA" if kind == "png" else "user.favicon"
+    with open(os.path.join(work, "favicon." + kind), "rb") as f:
+        os.setxattr(os.path.join(fav, "kept-%s.url" % kind), name, f.read())
+EOF_PY
 # A folder and a link whose names hold a newline: each arrives, named with
 # a space (a line-based reader sees one entry a line).
 mkdir -p "$fav/two"$'\n'"lines"
@@ -100,6 +117,11 @@ cat > "$work/want" <<'EOF_WANT'
 link menu/doc file:///C:/docs/http/page.html 1500000006 1500000006
 folder menu/Empty 1400000001
 link menu/iconic https://iconic.example/ 1500000003 1500000003
+link menu/kept-bmp https://bmp.example/ 1500000013 1500000013
+link menu/kept-gif https://gif.example/ 1500000013 1500000013
+link menu/kept-ico https://ico.example/ 1500000013 1500000013
+link menu/kept-jpg https://jpg.example/ 1500000013 1500000013
+link menu/kept-png https://png.example/ 1500000013 1500000013
 link menu/mail mailto:ana@example.com?body=see%20http://x.example/ 1500000007 1500000007
 link menu/mirror ftp://httpmirror.example/pub/ 1500000005 1500000005
 folder menu/icons 1400000001
@@ -216,7 +238,7 @@ if command -v firefox-esr > /dev/null; then
     [ -f "$profile/places.sqlite" ] || continue
     read_places > "$work/got" 2> /dev/null || continue
     [ "$(grep -c '^link' "$work/got")" -ge "$links" ] &&
-      grep -q '^icon' "$work/got" &&
+      [ "$(grep -c '^icon' "$work/got")" -ge 6 ] &&
       [ "$(grep -c '^tag' "$work/got")" -ge "$(wc -l < "$work/want-tags")" ] &&
       break
   done
@@ -232,8 +254,10 @@ if command -v firefox-esr > /dev/null; then
   LC_ALL=C sort "$work/want" > "$work/want-tree"
   diff "$work/want-tree" "$work/got-tree" > "$work/diff" ||
     fail "Firefox's tree differs: $(cat "$work/diff")"
-  grep -qx 'icon https://iconic.example/' "$work/got" ||
-    fail "no embedded icon for its page: $(grep '^icon' "$work/got")"
+  for page in iconic ico png gif jpg bmp; do
+    grep -qx "icon https://$page.example/" "$work/got" ||
+      fail "no embedded icon for $page: $(grep '^icon' "$work/got")"
+  done
   # The menu as its owner arranged it: the ordered items first, the rest
   # after them by name.
   grep -q "^order menu: $want_top|" "$work/got" &&
@@ -273,7 +297,27 @@ else
     grep -q 'remote.example' "$bookmarks" 2> /dev/null && break
   done
   sleep 1  # the file is written whole, once
+  # Closed as its user closes it: it writes the imported icons only then.
+  window=$(timeout 10 xdotool search --sync --onlyvisible --class chromium | head -n 1)
+  if [ -n "$window" ]; then
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key --clearmodifiers ctrl+shift+w
+  fi
+  wait_end "$chromium" 30 > /dev/null || fail "Chromium not closed through its window"
   kill -- "-$chromium" 2>/dev/null
+  python3 - "$work/chromium/Default/Favicons" > "$work/chromium-icons" <<'EOF_PY' ||
+import sqlite3, sys
+for (page,) in sqlite3.connect(sys.argv[1]).execute(
+        "SELECT DISTINCT m.page_url FROM icon_mapping m"
+        " JOIN favicon_bitmaps b ON b.icon_id = m.icon_id"
+        " WHERE length(b.image_data) > 0 ORDER BY m.page_url"):
+    print(page)
+EOF_PY
+    fail "no Favicons read back"
+  for page in iconic ico png gif jpg bmp; do
+    grep -qx "https://$page.example/" "$work/chromium-icons" ||
+      fail "no icon for $page: $(cat "$work/chromium-icons")"
+  done
   python3 - "$bookmarks" > "$work/chromium-got" <<'EOF_PY' ||
 import json, sys
 data = json.load(open(sys.argv[1], encoding="utf-8"))
