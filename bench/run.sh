@@ -6,9 +6,11 @@
 # `find | head -n 2`, on synthetic Favorites trees of 10 000 and 100 000
 # files (and 1 000 000 with --million), warm cache and cold cache (the page
 # cache dropped before each cold run, where the machine allows it),
-# interleaved runs; then a 1 GiB shortcut's time, memory and page size, and
-# deep trees (5 000 levels, and 600 levels of 250-byte names) in both
-# formats.
+# interleaved runs; the bookmark file of each tree (warm: its time, memory
+# and system calls; DEZIVOZ_BEFORE=path/to/another/dezivoz measures that
+# program's too, interleaved); then a 1 GiB shortcut's time, memory and
+# page size, and deep trees (5 000 levels, and 600 levels of 250-byte
+# names) in both formats.
 # Usage: bench/run.sh [--million] [RUNS]     (RUNS defaults to 7)
 set -eu
 cd "$(dirname "$0")/.."
@@ -102,6 +104,32 @@ measure() {  # size -> prints report lines
   echo "  $cold_line"
   echo "  peak RSS: program $(mib "$rss") MiB, plain calls $(mib "$rss_plain") MiB"
   echo "  system calls per listed file: program $(per "$calls"), plain calls $(per "$calls_plain")"
+
+  # The bookmark file: each shortcut read again for its fields, its times
+  # and its favicon.
+  book() {
+    run "${1:-$dir/prog/dezivoz}" --no-window --format=netscape \
+      -o "$dir/b.html" "$fav" > /dev/null 2>&1
+  }
+  book; [ -n "${DEZIVOZ_BEFORE:-}" ] && book "$DEZIVOZ_BEFORE"
+  local b=() o=()
+  for ((i = 0; i < runs; i++)); do
+    b+=($(time_ns book))
+    [ -n "${DEZIVOZ_BEFORE:-}" ] && o+=($(time_ns book "$DEZIVOZ_BEFORE"))
+  done
+  local bm rss_book calls_book
+  bm=$(printf '%s\n' "${b[@]}" | median)
+  rss_book=$(run /usr/bin/time -f %M "$dir/prog/dezivoz" --no-window \
+    --format=netscape -o "$dir/b.html" "$fav" 2>&1 > /dev/null | tail -n 1)
+  run strace -c -f -o "$dir/strace" "$dir/prog/dezivoz" --no-window \
+    --format=netscape -o "$dir/b.html" "$fav" > /dev/null 2>&1
+  calls_book=$(awk '$NF == "total" {print $(NF-2)}' "$dir/strace")
+  echo "  bookmark file, warm: $(ms "$bm") ms, peak RSS $(mib "$rss_book") MiB, system calls per listed file $(per "$calls_book")"
+  if [ -n "${DEZIVOZ_BEFORE:-}" ]; then
+    local om
+    om=$(printf '%s\n' "${o[@]}" | median)
+    echo "  bookmark file by $DEZIVOZ_BEFORE, warm: $(ms "$om") ms"
+  fi
   rm -rf "$dir"
 }
 

@@ -109,10 +109,10 @@ wait_label2 "$caption" "$work/winprobe.exe" '1 FILE NOT READ' ||
 grep -q 'HREF="http://other.example/">o.url<' "$work/prog/mylinks.html" ||
   fail "the running window did not walk the folder handed over"
 probe notread "$caption" | tr -d '\r' > "$work/notread"
-# (A real click on the count's words opens it where Wine delivers the
-# click; on a loaded machine it sometimes does not, so the probe's
-# "by a click" is printed, not required; the menu opens it then.)
-grep -qx 'lines: 1' "$work/notread" &&
+# A click on the count's words opens it: a real click where Wine delivers
+# it (on a loaded machine the window manager sometimes takes it), else the
+# button's messages at the same point, the pointer there.
+grep -qx 'by a click: 1' "$work/notread" && grep -qx 'lines: 1' "$work/notread" &&
   grep -qx 'clipboard: 1' "$work/notread" &&
   grep -qx 'centred: 1' "$work/notread" &&
   grep -qx 'escape: 1' "$work/notread" ||

@@ -188,9 +188,10 @@ HWND NotReadWindow() {
 
 // A click of the mouse, as the user makes it, on Label2's first ink: the
 // words that count what was not read begin its first line.
-void ClickLabel2Start(HWND main) {
-  // The pointer away first, so that no tooltip lies over the label whose
-  // ink is looked for; the window drawn afresh.
+// Where the first ink of Label2's text lies, on the screen (the pointer
+// parked first, so that no tooltip lies over the label, and the window
+// drawn afresh); {-1, -1} when the label shows none.
+POINT Label2Start(HWND main) {
   SetCursorPos(0, 0);
   Sleep(500);
   SetForegroundWindow(main);
@@ -209,8 +210,12 @@ void ClickLabel2Start(HWND main) {
         break;
       }
   ReleaseDC(main, window);
-  if (at.x < 0) return;
-  ClientToScreen(main, &at);
+  if (at.x >= 0) ClientToScreen(main, &at);
+  return at;
+}
+
+// A real click of the mouse at `at`, on the screen.
+void ClickAt(POINT at) {
   SetCursorPos(at.x, at.y);
   Sleep(100);
   INPUT input[2] = {};
@@ -220,12 +225,34 @@ void ClickLabel2Start(HWND main) {
   SendInput(2, input, sizeof(INPUT));
 }
 
+// The button's messages, as a click at `at` (on the screen) gives them, put
+// in the queue of the control under it, the pointer there: what a click
+// does once the window system has delivered it, without the window
+// manager's part (which on a loaded machine may take the click to raise
+// the window).
+void PostClickAt(HWND main, POINT at) {
+  SetCursorPos(at.x, at.y);
+  Sleep(100);
+  HWND label = GetDlgItem(main, IDC_LABEL2);
+  POINT in = at;
+  ScreenToClient(label, &in);
+  PostMessageW(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(in.x, in.y));
+  PostMessageW(label, WM_LBUTTONUP, 0, MAKELPARAM(in.x, in.y));
+}
+
 int NotRead(HWND main) {
-  // Opened by a click on the count's words (a click the window manager
-  // swallowed to activate the window is made again); else from the menu.
+  // Opened by a click on the count's words: a real one (made again when
+  // the window manager swallowed it to activate the window), else its
+  // button messages at the same point; else from the menu.
   HWND list = nullptr;
-  for (int attempt = 0; attempt < 2 && !list; ++attempt) {
-    ClickLabel2Start(main);
+  const POINT at = Label2Start(main);
+  for (int attempt = 0; attempt < 2 && !list && at.x >= 0; ++attempt) {
+    ClickAt(at);
+    list = NotReadWindow();
+  }
+  printf("by a real click: %d\n", list != nullptr);
+  if (!list && at.x >= 0) {
+    PostClickAt(main, at);
     list = NotReadWindow();
   }
   printf("by a click: %d\n", list != nullptr);
