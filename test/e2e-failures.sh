@@ -153,6 +153,18 @@ write:ENOSPC@1|1|ERROR - FILE NOT CREATED !!!|cannot write '$page': No space lef
 EOF_CASES
   cp "$work/good-page" "$page"
 
+  # A device put in a shortcut's place after the folder was listed (the
+  # shim opens /dev/zero for it): never read, as anything that is not a
+  # regular file; the page as without it, nothing said.
+  case="shim open:DEVICE"
+  run dezivoz-plain env DEZIVOZ_FAULTS="open:DEVICE/m12.url" LD_PRELOAD="$shim"
+  check 0 "$created"
+  [ ! -s "$work/err" ] || fail "standard error: $(cat "$work/err")"
+  grep -q 'm12\.url' "$page" && fail "a device read as m12.url"
+  [ "$(grep -o '<li type=1>' "$page" | wc -l)" = $((fixture_links + 39)) ] ||
+    fail "not every other link: $(grep -o '<li type=1>' "$page" | wc -l)"
+  cp "$work/good-page" "$page"
+
   # --- A low descriptor limit ---------------------------------------------------
   # (AddressSanitizer's own thread start cannot stand such a limit: a thread
   # it reports as not made runs all the same. Its build skips these cases.)

@@ -10,6 +10,8 @@
 //                     path ends in /NAME fails; every open of such a path
 //                     (or of NAME relative to a folder)
 //   CALL:ERROR/NAME@K*M  the K-th to the (K+M-1)-th such calls fail
+//   open:DEVICE/NAME  every open of such a path opens /dev/zero instead: a
+//                     device put in a file's place after it was listed
 // CALL is open (open and openat), read, readdir or write (writes to
 // descriptors above 2 only); ERROR is EINTR, EIO, EMFILE, ENFILE, ENOSPC,
 // EACCES.
@@ -40,10 +42,13 @@ static long calls[kCalls], named_calls[kCalls];
 static long short_read;
 static int parsed;
 
+// Not an error: the open is made on /dev/zero.
+enum { kDevice = -1 };
+
 static int ErrorNumber(const char* name) {
   static const struct { const char* name; int value; } kErrors[] = {
       {"EINTR", EINTR}, {"EIO", EIO}, {"EMFILE", EMFILE}, {"ENFILE", ENFILE},
-      {"ENOSPC", ENOSPC}, {"EACCES", EACCES}};
+      {"ENOSPC", ENOSPC}, {"EACCES", EACCES}, {"DEVICE", kDevice}};
   for (size_t i = 0; i < sizeof kErrors / sizeof kErrors[0]; ++i)
     if (strcmp(name, kErrors[i].name) == 0) return kErrors[i].value;
   return EIO;
@@ -160,17 +165,23 @@ static int FailsOnPath(int c, const char* path) {
     va_end(args);                                   \
   }
 
+// The flags of an open of /dev/zero in a file's place.
+#define DEVICE_FLAGS(flags) ((flags) & ~(O_CREAT | O_TMPFILE | O_DIRECTORY))
+
 int open(const char* path, int flags, ...) {
   NEXT(int, "open", const char*, int, ...);
   MODE_AFTER(flags);
-  if (Fails(kOpen) || FailsOnPath(kOpen, path)) return -1;
+  if (Fails(kOpen) || FailsOnPath(kOpen, path))
+    return errno == kDevice ? next("/dev/zero", DEVICE_FLAGS(flags)) : -1;
   return next(path, flags, mode);
 }
 
 int openat(int dir, const char* path, int flags, ...) {
   NEXT(int, "openat", int, const char*, int, ...);
   MODE_AFTER(flags);
-  if (Fails(kOpen) || FailsOnPath(kOpen, path)) return -1;
+  if (Fails(kOpen) || FailsOnPath(kOpen, path))
+    return errno == kDevice ? next(AT_FDCWD, "/dev/zero", DEVICE_FLAGS(flags))
+                            : -1;
   return next(dir, path, flags, mode);
 }
 
@@ -178,13 +189,16 @@ int openat(int dir, const char* path, int flags, ...) {
 // at compile time.
 int __open_2(const char* path, int flags) {
   NEXT(int, "__open_2", const char*, int);
-  if (Fails(kOpen) || FailsOnPath(kOpen, path)) return -1;
+  if (Fails(kOpen) || FailsOnPath(kOpen, path))
+    return errno == kDevice ? next("/dev/zero", DEVICE_FLAGS(flags)) : -1;
   return next(path, flags);
 }
 
 int __openat_2(int dir, const char* path, int flags) {
   NEXT(int, "__openat_2", int, const char*, int);
-  if (Fails(kOpen) || FailsOnPath(kOpen, path)) return -1;
+  if (Fails(kOpen) || FailsOnPath(kOpen, path))
+    return errno == kDevice ? next(AT_FDCWD, "/dev/zero", DEVICE_FLAGS(flags))
+                            : -1;
   return next(dir, path, flags);
 }
 

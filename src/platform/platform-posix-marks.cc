@@ -26,48 +26,56 @@ int64_t NtfsSeconds(uint64_t ntfs) {
   return ntfs < kTo1970 ? -1 : static_cast<int64_t>((ntfs - kTo1970) / 10000000);
 }
 
-// The times of the file or folder `fd` is open on. Creation from statx
-// where the file system gives it; else from ntfs-3g's attribute of the NTFS
-// creation time, little-endian.
-void TimesOf(int fd, FileTimes* times) {
-  struct statx sx = {};
-  if (statx(fd, "", AT_EMPTY_PATH, STATX_MTIME | STATX_BTIME, &sx) == 0) {
-    if (sx.stx_mask & STATX_MTIME) times->modified = sx.stx_mtime.tv_sec;
-    if (sx.stx_mask & STATX_BTIME) times->created = sx.stx_btime.tv_sec;
-  } else {
-    // A system (or a sandbox) without statx.
-    struct stat st;
-    if (fstat(fd, &st) == 0) times->modified = st.st_mtime;
-  }
+// Where the file system gave no creation time: on an NTFS disk through
+// ntfs-3g, its attribute of the NTFS creation time, little-endian.
+void NtfsCreation(int fd, FileTimes* times) {
   unsigned char ntfs[8];
-  if (times->created < 0 &&
-      fgetxattr(fd, "system.ntfs_crtime", ntfs, sizeof ntfs) == sizeof ntfs) {
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = v << 8 | ntfs[i];
-    times->created = NtfsSeconds(v);
-  }
+  if (times->created >= 0 ||
+      fgetxattr(fd, "system.ntfs_crtime", ntfs, sizeof ntfs) != sizeof ntfs)
+    return;
+  uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = v << 8 | ntfs[i];
+  times->created = NtfsSeconds(v);
 }
 
-// The favicon kept with the file `fd` is open on, at most `limit` bytes.
+// The favicon kept with the file `fd` is open on, at most `limit` bytes:
+// the attributes' names asked once, a value read only where its name is.
 void FaviconOf(int fd, size_t limit, FileMarks* marks) {
+  static const char* const kNames[] = {"user.favicon",
+                                       "user.DosStream.favicon:$DATA"};
+  char names[4096];
+  const ssize_t listed = flistxattr(fd, names, sizeof names);
+  // A list too long to hold here: each name asked for itself.
+  const bool ask_each = listed < 0 && errno == ERANGE;
+  if (listed <= 0 && !ask_each) return;  // none, or no attributes here
   const size_t room = std::min(limit, kAttributeMax);
-  for (const char* name : {"user.favicon", "user.DosStream.favicon:$DATA"}) {
-    std::string& icon = marks->icon;
-    icon.resize(room);
+  for (const char* name : kNames) {
+    if (!ask_each &&
+        !memmem(names, static_cast<size_t>(listed), name, strlen(name) + 1))
+      continue;
     ssize_t n;
     do {
-      n = fgetxattr(fd, name, &icon[0], icon.size());
+      n = fgetxattr(fd, name, nullptr, 0);
     } while (n < 0 && errno == EINTR);
+    if (n > static_cast<ssize_t>(room)) {
+      errno = ERANGE;
+      n = -1;
+    } else if (n > 0) {
+      marks->icon.resize(static_cast<size_t>(n));
+      do {
+        n = fgetxattr(fd, name, &marks->icon[0], marks->icon.size());
+      } while (n < 0 && errno == EINTR);
+    }
     if (n >= 0) {
-      icon.resize(static_cast<size_t>(n));
+      marks->icon.resize(static_cast<size_t>(n));
       marks->icon_state =
           n > 0 ? FileMarks::Icon::kRead : FileMarks::Icon::kNone;
       return;
     }
     const int e = errno;
-    icon.clear();
+    marks->icon.clear();
     if (e == ENODATA || e == ENOTSUP) continue;  // none of that name here
-    if (e == ERANGE || e == E2BIG) {
+    if (e == ERANGE || e == E2BIG) {  // larger than the room, or it grew
       marks->icon_state = FileMarks::Icon::kTooLarge;
       marks->error = room < kAttributeMax
                          ? "larger than " + std::to_string(room / 1024) + " KiB"
@@ -82,6 +90,24 @@ void FaviconOf(int fd, size_t limit, FileMarks* marks) {
 
 }  // namespace
 
+bool ModeAndTimes(int fd, mode_t* mode, FileTimes* times) {
+  struct statx sx = {};
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_MTIME | STATX_BTIME,
+            &sx) == 0 &&
+      (sx.stx_mask & STATX_TYPE)) {
+    *mode = sx.stx_mode;
+    if (sx.stx_mask & STATX_MTIME) times->modified = sx.stx_mtime.tv_sec;
+    if (sx.stx_mask & STATX_BTIME) times->created = sx.stx_btime.tv_sec;
+    return true;
+  }
+  // A system (or a sandbox) without statx.
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  *mode = st.st_mode;
+  times->modified = st.st_mtime;
+  return true;
+}
+
 bool PosixFileSystem::FolderTimes(const std::string& path, FileTimes* times) {
   *times = FileTimes();
   const char* name;
@@ -90,7 +116,8 @@ bool PosixFileSystem::FolderTimes(const std::string& path, FileTimes* times) {
   const int fd = OpenAt(dir, *name ? name : ".",
                         O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
-  TimesOf(fd, times);
+  mode_t mode;
+  if (ModeAndTimes(fd, &mode, times)) NtfsCreation(fd, times);
   close(fd);
   return true;
 }
@@ -99,11 +126,11 @@ bool PosixFileSystem::ReadFileMarks(const std::string& path,
                                     const ByteSink& sink, size_t icon_limit,
                                     FileMarks* marks, std::string* error) {
   *marks = FileMarks();
-  const int fd = OpenRegular(path, error);
+  const int fd = OpenRegular(path, error, &marks->times);
   if (fd < 0) return false;
   const int failure = ReadInto(fd, sink);
   if (failure == 0) {
-    TimesOf(fd, &marks->times);
+    NtfsCreation(fd, &marks->times);
     if (icon_limit > 0) FaviconOf(fd, icon_limit, marks);
   }
   close(fd);

@@ -49,4 +49,9 @@ int ReadInto(int fd, const ByteSink& sink);
 bool StatAt(int dir, const char* name, const std::string& path,
             struct stat* st);
 
+/// The kind of what `fd` is open on (its st_mode) and its times, creation
+/// where statx gives it (platform-posix-marks.cc). Returns false when
+/// neither can be had.
+bool ModeAndTimes(int fd, mode_t* mode, FileTimes* times);
+
 #endif  // DEZIVOZ_PLATFORM_PLATFORM_POSIX_PATHS_H_

@@ -200,7 +200,8 @@ int PosixFileSystem::ReadFolder(const std::string& path, const char** name) {
   return read_fd_;
 }
 
-int PosixFileSystem::OpenRegular(const std::string& path, std::string* error) {
+int PosixFileSystem::OpenRegular(const std::string& path, std::string* error,
+                                 FileTimes* times) {
   // Non-blocking, so that a named pipe put in the file's place cannot stall
   // the run.
   const char* name;
@@ -219,9 +220,18 @@ int PosixFileSystem::OpenRegular(const std::string& path, std::string* error) {
   }
   // Only a regular file is read: a device, a pipe or a /proc file met
   // through a link is closed unread.
-  struct stat st = {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const bool folder = S_ISDIR(st.st_mode);
+  // (Its times, when asked, come with its kind.)
+  mode_t mode = 0;
+  struct stat st;
+  bool known;
+  if (times) {
+    known = ModeAndTimes(fd, &mode, times);
+  } else {
+    known = fstat(fd, &st) == 0;
+    mode = st.st_mode;
+  }
+  if (!known || !S_ISREG(mode)) {
+    const bool folder = known && S_ISDIR(mode);
     close(fd);
     if (error) *error = folder ? ErrorText(EISDIR) : "not a regular file";
     return -1;

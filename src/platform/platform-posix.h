@@ -106,10 +106,11 @@ class PosixFileSystem : public FileSystem {
   int ReadFolder(const std::string& path, const char** name);
   /// Lets go of every folder ReadFolder kept.
   void DropReadFolders();
-  /// Opens the regular file `path` to read, not blocking on a pipe. Gives
-  /// the descriptor, or -1 with `error` (when given) saying why, or empty
-  /// when the file is gone.
-  int OpenRegular(const std::string& path, std::string* error);
+  /// Opens the regular file `path` to read, not blocking on a pipe, and
+  /// (when `times` is given) tells its times. Gives the descriptor, or -1
+  /// with `error` (when given) saying why, or empty when the file is gone.
+  int OpenRegular(const std::string& path, std::string* error,
+                  FileTimes* times = nullptr);
 
   bool plain_;
   // The folder of the file read last, kept open for the next reads, and

@@ -590,11 +590,13 @@ TEST_F(PosixTest, AShortcutsMarksComeFromItsAttributes) {
   for (const Case& c : cases) {
     Write("b.url", "x");
     const std::string b = root + "/b.url";
-    if (c.favicon)
+    if (c.favicon) {
       ASSERT_EQ(0, setxattr(b.c_str(), "user.favicon", c.favicon, c.length, 0));
-    if (c.dos_stream)
+    }
+    if (c.dos_stream) {
       ASSERT_EQ(0, setxattr(b.c_str(), "user.DosStream.favicon:$DATA",
                             c.dos_stream, c.length, 0));
+    }
     ASSERT_TRUE(platform->ReadFileMarks(b, sink, 1024, &marks, nullptr));
     EXPECT_EQ(c.state, marks.icon_state) << c.icon;
     EXPECT_EQ(c.icon, marks.icon);
