@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <sys/wait.h>
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <future>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -534,6 +536,50 @@ TEST_F(PosixTest, InsideTheTreeByWhereFoldersReallyAre) {
   EXPECT_TRUE(platform->InsideFolder(root, "/"));
 }
 
+// How many descriptors the process has open.
+int OpenDescriptors() {
+  int n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)entry;
+    ++n;
+  }
+  return n;
+}
+
+TEST_F(PosixTest, AReadWaitsForADescriptorToBeFreed) {
+  // Every descriptor taken, and freed a little later: the read waits for
+  // one, and reads the file. (Its thread is made before: a sanitizer's
+  // runtime may want a descriptor to start one.)
+  Write("a.url", "x\r\nhttp://a/");
+  std::promise<void> go;
+  std::shared_future<void> gone = go.get_future().share();
+  std::string text;
+  auto read = std::async(std::launch::async, [&] {
+    gone.wait();
+    return platform->ReadFile(root + "/a.url", [&text](const char* d, size_t n) {
+      text.append(d, n);
+      return true;
+    }, nullptr);
+  });
+  struct rlimit old_limit;
+  ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &old_limit));
+  struct rlimit limit = old_limit;
+  limit.rlim_cur = static_cast<rlim_t>(OpenDescriptors() + 16);
+  std::vector<int> taken;
+  if (setrlimit(RLIMIT_NOFILE, &limit) == 0)
+    for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+      taken.push_back(fd);
+  const int hoarded = errno;
+  go.set_value();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  for (int fd : taken) close(fd);
+  const bool ok = read.get();
+  setrlimit(RLIMIT_NOFILE, &old_limit);
+  EXPECT_EQ(EMFILE, hoarded);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ("x\r\nhttp://a/", text);
+}
+
 TEST_F(PosixTest, FolderTimesFollowLinks) {
   Mkdir("F");
   Link(root + "/F", "G");
@@ -548,6 +594,10 @@ TEST_F(PosixTest, FolderTimesFollowLinks) {
   EXPECT_FALSE(platform->FolderTimes(root + "/none", &got));
   Write("file", "x");
   EXPECT_FALSE(platform->FolderTimes(root + "/file", &got));
+  // Nothing is left open.
+  const int open_before = OpenDescriptors();
+  EXPECT_TRUE(platform->FolderTimes(root + "/G", &got));
+  EXPECT_EQ(open_before, OpenDescriptors());
 }
 
 TEST_F(PosixTest, AShortcutsMarksComeFromItsAttributes) {
@@ -610,8 +660,10 @@ TEST_F(PosixTest, AShortcutsMarksComeFromItsAttributes) {
   EXPECT_EQ(FileMarks::Icon::kTooLarge, marks.icon_state);
   EXPECT_EQ("larger than 2 KiB", marks.error);
   EXPECT_EQ("", marks.icon);
+  const int open_before = OpenDescriptors();
   ASSERT_TRUE(platform->ReadFileMarks(a, sink, 4096, &marks, nullptr));
   EXPECT_EQ(big, marks.icon);
+  EXPECT_EQ(open_before, OpenDescriptors());  // nothing left open
 
   // A file that is gone, or no regular file: nothing read, nothing marked.
   std::string error;
