@@ -121,9 +121,6 @@ bool ReadEntryDetails(FileSystem* files, const std::string& root,
   if (entry->modified >= 0 &&
       (entry->added < 0 || entry->added > entry->modified))
     entry->added = entry->modified;
-  if (text::StartsWithFolded(fields.icon_file, "http://") ||
-      text::StartsWithFolded(fields.icon_file, "https://"))
-    entry->icon_uri = AsciiAddress(fields.icon_file, fields.icon_file_wide);
   // The favicon kept with the shortcut is what the owner's menu showed: it
   // wins over the file its IconFile= names.
   if (marks.icon_state == FileMarks::Icon::kRead)
@@ -133,8 +130,10 @@ bool ReadEntryDetails(FileSystem* files, const std::string& root,
   else if (marks.icon_state == FileMarks::Icon::kFailed)
     *lost = "its favicon could not be read (" + marks.error +
             "): the link is written without it";
-  if (entry->icon.empty() && !fields.icon_file.empty() &&
-      entry->icon_uri.empty())
+  if (text::StartsWithFolded(fields.icon_file, "http://") ||
+      text::StartsWithFolded(fields.icon_file, "https://"))
+    entry->icon_uri = AsciiAddress(fields.icon_file, fields.icon_file_wide);
+  else if (entry->icon.empty() && !fields.icon_file.empty())
     entry->icon = LocalIcon(files, root, path, fields.icon_file);
   return true;
 }

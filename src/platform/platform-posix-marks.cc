@@ -13,18 +13,13 @@
 
 #include "platform/platform-posix-paths.h"
 #include "platform/platform-posix.h"
+#include "text/text.h"
 
 namespace {
 
 // The most an extended attribute's value can be (the kernel's
 // XATTR_SIZE_MAX): a longer one is refused with E2BIG.
 constexpr size_t kAttributeMax = 64 * 1024;
-
-// An NTFS time (100 ns since 1601) in seconds since 1970.
-int64_t NtfsSeconds(uint64_t ntfs) {
-  constexpr uint64_t kTo1970 = 116444736000000000ull;
-  return ntfs < kTo1970 ? -1 : static_cast<int64_t>((ntfs - kTo1970) / 10000000);
-}
 
 // Where the file system gave no creation time: on an NTFS disk through
 // ntfs-3g, its attribute of the NTFS creation time, little-endian.
@@ -35,7 +30,7 @@ void NtfsCreation(int fd, FileTimes* times) {
     return;
   uint64_t v = 0;
   for (int i = 7; i >= 0; --i) v = v << 8 | ntfs[i];
-  times->created = NtfsSeconds(v);
+  times->created = text::UnixSeconds(v);
 }
 
 // The favicon kept with the file `fd` is open on, at most `limit` bytes:

@@ -222,14 +222,8 @@ int PosixFileSystem::OpenRegular(const std::string& path, std::string* error,
   // through a link is closed unread.
   // (Its times, when asked, come with its kind.)
   mode_t mode = 0;
-  struct stat st;
-  bool known;
-  if (times) {
-    known = ModeAndTimes(fd, &mode, times);
-  } else {
-    known = fstat(fd, &st) == 0;
-    mode = st.st_mode;
-  }
+  FileTimes unasked;
+  const bool known = ModeAndTimes(fd, &mode, times ? times : &unasked);
   if (!known || !S_ISREG(mode)) {
     const bool folder = known && S_ISDIR(mode);
     close(fd);

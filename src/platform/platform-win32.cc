@@ -82,13 +82,14 @@ bool Win32FileSystem::GetFolderId(const std::string& path, FolderId* id) {
 
 namespace {
 
-// The file `path` opened to read, when it is a file on disk; else
-// INVALID_HANDLE_VALUE with `error` (when given) saying why, or empty when
-// it is gone. `flags`: how it is opened besides.
-HANDLE OpenToRead(const std::wstring& path, DWORD flags, std::string* error) {
-  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ,
+// The file `path` opened to read from its start to its end, when it is a
+// file on disk; else INVALID_HANDLE_VALUE with `error` (when given) saying
+// why, or empty when it is gone.
+HANDLE OpenToRead(const std::string& path, std::string* error) {
+  HANDLE h = CreateFileW(LongPath(path).c_str(), GENERIC_READ,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, flags, nullptr);
+                         nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                         nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     const DWORD e = GetLastError();
     if (error) *error = Missing(e) ? std::string() : ErrorText(e);
@@ -116,9 +117,8 @@ DWORD ReadInto(HANDLE h, const ByteSink& sink) {
 
 // A FILETIME in seconds since 1970; -1 for none (0) or one before 1970.
 int64_t Seconds(const FILETIME& t) {
-  constexpr uint64_t kTo1970 = 116444736000000000ull;
-  const uint64_t v = static_cast<uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime;
-  return v < kTo1970 ? -1 : static_cast<int64_t>((v - kTo1970) / 10000000);
+  return text::UnixSeconds(static_cast<uint64_t>(t.dwHighDateTime) << 32 |
+                           t.dwLowDateTime);
 }
 
 // The times of the file or folder `h` is open on.
@@ -153,29 +153,22 @@ void FaviconOf(const std::string& path, size_t limit, FileMarks* marks) {
     CloseHandle(h);
     return;
   }
-  if (static_cast<uint64_t>(size.QuadPart) > limit) {
-    CloseHandle(h);
-    marks->icon_state = FileMarks::Icon::kTooLarge;
-    marks->error = "larger than " + std::to_string(limit / 1024) + " KiB";
-    return;
-  }
+  // Read only when it fits; one that grew since is cut, and so too large.
   std::string& icon = marks->icon;
-  bool longer = false;
-  const DWORD failure = ReadInto(h, [&](const char* d, size_t n) {
+  bool longer = static_cast<uint64_t>(size.QuadPart) > limit;
+  const DWORD failure = longer ? 0 : ReadInto(h, [&](const char* d, size_t n) {
     const size_t room = limit - icon.size();
     icon.append(d, std::min(n, room));
     longer = n > room;
     return !longer;
   });
   CloseHandle(h);
-  if (failure) {
+  if (failure || longer) {
     icon.clear();
-    marks->icon_state = FileMarks::Icon::kFailed;
-    marks->error = ErrorText(failure);
-  } else if (longer) {  // it grew since
-    icon.clear();
-    marks->icon_state = FileMarks::Icon::kTooLarge;
-    marks->error = "larger than " + std::to_string(limit / 1024) + " KiB";
+    marks->icon_state = failure ? FileMarks::Icon::kFailed
+                                : FileMarks::Icon::kTooLarge;
+    marks->error = failure ? ErrorText(failure)
+                           : "larger than " + std::to_string(limit / 1024) + " KiB";
   } else if (!icon.empty()) {
     marks->icon_state = FileMarks::Icon::kRead;
   }
@@ -185,7 +178,7 @@ void FaviconOf(const std::string& path, size_t limit, FileMarks* marks) {
 
 bool Win32FileSystem::ReadFile(const std::string& path, const ByteSink& sink,
                                std::string* error) {
-  HANDLE h = OpenToRead(LongPath(path), FILE_FLAG_SEQUENTIAL_SCAN, error);
+  HANDLE h = OpenToRead(path, error);
   if (h == INVALID_HANDLE_VALUE) return false;
   const DWORD failure = ReadInto(h, sink);
   CloseHandle(h);
@@ -197,7 +190,7 @@ bool Win32FileSystem::ReadFileMarks(const std::string& path,
                                     const ByteSink& sink, size_t icon_limit,
                                     FileMarks* marks, std::string* error) {
   *marks = FileMarks();
-  HANDLE h = OpenToRead(LongPath(path), FILE_FLAG_SEQUENTIAL_SCAN, error);
+  HANDLE h = OpenToRead(path, error);
   if (h == INVALID_HANDLE_VALUE) return false;
   const DWORD failure = ReadInto(h, sink);
   if (!failure) TimesOf(h, &marks->times);

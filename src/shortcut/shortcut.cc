@@ -185,12 +185,8 @@ bool FiletimeSeconds(std::string_view hex, int64_t* seconds) {
     }
     filetime = filetime << 8 | static_cast<uint64_t>(value);
   }
-  // 100 ns steps from 1601 to 1970.
-  constexpr uint64_t kTo1970 = 116444736000000000ull;
-  // Past the greatest FILETIME a date is made of, no time at all.
-  if (filetime < kTo1970 || filetime > 0x7FFFFFFFFFFFFFFFull) return false;
-  *seconds = static_cast<int64_t>((filetime - kTo1970) / 10000000);
-  return true;
+  *seconds = text::UnixSeconds(filetime);
+  return *seconds >= 0;
 }
 
 bool NamesLinksFolder(std::string_view text) {

@@ -171,4 +171,11 @@ bool IsAscii(std::string_view text) {
   return true;
 }
 
+int64_t UnixSeconds(uint64_t filetime) {
+  // 100 ns steps from 1601 to 1970.
+  constexpr uint64_t kTo1970 = 116444736000000000ull;
+  if (filetime < kTo1970 || filetime > 0x7FFFFFFFFFFFFFFFull) return -1;
+  return static_cast<int64_t>((filetime - kTo1970) / 10000000);
+}
+
 }  // namespace text

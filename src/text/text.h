@@ -145,6 +145,11 @@ bool IsAscii(std::string_view text);
 /// True when `text` is valid UTF-8 throughout.
 bool IsValidUtf8(std::string_view text);
 
+/// A Windows time (a FILETIME: 100 ns steps since 1601, as NTFS and the
+/// shortcuts' stamps keep it) in seconds since 1970; -1 for one before 1970
+/// or past the greatest a date is made of.
+int64_t UnixSeconds(uint64_t filetime);
+
 }  // namespace text
 
 #endif  // DEZIVOZ_TEXT_TEXT_H_

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "text/text.h"
 #include "version.h"
@@ -55,6 +57,19 @@ std::string OptionName(int argc, char** argv) {
   return std::string("-") + static_cast<char>(optopt);
 }
 
+// Sets `*value` to the value of the one of `words` (two) that `word` is.
+// Returns false, leaving it, when it is neither.
+template <typename Value>
+bool Choose(const char* word, const std::pair<const char*, Value> (&words)[2],
+            Value* value) {
+  for (const auto& w : words)
+    if (std::string(word) == w.first) {
+      *value = w.second;
+      return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, char** argv) {
@@ -84,29 +99,26 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         if (output.empty()) return Refuse(text::Message("option '-o' needs a file name"));
         break;
       case kFormat:
-        if (std::string(optarg) == "page")
-          line.options.format = RunOptions::Format::kPage;
-        else if (std::string(optarg) == "netscape")
-          line.options.format = RunOptions::Format::kNetscape;
-        else
+        if (!Choose(optarg,
+                    {{"page", RunOptions::Format::kPage},
+                     {"netscape", RunOptions::Format::kNetscape}},
+                    &line.options.format))
           return Refuse(text::Message("unknown format ").Name(optarg)
                         << " (page or netscape)");
         break;
       case kOrder:
-        if (std::string(optarg) == "user")
-          line.options.order = RunOptions::Order::kUser;
-        else if (std::string(optarg) == "name")
-          line.options.order = RunOptions::Order::kName;
-        else
+        if (!Choose(optarg,
+                    {{"user", RunOptions::Order::kUser},
+                     {"name", RunOptions::Order::kName}},
+                    &line.options.order))
           return Refuse(text::Message("unknown order ").Name(optarg)
                         << " (user or name)");
         break;
       case kTags:
-        if (std::string(optarg) == "folders")
-          line.options.tags = RunOptions::Tags::kFolders;
-        else if (std::string(optarg) == "none")
-          line.options.tags = RunOptions::Tags::kNone;
-        else
+        if (!Choose(optarg,
+                    {{"folders", RunOptions::Tags::kFolders},
+                     {"none", RunOptions::Tags::kNone}},
+                    &line.options.tags))
           return Refuse(text::Message("unknown tags ").Name(optarg)
                         << " (folders or none)");
         break;

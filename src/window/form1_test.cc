@@ -975,17 +975,17 @@ class BookmarkFileTest : public Form1OptionsTest {
                  "[InternetShortcut]\r\nURL=https://r/\r\n"
                  "IconFile=https://r/favicon.ico\r\n");
     fake.AddFolder(f + "/Empty");
-    fake.AddFile(f + "/Ссылки/desktop.ini",
-                 "[.ShellClassInfo]\r\nLocalizedResourceName="
-                 "@%SystemRoot%\\system32\\shell32.dll,-21810\r\n");
+    // The Favorites bar's desktop.ini, as a localized Windows writes it.
+    const std::string bar_ini =
+        "[.ShellClassInfo]\r\nLocalizedResourceName="
+        "@%SystemRoot%\\system32\\shell32.dll,-21810\r\n";
+    fake.AddFile(f + "/Ссылки/desktop.ini", bar_ini);
     fake.AddFile(f + "/Ссылки/s.url", "x\r\nURL=http://s/\r\n");
     fake.modified[f + "/Empty"] = 1600000000;
     // A folder named Links below the top is no bar, even with the bar's
     // desktop.ini; an empty folder after the last link is kept.
     fake.AddFile(f + "/Deep/Links/n.url", "x\r\nURL=http://n/\r\n");
-    fake.AddFile(f + "/Deep/Links/desktop.ini",
-                 "[.ShellClassInfo]\r\nLocalizedResourceName="
-                 "@%SystemRoot%\\system32\\shell32.dll,-21810\r\n");
+    fake.AddFile(f + "/Deep/Links/desktop.ini", bar_ini);
     fake.AddFolder(f + "/\u2605 last");
     // Icons that lead out of the tree: a link beside the shortcut, and a
     // Windows path through a linked folder. Neither is embedded.

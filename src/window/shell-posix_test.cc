@@ -118,13 +118,19 @@ TEST_F(PosixTest, TheLockLivesWhereNoOtherUserCanWrite) {
 
 namespace {
 
+// The address of the handover's socket.
+sockaddr_un HandoverAddress() {
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  HandoverSocketPath().copy(address.sun_path, sizeof address.sun_path - 1);
+  return address;
+}
+
 // A connection to the running copy's socket, as any process of the user's
 // may make.
 int ConnectToRunningCopy() {
   const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address = {};
-  address.sun_family = AF_UNIX;
-  HandoverSocketPath().copy(address.sun_path, sizeof address.sun_path - 1);
+  sockaddr_un address = HandoverAddress();
   connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
   return fd;
 }
@@ -315,9 +321,7 @@ namespace {
 // it; -1 when it cannot be.
 int BindAtHandoverPath() {
   const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address = {};
-  address.sun_family = AF_UNIX;
-  HandoverSocketPath().copy(address.sun_path, sizeof address.sun_path - 1);
+  sockaddr_un address = HandoverAddress();
   if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
     return fd;
   close(fd);
