@@ -154,12 +154,13 @@ EOF_CASES
   cp "$work/good-page" "$page"
 
   # A device put in a shortcut's place after the folder was listed (the
-  # shim opens /dev/zero for it): never read, as anything that is not a
-  # regular file; the page as without it, nothing said.
+  # shim opens /dev/zero for it): never read, named as changed; the page
+  # holds every other link.
   case="shim open:DEVICE"
   run dezivoz-plain env DEZIVOZ_FAULTS="open:DEVICE/m12.url" LD_PRELOAD="$shim"
-  check 0 "$created"
-  [ ! -s "$work/err" ] || fail "standard error: $(cat "$work/err")"
+  check 3 "1 FILE NOT READ !!! $created"
+  [ "$(cat "$work/err")" = "dezivoz: cannot read '$fav/sub/m12.url': changed while it was read, not read" ] ||
+    fail "standard error: $(cat "$work/err")"
   grep -q 'm12\.url' "$page" && fail "a device read as m12.url"
   [ "$(grep -o '<li type=1>' "$page" | wc -l)" = $((fixture_links + 39)) ] ||
     fail "not every other link: $(grep -o '<li type=1>' "$page" | wc -l)"

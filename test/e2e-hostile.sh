@@ -101,8 +101,9 @@ if strace -o /dev/null true 2>/dev/null; then
   # Even asked to follow links out of the tree.
   traced open,openat --follow-links -o "$page" "$t"
   expect 0 "$created"
+  # (An open refused, as one without following a link is, opens nothing.)
   grep -E 'open(at)?\(.*(zero|status|kmsg|pipe)' "$work/trace" | grep -v O_PATH |
-    grep -v O_DIRECTORY && fail "a special file was opened"
+    grep -v O_DIRECTORY | grep -v ' = -1 E' && fail "a special file was opened"
   [ ! -s "$work/err" ] || fail "standard error: $(cat "$work/err")"
   [ "$(labels "$page")" = good.url ] || fail "labels: $(labels "$page")"
 else

@@ -49,6 +49,10 @@ bool Busqueda(FolderReader* reader, const SearchTask& task,
         scan->not_read.push_back(
             {Shown(path), error.reason + kNothingBelow, true});
         break;
+      case ReadError::Kind::kOutside:
+        // Listed as a folder, it has become a link out of the tree since.
+        scan->not_read.push_back({Shown(path), kLinkOutside, true});
+        break;
       case ReadError::Kind::kNone:
         break;
     }

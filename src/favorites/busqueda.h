@@ -54,8 +54,6 @@ struct SearchTask {
   std::optional<FolderId> id;
 };
 
-/// What is said of a link that leads out of the tree, which is not followed.
-constexpr char kLinkOutside[] = "a link out of the folder, not followed";
 /// What ends the reason of a folder that could not be read.
 constexpr char kNothingBelow[] = "; nothing below it was read";
 

@@ -95,6 +95,7 @@ WalkResult WalkTree(FileSystem* files, const std::string& tree,
                                 options.shell_links, root,
                                 options.follow_links};
   links->set_root(root);
+  files->ReadingTree(root, options.follow_links);
   Pending start;
   start.path = root;
   WalkQueue queue(std::move(start));

@@ -106,10 +106,16 @@ bool ModeAndTimes(int fd, mode_t* mode, FileTimes* times) {
 bool PosixFileSystem::FolderTimes(const std::string& path, FileTimes* times) {
   *times = FileTimes();
   const char* name;
-  const int dir = ReadFolder(path, &name);
-  // Opened as a folder only (never a device or a pipe put in its place).
-  const int fd = OpenAt(dir, *name ? name : ".",
-                        O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  Opened refused;
+  const int dir = ReadFolder(path, &name, &refused);
+  if (dir == -1) return false;
+  // Reached as the walk reached it, then opened as a folder only (never a
+  // device or a pipe put in its place).
+  const Opened at = tree_.Folder(dir, *name ? name : ".");
+  if (!at.open()) return false;
+  const int fd =
+      OpenAt(at.fd, ".", O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  close(at.fd);
   if (fd < 0) return false;
   mode_t mode;
   if (ModeAndTimes(fd, &mode, times)) NtfsCreation(fd, times);

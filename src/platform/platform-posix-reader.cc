@@ -50,101 +50,64 @@ void Failed(int dir, const std::string& name, const std::string& path,
   NotOpened(st, ErrorText(error), head);
 }
 
-// What ReadHeadPlain found behind the name, once opened.
-constexpr int kNotRegular = -1;
-// A file reached through a link that lies on a pseudo file system.
-constexpr int kOnPseudo = -2;
-// A plain file that became a link before it was opened.
-constexpr int kBecameLink = -3;
-
-// Opens what the link `name` in `dir` leads to for reading, only when it
-// is a regular file with bytes on no pseudo file system: it is reached
-// first without being opened (O_PATH) and judged, then opened again from
-// that very descriptor, so that a device or a pipe put in its place since
-// is never opened. Gives the descriptor, or -1 with `*error` (an errno
-// value, kNotRegular or kOnPseudo).
-int OpenLinkTarget(int dir, const char* name, int* error) {
-  const int at = OpenAt(dir, name, O_PATH | O_CLOEXEC);
-  if (at < 0) {
-    *error = errno;
-    return -1;
-  }
-  struct stat st;
-  if (fstat(at, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
-    close(at);
-    *error = kNotRegular;
-    return -1;
-  }
-  if (FileSystemOf(at).pseudo) {
-    close(at);
-    *error = kOnPseudo;
-    return -1;
-  }
-  constexpr int kRead = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  const std::string again = "/proc/self/fd/" + std::to_string(at);
-  int fd = OpenAt(AT_FDCWD, again.c_str(), kRead);
-  // No /proc to reopen it through: opened by its name, then checked to be
-  // the file judged.
-  if (fd < 0 && errno == ENOENT) fd = OpenAt(dir, name, kRead);
-  *error = fd < 0 ? errno : 0;
-  close(at);
-  return fd;
-}
-
-// Reads the first block of the file `name` in `dir` with plain calls: as
-// many reads as it takes to fill `buffer` (kHeadSize bytes) or reach the
-// file's end (one read, where `short_read_ends`). A last link is followed
-// only when `follow` is set (the name was asked for and found to lead to a
-// regular file), through OpenLinkTarget; whatever was opened is read only
-// when it is a regular file. Returns 0 with the bytes read in `got`,
-// kNotRegular, kOnPseudo, kBecameLink or the error.
-int ReadHeadPlain(int dir, const char* name, bool follow, bool short_read_ends,
-                  char* buffer, size_t* got) {
+// Reads the first block of the file `name` in `dir` with plain calls,
+// opened through the tree's opener (`expected`: what the walk judged it
+// to be): as many reads as it takes to fill `buffer` (kHeadSize bytes) or
+// reach the file's end (one read, where `short_read_ends`). Returns what
+// the opener gave, with the bytes read in `got` (a failed read as kFailed
+// with its error).
+Opened ReadHeadPlain(const TreeOpener& tree, int dir, const char* name,
+                     const FileIdentity& expected, bool short_read_ends,
+                     char* buffer, size_t* got) {
   *got = 0;
-  int fd;
-  if (follow) {
-    int error = 0;
-    fd = OpenLinkTarget(dir, name, &error);
-    if (fd < 0) return error;
-  } else {
-    fd = OpenAt(dir, name,
-                O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return errno == ELOOP ? kBecameLink : errno;
-  }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return kNotRegular;
-  }
-  int error = 0;
+  Opened opened = tree.File(dir, name, &expected);
+  if (!opened.open()) return opened;
   while (*got < kHeadSize) {
-    ssize_t n = read(fd, buffer + *got, kHeadSize - *got);
+    ssize_t n = read(opened.fd, buffer + *got, kHeadSize - *got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) error = errno;
+    if (n < 0) {
+      opened.why = Opened::Why::kFailed;
+      opened.error = errno;
+    }
     if (n <= 0) break;
     *got += static_cast<size_t>(n);
     if (short_read_ends) break;
   }
-  close(fd);
-  return error;
+  close(opened.fd);
+  opened.fd = -1;
+  return opened;
 }
 
 // Completes `head` for the file `name` in `dir` (`path` from the working
-// folder) whose read gave `error` (0, kNotRegular or an errno value) and
-// `got` bytes in `buffer`, `whole` when they are the whole file.
+// folder) that the opener gave `opened` for, with `got` bytes in `buffer`
+// (`whole` when they are the whole file).
 void Settle(int dir, const std::string& name, const std::string& path,
-            int error, const char* buffer, size_t got, bool whole,
+            const Opened& opened, const char* buffer, size_t got, bool whole,
             FileHead* head) {
-  if (error == kNotRegular) {
-    head->state = FileHead::State::kEmpty;
-  } else if (error == kOnPseudo || error == kBecameLink) {
-    head->state = FileHead::State::kUnreadable;
-    head->error = error == kOnPseudo
-                      ? "a file of a system's pseudo file system, not read"
-                      : "replaced by a link while it was read, not followed";
-  } else if (error) {
-    Failed(dir, name, path, error, head);
-  } else if (got == 0) {
+  switch (opened.why) {
+    case Opened::Why::kNotRegular:
+      // A link to a folder is no file; to a device or an empty file, left
+      // out without a word.
+      head->state = opened.folder ? FileHead::State::kGone
+                                  : FileHead::State::kEmpty;
+      return;
+    case Opened::Why::kOutside:
+    case Opened::Why::kPseudo:
+    case Opened::Why::kChanged:
+      head->state = FileHead::State::kUnreadable;
+      head->error =
+          opened.why == Opened::Why::kOutside ? kLinkOutside
+          : opened.why == Opened::Why::kPseudo
+              ? "a file of a system's pseudo file system, not read"
+              : kChangedWhileRead;
+      return;
+    case Opened::Why::kFailed:
+      Failed(dir, name, path, opened.error, head);
+      return;
+    case Opened::Why::kOpen:
+      break;
+  }
+  if (got == 0) {
     head->state = FileHead::State::kEmpty;
   } else {
     head->state = FileHead::State::kRead;
@@ -250,8 +213,15 @@ bool PosixFolderReader::FindEntries(const std::string& asked,
     at = asked_fd_;
     asked_fd_ = -1;
     asked_folder_.clear();
-  } else if ((at = files_->OpenFolderNear(folder)) < 0) {
-    return fail(errno);
+  } else {
+    const Opened opened = files_->OpenFolderNear(folder);
+    if (opened.why == Opened::Why::kOutside) {
+      error->kind = ReadError::Kind::kOutside;
+      error->reason = kLinkOutside;
+      return false;
+    }
+    if (!opened.open()) return fail(opened.error);
+    at = opened.fd;
   }
   // The facts of its file system: one statfs per device met.
   FileSystemFacts facts;
@@ -299,6 +269,8 @@ bool PosixFolderReader::FindEntries(const std::string& asked,
                              : e->d_type == DT_DIR ? EntryKind::kFolder
                                                    : EntryKind::kAsk;
       entries->push_back({e->d_name, kind});
+      // A plain file must still be this one when it is opened.
+      if (kind == EntryKind::kFile) entries->back().index = e->d_ino;
     }
     if (errno == 0) break;
     const int e = errno;
@@ -316,14 +288,19 @@ bool PosixFolderReader::FindEntries(const std::string& asked,
   return !entries->empty();
 }
 
+const TreeOpener& PosixFolderReader::Tree(const std::string& tree) {
+  const TreeOpener& walked = files_->tree();
+  if (walked.tree() == tree) return walked;
+  // A tree the walk was not told of (a reader asked by itself).
+  if (!own_tree_ || own_tree_->tree() != tree) {
+    own_tree_ = std::make_unique<TreeOpener>();
+    own_tree_->Set(tree, false);
+  }
+  return *own_tree_;
+}
+
 LinkPlace PosixFolderReader::PlaceOfLink(const std::string& path,
                                          const std::string& tree) {
-  constexpr int kFolderPath = O_PATH | O_DIRECTORY | O_CLOEXEC;
-  // What a failed open tells: for want of descriptors, to be asked again;
-  // else `otherwise`.
-  auto failed = [](LinkPlace otherwise) {
-    return Starved(errno) ? LinkPlace::kRetry : otherwise;
-  };
   // The link, from the folder listed last where it lies there.
   int dir = AT_FDCWD;
   std::string name = path;
@@ -337,50 +314,14 @@ LinkPlace PosixFolderReader::PlaceOfLink(const std::string& path,
   if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
     return errno == ENAMETOOLONG ? LinkPlace::kOutside : LinkPlace::kNoLink;
   if (!S_ISLNK(st.st_mode)) return LinkPlace::kNoLink;
-  if (tree_.empty() || tree != tree_) {
-    const int top = OpenFolder(tree, kFolderPath);
-    if (top < 0) return failed(LinkPlace::kOutside);
-    const bool known = IdentityOf(top, &tree_id_);
-    close(top);
-    if (!known) return LinkPlace::kOutside;
-    tree_ = tree;
-  }
+  const TreeOpener& opener = Tree(tree);
+  if (opener.tree().empty())
+    return Starved(errno) ? LinkPlace::kRetry : LinkPlace::kOutside;
   // Where it leads, reached without being opened. A link that leads
   // nowhere reachable leads nowhere: nothing is read through it.
-  int at = OpenAt(dir, name.c_str(), O_PATH | O_CLOEXEC);
-  if (at < 0) return failed(LinkPlace::kInside);
-  struct stat target;
-  if (fstat(at, &target) != 0 || !S_ISDIR(target.st_mode)) {
-    // Not a folder: the folder that holds it, by its resolved path.
-    close(at);
-    std::string real;
-    if (!RealPath(path, &real)) return failed(LinkPlace::kOutside);
-    const size_t slash = real.rfind('/');
-    at = OpenFolder(slash == 0 ? "/" : real.substr(0, slash), kFolderPath);
-    if (at < 0) return failed(LinkPlace::kOutside);
-  }
-  // Up from there, folder by folder, to the root: inside when one of them
-  // is the tree's top.
-  LinkPlace place = LinkPlace::kOutside;
-  for (;;) {
-    FolderId here;
-    if (!IdentityOf(at, &here)) break;
-    if (here == tree_id_) {
-      place = LinkPlace::kInside;
-      break;
-    }
-    const int up = OpenAt(at, "..", kFolderPath);
-    if (up < 0) {
-      place = failed(LinkPlace::kOutside);
-      break;
-    }
-    // The root is its own "..".
-    FolderId above;
-    const bool root = IdentityOf(up, &above) && above == here;
-    close(at);
-    at = up;
-    if (root) break;
-  }
+  const int at = OpenAt(dir, name.c_str(), O_PATH | O_CLOEXEC);
+  if (at < 0) return Starved(errno) ? LinkPlace::kRetry : LinkPlace::kInside;
+  const LinkPlace place = opener.PlaceOf(at);
   close(at);
   return place;
 }
@@ -395,9 +336,12 @@ bool PosixFolderReader::GetFolderId(const std::string& path, FolderId* id) {
   asked_fd_ = -1;
   const std::string folder =
       path.empty() ? "./" : path.back() == '/' ? path : path + '/';
-  const int at = files_->OpenFolderNear(folder);
+  const Opened opened = files_->OpenFolderNear(folder);
   // Without a descriptor to spare, asked by its path.
-  if (at < 0) return files_->GetFolderId(path, id);
+  if (!opened.open())
+    return opened.why == Opened::Why::kFailed && Starved(opened.error) &&
+           files_->GetFolderId(path, id);
+  const int at = opened.fd;
   // A folder, as it was opened as one.
   if (!IdentityOf(at, id)) {
     close(at);
@@ -452,26 +396,41 @@ void PosixFolderReader::SortHeads(int dir, const std::string& folder,
                                   std::vector<size_t>* links,
                                   std::vector<FileHead>* heads) {
   // Only regular files are opened. A plain file is read with the others,
-  // never through a link put in its place since: by the listing's kind, or
-  // asked without following a link where the listing cannot tell (one that
+  // never through a link put in its place since, and only while it is the
+  // file the listing saw: by the listing's kind and inode, or asked
+  // without following a link where the listing cannot tell (one that
   // shows no bytes is left unopened). A link is followed by a query and
   // read on its own. One batch at most, as the walk hands them over.
+  expected_.assign(names.size(), FileIdentity());
   for (size_t i = 0; i < names.size() && i < kHeadBatch; ++i) {
     if (names[i].kind == EntryKind::kFile) {
+      expected_[i].inode = names[i].index;
       files->push_back(i);
       continue;
     }
     struct stat st;
     FileHead& head = (*heads)[i];
-    if (fstatat(dir, names[i].name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (fstatat(dir, names[i].name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
       Failed(dir, names[i].name, folder + names[i].name, errno, &head);
-    else if (S_ISLNK(st.st_mode))
+    } else if (S_ISLNK(st.st_mode)) {
       links->push_back(i);
-    else if (S_ISREG(st.st_mode) && st.st_size > 0)
+    } else if (S_ISREG(st.st_mode) && st.st_size > 0) {
+      expected_[i] = {static_cast<uint64_t>(st.st_dev),
+                      static_cast<uint64_t>(st.st_ino)};
       files->push_back(i);
-    else
+    } else {
       NotOpened(st, std::string(), &head);
+    }
   }
+}
+
+bool PosixFolderReader::StillJudged(size_t i, int fd) const {
+  struct stat st;
+  const FileIdentity& want = expected_[i];
+  return fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+         (want.inode == 0 ||
+          (st.st_ino == want.inode &&
+           (want.device == 0 || st.st_dev == want.device)));
 }
 
 void PosixFolderReader::ReadFileHeads(int dir, const std::string& folder,
@@ -489,8 +448,13 @@ void PosixFolderReader::ReadFileHeads(int dir, const std::string& folder,
   if (batched && n > 0) {
     std::vector<const char*> batch_names;
     for (size_t i : files) batch_names.push_back(names[i].name.c_str());
+    // Each file opened is read only while it is a regular file and the one
+    // the listing saw; any other is read again with plain calls, which
+    // tell what it has become.
     const BatchedReads::After after = batch_->Read(
-        dir, batch_names, buffers_.get(), !short_read_ends, &answers_);
+        dir, batch_names, buffers_.get(), !short_read_ends,
+        [this, &files](size_t k, int fd) { return StillJudged(files[k], fd); },
+        &answers_);
     if (after == BatchedReads::After::kAbandoned) {
       // The kernel may still write into the ring's requests' buffers: both
       // are let go, never freed, never used again.
@@ -513,17 +477,19 @@ void PosixFolderReader::ReadFileHeads(int dir, const std::string& folder,
     const BatchAnswers::Verdict verdict =
         k < answers_.files() ? answers_.Judge(k, &got, &whole, &error)
                              : BatchAnswers::Verdict::kAgain;
+    Opened opened;
     if (verdict == BatchAnswers::Verdict::kAgain) {
       // Read with plain calls: where io_uring is refused, or gave no sure
       // answer for this file.
-      error = ReadHeadPlain(dir, names[i].name.c_str(), false,
-                            short_read_ends, buffer, &got);
+      opened = ReadHeadPlain(files_->tree(), dir, names[i].name.c_str(),
+                             expected_[i], short_read_ends, buffer, &got);
       whole = got < kHeadSize;
+    } else if (verdict == BatchAnswers::Verdict::kFailed) {
+      opened.error = error;
+    } else {
+      opened.why = Opened::Why::kOpen;
     }
-    // A link put where the listing saw a plain file is not followed: where
-    // it leads was never asked.
-    if (error == ELOOP) error = kBecameLink;
-    Settle(dir, names[i].name, folder + names[i].name, error, buffer, got,
+    Settle(dir, names[i].name, folder + names[i].name, opened, buffer, got,
            whole, &(*heads)[i]);
   }
 }
@@ -533,26 +499,20 @@ void PosixFolderReader::ReadLinkHeads(int dir, const std::string& folder,
                                       const std::vector<size_t>& links,
                                       size_t first_block, bool short_read_ends,
                                       std::vector<FileHead>* heads) {
-  // A link is followed when it leads to a regular file with bytes, that
-  // file checked again once open; its block comes after the plain files'.
+  // A link is followed when it leads to a regular file with bytes, judged
+  // again where it leads as it is opened; its block comes after the plain
+  // files'.
   size_t block = first_block;
   for (size_t i : links) {
     FileHead& head = (*heads)[i];
     const std::string path = folder + names[i].name;
-    struct stat st;
     head = FileHead();
     char* const buffer = buffers_.get() + block++ * kHeadSize;
-    if (!StatAt(dir, names[i].name.c_str(), path, &st)) {
-      Failed(dir, names[i].name, path, errno, &head);
-    } else if (!S_ISREG(st.st_mode) || st.st_size == 0) {
-      NotOpened(st, std::string(), &head);
-    } else {
-      size_t got = 0;
-      const int error = ReadHeadPlain(dir, names[i].name.c_str(), true,
-                                      short_read_ends, buffer, &got);
-      Settle(dir, names[i].name, path, error, buffer, got, got < kHeadSize,
-             &head);
-    }
+    size_t got = 0;
+    const Opened opened =
+        ReadHeadPlain(files_->tree(), dir, names[i].name.c_str(),
+                      FileIdentity(), short_read_ends, buffer, &got);
+    Settle(dir, names[i].name, path, opened, buffer, got, got < kHeadSize,
+           &head);
   }
 }
-

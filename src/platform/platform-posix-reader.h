@@ -8,6 +8,7 @@
 #include <dirent.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -48,6 +49,8 @@ class BatchAnswers {
     kFailed,  ///< the open or the read failed with `error`
     kAgain,   ///< no sure answer: read the file again with plain calls
   };
+  /// The result the completion of file `k`'s `step` gave, or kUnanswered.
+  int32_t Result(size_t k, Step step) const { return answers_[k * kSteps + step]; }
   /// What the answers for file `k` tell.
   Verdict Judge(size_t k, size_t* bytes, bool* whole, int* error) const;
 
@@ -73,11 +76,15 @@ class BatchedReads {
                  ///< and the batch's buffers go without freeing either
   };
   /// For each name (at most kHeadBatch): opens it relative to `dir`
-  /// (read-only, non-blocking), reads up to kHeadSize bytes into `buffers`
-  /// + i * kHeadSize, with `probe` reads one byte more, closes it;
-  /// `answers` gets what came back.
+  /// (read-only, non-blocking, no link followed); then, for each that
+  /// `keep` (asked with its number and descriptor) keeps, reads up to
+  /// kHeadSize bytes into `buffers` + i * kHeadSize, with `probe` reads one
+  /// byte more, and closes it. `answers` gets what came back; a file not
+  /// kept is closed unread and left unanswered.
   virtual After Read(int dir, const std::vector<const char*>& names,
-                     char* buffers, bool probe, BatchAnswers* answers) = 0;
+                     char* buffers, bool probe,
+                     const std::function<bool(size_t, int)>& keep,
+                     BatchAnswers* answers) = 0;
 };
 
 /// A walking thread's reader on the real disk: each folder listed with its
@@ -100,9 +107,7 @@ class PosixFolderReader : public FolderReader {
   void ReadHeads(const std::string& folder,
                  const std::vector<FolderEntry>& files,
                  std::vector<FileHead>* heads) override;
-  /// By the link's target with every link resolved, and each folder above
-  /// it compared by identity with the tree's top (so a bind mount of the
-  /// tree counts as inside). A path too long to resolve is kOutside.
+  /// By the link's target reached without being opened (TreeOpener::PlaceOf).
   LinkPlace PlaceOfLink(const std::string& path,
                         const std::string& tree) override;
   void ReleaseHeld() override;
@@ -132,6 +137,12 @@ class PosixFolderReader : public FolderReader {
                      const std::vector<FolderEntry>& names,
                      const std::vector<size_t>& links, size_t first_block,
                      bool short_read_ends, std::vector<FileHead>* heads);
+  /// True when `fd`, opened for the batch's entry `i`, is still the regular
+  /// file SortHeads judged it to be.
+  bool StillJudged(size_t i, int fd) const;
+  /// The opener of the tree `tree`: the file system's, where the walk told
+  /// it of that tree.
+  const TreeOpener& Tree(const std::string& tree);
 
   PosixFileSystem* files_;
   bool plain_;
@@ -146,10 +157,11 @@ class PosixFolderReader : public FolderReader {
   std::string asked_folder_;
   uint64_t asked_device_ = 0;
   std::vector<std::pair<uint64_t, FileSystemFacts>> devices_;
-  // The tree PlaceOfLink was last asked about (empty: none yet), and its
-  // top's identity.
-  std::string tree_;
-  FolderId tree_id_;
+  // The opener of a tree PlaceOfLink was asked about that the walk did not
+  // tell its file system of.
+  std::unique_ptr<TreeOpener> own_tree_;
+  // What each file of the batch being read must still be (SortHeads).
+  std::vector<FileIdentity> expected_;
   std::unique_ptr<BatchedReads> batch_;  // null: plain calls
   bool tried_batch_ = false;             // io_uring asked for once
   bool batch_broken_ = false;            // refused: plain calls from now on

@@ -1,7 +1,8 @@
-// Batched reads through io_uring: each file's open, two reads and close go
-// to the kernel as one linked chain, a whole batch in one system call.
-// Files are opened into the ring's own descriptor table, so no descriptor
-// of the process is used and at most one batch of files is open at a time.
+// Batched reads through io_uring, in two rounds of one system call each:
+// every file of a batch opened; then, once each descriptor was checked to
+// be the regular file the listing saw (the caller's judge), its two reads
+// and close go to the kernel as one linked chain. At most one batch of
+// files is open at a time.
 //
 // The kernel may refuse any of it (a container's seccomp profile, a
 // hardened kernel, memory pressure): set-up refused means plain calls; a
@@ -11,44 +12,49 @@
 #include <fcntl.h>
 #include <liburing.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
 #include "platform/platform-posix-uring.h"
 
-void PrepareHeadChain(io_uring_sqe* sqes[BatchAnswers::kSteps], int dir,
-                      const char* name, unsigned slot, char* buffer,
-                      char* probe) {
+void PrepareHeadOpen(io_uring_sqe* sqe, int dir, const char* name,
+                     unsigned slot) {
+  // Only a plain file the listing saw is opened here: a link put in its
+  // place since is not followed (ELOOP), and is asked about by the caller.
+  io_uring_prep_openat(sqe, dir, name,
+                       O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW |
+                           O_CLOEXEC,
+                       0);
+  io_uring_sqe_set_data64(
+      sqe, static_cast<uint64_t>(slot) * BatchAnswers::kSteps +
+               BatchAnswers::kOpen);
+}
+
+void PrepareHeadReads(io_uring_sqe* sqes[BatchAnswers::kSteps], int fd,
+                      unsigned slot, char* buffer, char* probe) {
   // The chain holds whatever happens: each request waits for the one
-  // before it (a read never runs before its open is done), a read after a
-  // failed open fails on the empty slot, and the close always runs. Both
-  // reads go on from the file's position: the second, of one byte, tells
-  // whether the first reached the file's end. Only a plain file the
-  // listing saw is opened here: a link put in its place since is not
-  // followed (ELOOP), and is asked about by the caller.
+  // before it, and the close always runs. Both reads go on from the
+  // file's position: the second, of one byte, tells whether the first
+  // reached the file's end.
   const uint64_t tag = static_cast<uint64_t>(slot) * BatchAnswers::kSteps;
-  io_uring_prep_openat_direct(sqes[BatchAnswers::kOpen], dir, name,
-                              O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, 0,
-                              slot);
-  io_uring_prep_read(sqes[BatchAnswers::kRead], static_cast<int>(slot),
-                     buffer, kHeadSize, static_cast<uint64_t>(-1));
+  io_uring_prep_read(sqes[BatchAnswers::kRead], fd, buffer, kHeadSize,
+                     static_cast<uint64_t>(-1));
   if (probe)
-    io_uring_prep_read(sqes[BatchAnswers::kProbe], static_cast<int>(slot),
-                       probe, 1, static_cast<uint64_t>(-1));
-  io_uring_prep_close_direct(sqes[BatchAnswers::kClose], slot);
-  for (int step = 0; step < BatchAnswers::kSteps; ++step) {
+    io_uring_prep_read(sqes[BatchAnswers::kProbe], fd, probe, 1,
+                       static_cast<uint64_t>(-1));
+  io_uring_prep_close(sqes[BatchAnswers::kClose], fd);
+  for (int step = BatchAnswers::kRead; step < BatchAnswers::kSteps; ++step) {
     if (step == BatchAnswers::kProbe && !probe) continue;
     if (step != BatchAnswers::kClose) sqes[step]->flags |= IOSQE_IO_HARDLINK;
-    if (step == BatchAnswers::kRead || step == BatchAnswers::kProbe)
-      sqes[step]->flags |= IOSQE_FIXED_FILE;
     io_uring_sqe_set_data64(sqes[step], tag + step);
   }
 }
 
 namespace {
 
-// Slots in the ring's descriptor table: one per file of a batch.
+// The most files of one batch.
 constexpr unsigned kSlots = kHeadBatch;
 // How often an interrupted submission is tried again before the batch is
 // read with plain calls.
@@ -64,38 +70,93 @@ class UringReads : public BatchedReads {
   ~UringReads() override { io_uring_queue_exit(&ring_); }
 
   After Read(int dir, const std::vector<const char*>& names, char* buffers,
-             bool probe, BatchAnswers* answers) override {
+             bool probe, const std::function<bool(size_t, int)>& keep,
+             BatchAnswers* answers) override {
     const unsigned n =
         static_cast<unsigned>(std::min<size_t>(kSlots, names.size()));
     answers->Reset(n, probe);
-    const unsigned steps = BatchAnswers::kSteps - (probe ? 0 : 1);
+    BatchAnswers opens(n);
+    bool refused = false;
+
+    // First round: the opens.
+    for (unsigned k = 0; k < n; ++k)
+      PrepareHeadOpen(io_uring_get_sqe(&ring_), dir, names[k], k);
+    unsigned taken = Submit(n, &refused);
+    if (!Drain(taken, &opens, &refused)) return After::kAbandoned;
+
+    // Each file opened is judged before a byte of it is read: one not kept
+    // is closed unread, unanswered, and read again by the caller.
+    std::vector<int> fds;
+    std::vector<unsigned> slots;
     for (unsigned k = 0; k < n; ++k) {
-      io_uring_sqe* sqes[BatchAnswers::kSteps] = {};
-      for (int step = 0; step < BatchAnswers::kSteps; ++step)
-        if (probe || step != BatchAnswers::kProbe)
-          sqes[step] = io_uring_get_sqe(&ring_);
-      PrepareHeadChain(sqes, dir, names[k], k, buffers + k * kHeadSize,
-                       probe ? &probe_[k] : nullptr);
+      const int fd = opens.Result(k, BatchAnswers::kOpen);
+      if (fd < 0) {
+        answers->Complete(k * BatchAnswers::kSteps + BatchAnswers::kOpen, fd);
+      } else if (!keep(k, fd)) {
+        close(fd);
+      } else {
+        answers->Complete(k * BatchAnswers::kSteps + BatchAnswers::kOpen, fd);
+        fds.push_back(fd);
+        slots.push_back(k);
+      }
+    }
+    if (fds.empty()) return refused ? After::kBroken : After::kUsable;
+    if (refused) {
+      // The ring failed: the files are read with plain calls.
+      for (size_t j = 0; j < fds.size(); ++j) {
+        close(fds[j]);
+        answers->Complete(slots[j] * BatchAnswers::kSteps + BatchAnswers::kOpen,
+                          BatchAnswers::kUnanswered);
+      }
+      return After::kBroken;
     }
 
-    // Submitted until all are in, an interrupted call tried again.
-    const unsigned total = n * steps;
+    // Second round: each kept file's reads and close, one chain each.
+    const unsigned steps = BatchAnswers::kSteps - (probe ? 1 : 2);
+    for (size_t j = 0; j < fds.size(); ++j) {
+      io_uring_sqe* sqes[BatchAnswers::kSteps] = {};
+      for (int step = BatchAnswers::kRead; step < BatchAnswers::kSteps; ++step)
+        if (probe || step != BatchAnswers::kProbe)
+          sqes[step] = io_uring_get_sqe(&ring_);
+      PrepareHeadReads(sqes, fds[j], slots[j], buffers + slots[j] * kHeadSize,
+                       probe ? &probe_[slots[j]] : nullptr);
+    }
+    taken = Submit(static_cast<unsigned>(fds.size()) * steps, &refused);
+    if (!Drain(taken, answers, &refused)) return After::kAbandoned;
+    // A file whose close the ring did not take is closed here, every
+    // request taken being answered; its read, never sure, is done again.
+    for (size_t j = 0; j < fds.size(); ++j) {
+      if ((j + 1) * steps <= taken) continue;
+      close(fds[j]);
+      answers->Complete(slots[j] * BatchAnswers::kSteps + BatchAnswers::kRead,
+                        BatchAnswers::kUnanswered);
+    }
+    return refused ? After::kBroken : After::kUsable;
+  }
+
+ private:
+  // Submits the `total` requests prepared, an interrupted call tried again.
+  // Gives how many the kernel took; sets `*refused` when it took no more.
+  unsigned Submit(unsigned total, bool* refused) {
     unsigned submitted = 0;
     int interrupted = 0;
-    bool refused = false;
     while (submitted < total) {
       const int r = io_uring_submit(&ring_);
       if (r == -EINTR && ++interrupted < kInterruptedTries) continue;
       if (r <= 0) {
         // What was not taken stays in the ring: it cannot serve again.
-        refused = true;
+        *refused = true;
         break;
       }
       submitted += static_cast<unsigned>(r);
     }
+    return submitted;
+  }
 
-    // Every request taken is answered before the buffers are looked at.
-    unsigned pending = submitted;
+  // Every request taken is answered before the buffers are looked at.
+  // Returns false when the answers stopped coming: requests may still be
+  // in flight.
+  bool Drain(unsigned pending, BatchAnswers* answers, bool* refused) {
     int waited = 0;
     while (pending > 0) {
       io_uring_cqe* cqe = nullptr;
@@ -104,8 +165,8 @@ class UringReads : public BatchedReads {
       if (e < 0 || !cqe) {
         // The wait itself was refused or interrupted: the answers still
         // come, into the ring's memory. Look again, for a while.
-        refused = refused || e != -EINTR;
-        if (++waited > kDrainMillis) return After::kAbandoned;
+        *refused = *refused || e != -EINTR;
+        if (++waited > kDrainMillis) return false;
         const timespec pause = {0, 1000000};
         nanosleep(&pause, nullptr);
         continue;
@@ -114,10 +175,9 @@ class UringReads : public BatchedReads {
       io_uring_cqe_seen(&ring_, cqe);
       --pending;
     }
-    return refused ? After::kBroken : After::kUsable;
+    return true;
   }
 
- private:
   io_uring ring_;
   char probe_[kSlots];  // the second reads' byte
 };
@@ -128,16 +188,15 @@ std::unique_ptr<BatchedReads> BatchedReads::Open() {
   io_uring ring = {};
   if (io_uring_queue_init(kSlots * BatchAnswers::kSteps, &ring, 0) != 0)
     return nullptr;  // nothing was made, nothing to release
-  // The ring must take the three operations, reads from the file's
-  // position, and a table of direct descriptors; where any is missing the
-  // plain calls serve instead.
+  // The ring must take the three operations and reads from the file's
+  // position; where any is missing the plain calls serve instead.
   struct io_uring_probe* probe = io_uring_get_probe_ring(&ring);
   bool usable = probe && io_uring_opcode_supported(probe, IORING_OP_OPENAT) &&
                 io_uring_opcode_supported(probe, IORING_OP_READ) &&
                 io_uring_opcode_supported(probe, IORING_OP_CLOSE) &&
                 (ring.features & IORING_FEAT_RW_CUR_POS);
   if (probe) io_uring_free_probe(probe);
-  if (!usable || io_uring_register_files_sparse(&ring, kSlots) != 0) {
+  if (!usable) {
     io_uring_queue_exit(&ring);
     return nullptr;
   }

@@ -63,8 +63,7 @@ size_t KeptFolders() {
 
 }  // namespace
 
-int PosixFileSystem::OpenFolderNear(const std::string& path) {
-  const int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+Opened PosixFileSystem::OpenFolderNear(const std::string& path) {
   const size_t end = path.find_last_not_of('/');
   const size_t slash = end == std::string::npos ? end : path.rfind('/', end);
   std::shared_ptr<const int> parent;
@@ -78,8 +77,14 @@ int PosixFileSystem::OpenFolderNear(const std::string& path) {
       }
   }
   if (parent)
-    return OpenAt(*parent, path.substr(slash + 1, end - slash).c_str(), flags);
-  return OpenFolder(path, flags);
+    return tree_.Folder(*parent, path.substr(slash + 1, end - slash).c_str());
+  return tree_.FolderByPath(path);
+}
+
+void PosixFileSystem::ReadingTree(const std::string& tree, bool follow_links) {
+  DropReadFolders();
+  ForgetFolders();
+  tree_.Set(tree, follow_links);
 }
 
 void PosixFileSystem::KeepFolder(const std::string& path, int fd) {
@@ -116,28 +121,40 @@ void PosixFileSystem::DropReadFolders() {
   read_folder_.clear();
 }
 
-int PosixFileSystem::ReadFolder(const std::string& path, const char** name) {
+int PosixFileSystem::ReadFolder(const std::string& path, const char** name,
+                                Opened* refused) {
   // Files are read in list order, mostly several from one folder, then from
   // a folder above or below it: the folder read last stays open, and the
   // next one is reached from it, a name at a time, up (by "..", taken only
-  // when it is the very folder that was on the way down) or down; so that
-  // each open looks up a few names, not the whole path.
+  // when it is the very folder that was on the way down) or down (each
+  // name through the tree's opener); so that each open looks up a few
+  // names, not the whole path.
   *name = path.c_str();
+  *refused = Opened();
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return AT_FDCWD;
   const size_t size = slash + 1;  // the folder's part, with its separator
   if (read_folder_.size() != size || path.compare(0, size, read_folder_) != 0) {
-    // A folder opened with its identity, or -1: `name` from `dir`, or
-    // `folder` by its path.
-    auto known = [](int fd, FolderId* id) {
-      if (fd >= 0 && !IdentityOf(fd, id)) {
-        close(fd);
-        return -1;
+    // A folder opened, with its identity; or -1 with why in `*refused`.
+    auto known = [refused](Opened opened, FolderId* id) {
+      if (opened.open() && !IdentityOf(opened.fd, id)) {
+        close(opened.fd);
+        opened = Opened();
+        opened.error = errno;
       }
-      return fd;
+      if (!opened.open()) *refused = opened;
+      return opened.open() ? opened.fd : -1;
     };
-    auto open_known = [&known](int dir, const char* name, FolderId* id) {
-      return known(OpenAt(dir, name, O_PATH | O_DIRECTORY | O_CLOEXEC), id);
+    auto open_known = [this, &known](int dir, const char* name, FolderId* id) {
+      if (std::strcmp(name, "..") == 0) {
+        const int up = OpenAt(dir, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        Opened opened;
+        opened.fd = up;
+        opened.why = up < 0 ? Opened::Why::kFailed : Opened::Why::kOpen;
+        opened.error = up < 0 ? errno : 0;
+        return known(opened, id);
+      }
+      return known(tree_.Folder(dir, name), id);
     };
     auto open_by_path = [this, &known](const std::string& folder, FolderId* id) {
       return known(OpenFolderNear(folder), id);
@@ -194,43 +211,66 @@ int PosixFileSystem::ReadFolder(const std::string& path, const char** name) {
       from = end + 1;
     }
     read_folder_.assign(path, 0, size);
+    if (read_fd_ < 0) read_folder_.clear();
   }
-  if (read_fd_ < 0) return AT_FDCWD;  // opened by its whole path
+  if (read_fd_ < 0) return -1;
   *name += size;
   return read_fd_;
 }
 
+namespace {
+
+// The words for what the tree's opener refused.
+std::string Refused(const Opened& opened) {
+  switch (opened.why) {
+    case Opened::Why::kOpen:
+      return std::string();
+    case Opened::Why::kFailed:
+      return opened.error == ENOENT || opened.error == ENOTDIR
+                 ? std::string()
+                 : ErrorText(opened.error);
+    case Opened::Why::kOutside:
+      return kLinkOutside;
+    case Opened::Why::kPseudo:
+      return "a file of a system's pseudo file system, not read";
+    case Opened::Why::kChanged:
+      return kChangedWhileRead;
+    case Opened::Why::kNotRegular:
+      return opened.folder ? ErrorText(EISDIR) : "not a regular file";
+  }
+  return std::string();
+}
+
+}  // namespace
+
 int PosixFileSystem::OpenRegular(const std::string& path, std::string* error,
                                  FileTimes* times) {
   // Non-blocking, so that a named pipe put in the file's place cannot stall
-  // the run.
+  // the run; only a regular file is read: a device, a pipe or a /proc file
+  // met through a link is closed unread.
   const char* name;
-  int fd = -1;
-  for (int attempt = 0; fd < 0; ++attempt) {
-    int dir = ReadFolder(path, &name);
-    fd = openat(dir, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0 || errno == EINTR) continue;
-    if (!Starved(errno) || attempt == 8) {
-      if (error) *error = errno == ENOENT || errno == ENOTDIR ? "" : ErrorText(errno);
+  Opened opened;
+  for (int attempt = 0; !opened.open(); ++attempt) {
+    const int dir = ReadFolder(path, &name, &opened);
+    if (dir != -1) opened = tree_.File(dir, name, nullptr);
+    if (opened.open() || (opened.why == Opened::Why::kFailed &&
+                          opened.error == EINTR))
+      continue;
+    if (opened.why != Opened::Why::kFailed || !Starved(opened.error) ||
+        attempt == 8) {
+      if (error) *error = Refused(opened);
       return -1;
     }
     // Out of descriptors: let the kept folders go, then wait a little.
     DropReadFolders();
     if (attempt > 0) usleep(1000u << attempt);
   }
-  // Only a regular file is read: a device, a pipe or a /proc file met
-  // through a link is closed unread.
   // (Its times, when asked, come with its kind.)
-  mode_t mode = 0;
-  FileTimes unasked;
-  const bool known = ModeAndTimes(fd, &mode, times ? times : &unasked);
-  if (!known || !S_ISREG(mode)) {
-    const bool folder = known && S_ISDIR(mode);
-    close(fd);
-    if (error) *error = folder ? ErrorText(EISDIR) : "not a regular file";
-    return -1;
+  if (times) {
+    mode_t mode = 0;
+    ModeAndTimes(opened.fd, &mode, times);
   }
-  return fd;
+  return opened.fd;
 }
 
 bool PosixFileSystem::ReadFile(const std::string& path, const ByteSink& sink,
@@ -334,20 +374,27 @@ bool PosixFileSystem::InsideFolder(const std::string& path,
 bool PosixFileSystem::ReadFileInside(const std::string& path,
                                      const std::string& tree,
                                      const ByteSink& sink) {
-  std::string real;
-  if (!RealPath(path, &real)) return false;
-  const size_t slash = real.rfind('/');
-  if (!InsideFolder(slash == 0 ? "/" : real.substr(0, slash), tree))
+  // Folder by folder from the tree's top, no link followed that leads out
+  // of it, whatever the run follows.
+  const std::string top = tree.empty() || tree.back() != '/' ? tree + '/' : tree;
+  const size_t slash = path.rfind('/');
+  if (path.compare(0, top.size(), top) != 0 || slash == std::string::npos ||
+      slash + 1 < top.size())
     return false;
-  int fd;
-  do fd = open(real.c_str(),
-               O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0) return false;
-  struct stat st;
-  const bool ok =
-      fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadInto(fd, sink) == 0;
-  close(fd);
+  TreeOpener own;
+  const TreeOpener* opener = &tree_;
+  if (tree_.tree() != top) {
+    if (!own.Set(top, false)) return false;
+    opener = &own;
+  }
+  const Opened folder = opener->FolderByPath(path.substr(0, slash + 1), true);
+  if (!folder.open()) return false;
+  const Opened file = opener->File(folder.fd, path.c_str() + slash + 1,
+                                   nullptr, true);
+  close(folder.fd);
+  if (!file.open()) return false;
+  const bool ok = ReadInto(file.fd, sink) == 0;
+  close(file.fd);
   return ok;
 }
 

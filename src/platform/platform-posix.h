@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform-posix-tree.h"
 #include "platform/platform.h"
 
 /// The Linux page: UTF-8, declared, with ASCII addresses.
@@ -58,6 +59,11 @@ class PosixFileSystem : public FileSystem {
   bool WriteFileAtomic(const std::string& path, const TextSource& source,
                        std::string* error) override;
   std::unique_ptr<FolderReader> NewFolderReader() override;
+  /// Opens the tree's top; every entry below it is opened through the
+  /// tree's opener from now on.
+  void ReadingTree(const std::string& tree, bool follow_links) override;
+  /// How entries of the tree being read are opened.
+  const TreeOpener& tree() const { return tree_; }
   std::string ProgramFolder() override;
   std::string SpecialFolder(long csidl) override;
   /// $HOME/Favorites, for the Favorites folder.
@@ -82,11 +88,11 @@ class PosixFileSystem : public FileSystem {
   bool ReadFileMarks(const std::string& path, const ByteSink& sink,
                      size_t icon_limit, FileMarks* marks,
                      std::string* error) override;
-  /// Opens the folder `path` (ending with '/') with O_PATH: by its one
-  /// last name from its parent where a recent listing kept the parent
-  /// open (so a deep tree costs no whole-path lookup a folder), else by
-  /// the whole path. Gives the descriptor, or -1 with errno.
-  int OpenFolderNear(const std::string& path);
+  /// Opens the folder `path` (ending with '/') with O_PATH, through the
+  /// tree's opener: by its one last name from its parent where a recent
+  /// listing kept the parent open (so a deep tree costs no whole-path
+  /// lookup a folder), else name by name from the tree's top.
+  Opened OpenFolderNear(const std::string& path);
   /// Keeps `fd` (an O_PATH descriptor of the folder `path`, ending with
   /// '/'), for the opening of its subfolders; the oldest kept is let go.
   /// Takes `fd` over.
@@ -101,18 +107,21 @@ class PosixFileSystem : public FileSystem {
  private:
   /// The folder descriptor to read `path` from, and the name to use with
   /// it: the folder of the file read last, kept open, when `path` lies in
-  /// it (else opened from a folder kept on its way); AT_FDCWD with the
-  /// whole path when it cannot be opened so.
-  int ReadFolder(const std::string& path, const char** name);
+  /// it (else opened from a folder kept on its way, each name through the
+  /// tree's opener); AT_FDCWD for a path without a folder. -1 with
+  /// `*refused` saying why when the folder cannot be opened.
+  int ReadFolder(const std::string& path, const char** name, Opened* refused);
   /// Lets go of every folder ReadFolder kept.
   void DropReadFolders();
-  /// Opens the regular file `path` to read, not blocking on a pipe, and
-  /// (when `times` is given) tells its times. Gives the descriptor, or -1
-  /// with `error` (when given) saying why, or empty when the file is gone.
+  /// Opens the regular file `path` to read through the tree's opener, not
+  /// blocking on a pipe, and (when `times` is given) tells its times. Gives
+  /// the descriptor, or -1 with `error` (when given) saying why, or empty
+  /// when the file is gone.
   int OpenRegular(const std::string& path, std::string* error,
                   FileTimes* times = nullptr);
 
   bool plain_;
+  TreeOpener tree_;
   // The folder of the file read last, kept open for the next reads, and
   // the folders on the way down to it from the one opened by its path:
   // each by the size of its path (with its separator) and its identity.

@@ -100,6 +100,12 @@ enum class LinkPlace {
              ///< are open
 };
 
+/// What is said of a link that leads out of the tree, which is not followed.
+constexpr char kLinkOutside[] = "a link out of the folder, not followed";
+/// What is said of an entry that changed between the moment it was judged
+/// (listed, or read first) and its read: it is not read.
+constexpr char kChangedWhileRead[] = "changed while it was read, not read";
+
 /// Why a folder or a file could not be read, in the system's own words.
 struct ReadError {
   enum class Kind {
@@ -109,6 +115,7 @@ struct ReadError {
     kRetry,   ///< the process ran out of descriptors or handles: try again
               ///< when fewer are open
     kNoMemory,  ///< the system had no memory for it: the run cannot go on
+    kOutside,   ///< it has become a link out of the tree: not followed
   };
   Kind kind = Kind::kNone;
   std::string reason;
@@ -265,6 +272,14 @@ class FileSystem {
   /// How many threads the walk runs on: twice the processors (a walking
   /// thread often waits for the disk), from 2 to 8.
   virtual int WalkThreads() const;
+
+  /// The tree read from now on, until the next call (the walk tells it
+  /// before it begins): every later listing and read below it (a folder, a
+  /// shortcut read again, an icon, a folder's times) opens its entries as
+  /// the walk judges them, never through a link out of it unless
+  /// `follow_links`. Here nothing changes.
+  virtual void ReadingTree(const std::string& /*tree*/,
+                           bool /*follow_links*/) {}
 
   /// Full path of the folder holding the program's executable, ending with
   /// the separator only when that folder is a root.
