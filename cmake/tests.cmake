@@ -125,6 +125,13 @@ else()
                      $<TARGET_FILE:dezivoz> $<TARGET_FILE:dezivoz-plain>
                      $<TARGET_FILE:seccomp-run> $<TARGET_FILE:fault-shim>)
   endforeach()
+  # A tree written into while it is read: entries swapped for ever by a
+  # swapper, and at the exact open by the fault shim.
+  add_executable(swapper test/swapper.c)
+  add_test(NAME e2e-races
+           COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-races.sh
+                   $<TARGET_FILE:dezivoz> $<TARGET_FILE:dezivoz-plain>
+                   $<TARGET_FILE:fault-shim> $<TARGET_FILE:swapper>)
   add_test(NAME e2e-browser-import
            COMMAND ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
                    ${CMAKE_SOURCE_DIR}/test/e2e-browser-import.sh

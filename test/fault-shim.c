@@ -12,6 +12,10 @@
 //   CALL:ERROR/NAME@K*M  the K-th to the (K+M-1)-th such calls fail
 //   open:DEVICE/NAME  every open of such a path opens /dev/zero instead: a
 //                     device put in a file's place after it was listed
+//   open:SWAP/NAME@K  just before the K-th open of such a path, the entry
+//                     is exchanged with the one $DEZIVOZ_SWAP_WITH names
+//                     (renameat2 RENAME_EXCHANGE), once: an entry swapped
+//                     between the moment it was judged and its open
 // CALL is open (open and openat), read, readdir or write (writes to
 // descriptors above 2 only); ERROR is EINTR, EIO, EMFILE, ENFILE, ENOSPC,
 // EACCES.
@@ -42,13 +46,14 @@ static long calls[kCalls], named_calls[kCalls];
 static long short_read;
 static int parsed;
 
-// Not an error: the open is made on /dev/zero.
-enum { kDevice = -1 };
+// Not errors: the open is made on /dev/zero; the entry is swapped first.
+enum { kDevice = -1, kSwap = -2 };
 
 static int ErrorNumber(const char* name) {
   static const struct { const char* name; int value; } kErrors[] = {
       {"EINTR", EINTR}, {"EIO", EIO}, {"EMFILE", EMFILE}, {"ENFILE", ENFILE},
-      {"ENOSPC", ENOSPC}, {"EACCES", EACCES}, {"DEVICE", kDevice}};
+      {"ENOSPC", ENOSPC}, {"EACCES", EACCES}, {"DEVICE", kDevice},
+      {"SWAP", kSwap}};
   for (size_t i = 0; i < sizeof kErrors / sizeof kErrors[0]; ++i)
     if (strcmp(name, kErrors[i].name) == 0) return kErrors[i].value;
   return EIO;
@@ -168,10 +173,19 @@ static int FailsOnPath(int c, const char* path) {
 // The flags of an open of /dev/zero in a file's place.
 #define DEVICE_FLAGS(flags) ((flags) & ~(O_CREAT | O_TMPFILE | O_DIRECTORY))
 
+// Exchanges the entry `path` (relative to `dir`) with $DEZIVOZ_SWAP_WITH.
+// Returns 0, so that the open goes on.
+static int Swap(int dir, const char* path) {
+  const char* with = getenv("DEZIVOZ_SWAP_WITH");
+  if (with) renameat2(dir, path, AT_FDCWD, with, RENAME_EXCHANGE);
+  return 0;
+}
+
 int open(const char* path, int flags, ...) {
   NEXT(int, "open", const char*, int, ...);
   MODE_AFTER(flags);
-  if (Fails(kOpen) || FailsOnPath(kOpen, path))
+  if ((Fails(kOpen) || FailsOnPath(kOpen, path)) &&
+      (errno != kSwap || Swap(AT_FDCWD, path)))
     return errno == kDevice ? next("/dev/zero", DEVICE_FLAGS(flags)) : -1;
   return next(path, flags, mode);
 }
@@ -179,7 +193,8 @@ int open(const char* path, int flags, ...) {
 int openat(int dir, const char* path, int flags, ...) {
   NEXT(int, "openat", int, const char*, int, ...);
   MODE_AFTER(flags);
-  if (Fails(kOpen) || FailsOnPath(kOpen, path))
+  if ((Fails(kOpen) || FailsOnPath(kOpen, path)) &&
+      (errno != kSwap || Swap(dir, path)))
     return errno == kDevice ? next(AT_FDCWD, "/dev/zero", DEVICE_FLAGS(flags))
                             : -1;
   return next(dir, path, flags, mode);
@@ -189,14 +204,16 @@ int openat(int dir, const char* path, int flags, ...) {
 // at compile time.
 int __open_2(const char* path, int flags) {
   NEXT(int, "__open_2", const char*, int);
-  if (Fails(kOpen) || FailsOnPath(kOpen, path))
+  if ((Fails(kOpen) || FailsOnPath(kOpen, path)) &&
+      (errno != kSwap || Swap(AT_FDCWD, path)))
     return errno == kDevice ? next("/dev/zero", DEVICE_FLAGS(flags)) : -1;
   return next(path, flags);
 }
 
 int __openat_2(int dir, const char* path, int flags) {
   NEXT(int, "__openat_2", int, const char*, int);
-  if (Fails(kOpen) || FailsOnPath(kOpen, path))
+  if ((Fails(kOpen) || FailsOnPath(kOpen, path)) &&
+      (errno != kSwap || Swap(dir, path)))
     return errno == kDevice ? next(AT_FDCWD, "/dev/zero", DEVICE_FLAGS(flags))
                             : -1;
   return next(dir, path, flags);

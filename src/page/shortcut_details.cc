@@ -100,13 +100,24 @@ bool ReadEntryDetails(FileSystem* files, const std::string& root,
                       std::string* why, std::string* lost) {
   std::string head;
   FileMarks marks;
-  files->ReadFileMarks(
-      path,
-      [&head](const char* d, size_t n) {
-        head.append(d, std::min(n, kFieldsRead - head.size()));
-        return head.size() < kFieldsRead;
-      },
-      kFaviconLimit, &marks, nullptr);
+  std::string unread;
+  if (!files->ReadFileMarks(
+          path,
+          [&head](const char* d, size_t n) {
+            head.append(d, std::min(n, kFieldsRead - head.size()));
+            return head.size() < kFieldsRead;
+          },
+          kFaviconLimit, &marks, &unread) &&
+      !unread.empty()) {
+    // Read once, it cannot be read again (it changed meanwhile): its
+    // address stands, nothing else of it is taken.
+    if (!StartsWithScheme(entry->address)) {
+      *why = "it holds no address";
+      return false;
+    }
+    *lost = unread + ": the link is written without its dates and icon";
+    return true;
+  }
   const ShortcutFields fields = ReadShortcutFields(head);
   if (!StartsWithScheme(entry->address) ||
       (!fields.icon_file.empty() && entry->address == fields.icon_file)) {

@@ -27,7 +27,9 @@ constexpr size_t kFaviconLimit = 256 * 1024;
 /// the tree (at most kIconLimit bytes); nothing is ever fetched. Returns
 /// false, with `why`, when the entry has no usable address: none with a
 /// scheme, or only its icon's. Returns true, with `lost` saying so, when the
-/// favicon kept with it is there but could not be taken.
+/// favicon kept with it is there but could not be taken, or when the
+/// shortcut cannot be read again (it changed since the walk read it): its
+/// address is then written without anything else of it.
 bool ReadEntryDetails(FileSystem* files, const std::string& root,
                       const std::string& path, BookmarkEntry* entry,
                       std::string* why, std::string* lost);
