@@ -164,17 +164,33 @@ if strace -o /dev/null true 2>/dev/null; then
   "$swapper" "$entry" "$partner" &
   swapping=$!
   track "$swapping"
-  for ((i = 0; i < runs; i++)); do
+  for ((i = 0; i < runs * 2; i++)); do
     rm -f "$out"
+    format=page
+    [ $((i % 2)) = 1 ] && format=netscape
     (cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
        timeout 60 strace -f -y -qq -o "$work/trace" -e trace=open,openat \
-       "$plain" --no-window -o "$out" "$t" > /dev/null 2> "$work/err")
+       "$plain" --no-window --format=$format -o "$out" "$t" \
+       > /dev/null 2> "$work/err")
     status=$?
     check
     grep -F '</dev/null>' "$work/trace" | grep -v O_PATH &&
       fail "run $i: the device was opened"
   done
   stop_swapping
+  # Swapped at the bookmark file's read again, surely.
+  i="shim second read"
+  (cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
+     DEZIVOZ_FAULTS="open:SWAP/d.url@2" DEZIVOZ_SWAP_WITH="$partner" \
+     LD_PRELOAD="$shim" timeout 60 strace -f -y -qq -o "$work/trace" \
+     -e trace=open,openat "$plain" --no-window --format=netscape -o "$out" \
+     "$t" > /dev/null 2> "$work/err")
+  status=$?
+  check
+  [ "$status" = 3 ] || fail "$i: status $status, the swap not named"
+  grep -F '</dev/null>' "$work/trace" | grep -v O_PATH &&
+    fail "$i: the device was opened"
+  "$swapper" --once "$entry" "$partner" || fail "$i: not swapped back"
 else
   fail "strace cannot trace here: what is opened cannot be checked"
 fi
