@@ -280,6 +280,52 @@ else
   echo "e2e-hostile: not root, or no mount namespace; /dev/stdout and the bind mount are not tried"
 fi
 
+# --- No output is ever an input --------------------------------------------------
+# Onto the hive beside the tree (in both formats), --registry's file, the
+# settings file, the lock, the socket and the program, by their names or
+# by a link to them: refused before anything is read, each unchanged.
+tree profile
+mkdir -p "$t/Favorites" "$work/home/.config/dezivoz"
+url "$t/Favorites/f.url" http://f/
+printf 'regf-not-really-a-hive' > "$t/NTUSER.DAT"
+printf 'other-hive' > "$work/hive.dat"
+printf 'last=/x\n' > "$work/home/.config/dezivoz/dezivoz.conf"
+: > "$work/run/dezivoz.lock"
+python3 -c 'import socket,sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' \
+  "$work/run/dezivoz.sock"
+ln -sf "$t/NTUSER.DAT" "$work/hive-link"
+mkdir -p "$work/prog"
+cp "$program" "$work/prog/dezivoz"
+sums() {
+  sha256sum "$t/NTUSER.DAT" "$work/hive.dat" \
+    "$work/home/.config/dezivoz/dezivoz.conf" "$work/run/dezivoz.lock" \
+    "$work/prog/dezivoz"
+}
+before=$(sums)
+while IFS='|' read -r what output options; do
+  case="output is input: $what"
+  # shellcheck disable=SC2086
+  (cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
+     XDG_CONFIG_HOME= timeout 60 "$work/prog/dezivoz" --no-window $options \
+     -o "$output" "$t/Favorites" > "$work/out" 2> "$work/err")
+  status=$?
+  [ "$status" = 2 ] || fail "status $status: $(cat "$work/err")"
+  grep -qF "dezivoz: will not write '$output': it is $what '" "$work/err" ||
+    fail "standard error: $(cat "$work/err")"
+  [ "$(sums)" = "$before" ] || fail "an input was changed"
+  [ -S "$work/run/dezivoz.sock" ] || fail "the socket was replaced"
+done <<EOF_CASES
+the registry hive|$t/NTUSER.DAT|--format=netscape
+the registry hive|$t/NTUSER.DAT|--format=page
+the registry hive|$work/hive-link|--format=netscape
+the registry hive|$work/hive.dat|--format=netscape --registry=$work/hive.dat
+the program's settings|$work/home/.config/dezivoz/dezivoz.conf|
+the program's lock|$work/run/dezivoz.lock|--format=netscape
+the program's handover socket|$work/run/dezivoz.sock|
+the program itself|$work/prog/dezivoz|
+EOF_CASES
+rm -f "$work/run/dezivoz.sock" "$work/hive-link"
+
 # --- Names with controls ---------------------------------------------------------
 tree names
 url "$t/ok.url" http://ok/

@@ -70,6 +70,10 @@ class FakeFileSystem : public FileSystem, public Settings, public Registries {
   /// The identity of the resolved folder of `path`; for "-",
   /// `standard_output_folder`'s, when set.
   bool OutputFolderId(const std::string& path, FolderId* id) override;
+  /// One file when both are the same path of a file there, or of a hive.
+  bool SameFile(const std::string& a, const std::string& b) override {
+    return a == b && (files.count(a) || registries.count(a));
+  }
   /// By the paths, links resolved: a file of `files` whose folder is inside.
   bool ReadFileInside(const std::string& path, const std::string& tree,
                       const ByteSink& sink) override;

@@ -420,3 +420,15 @@ bool PosixFileSystem::OutputFolderId(const std::string& path, FolderId* id) {
   return GetFolderId(folder, id);
 }
 
+
+bool PosixFileSystem::SameFile(const std::string& a, const std::string& b) {
+  // Asked without opening either: a device or a pipe is never opened here.
+  auto identity = [](const std::string& path, struct stat* st) {
+    const int named = OutputDescriptor(path);
+    return named >= 0 ? fstat(named, st) == 0
+                      : StatAt(AT_FDCWD, path.c_str(), path, st);
+  };
+  struct stat x, y;
+  return identity(a, &x) && identity(b, &y) && x.st_dev == y.st_dev &&
+         x.st_ino == y.st_ino;
+}

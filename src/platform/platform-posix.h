@@ -76,6 +76,7 @@ class PosixFileSystem : public FileSystem {
   bool ReadFileInside(const std::string& path, const std::string& tree,
                       const ByteSink& sink) override;
   bool OutputFolderId(const std::string& path, FolderId* id) override;
+  bool SameFile(const std::string& a, const std::string& b) override;
   /// Creation from statx where the file system keeps it, else from an
   /// NTFS disk's own attribute (ntfs-3g's `system.ntfs_crtime`)
   /// (platform-posix-marks.cc).

@@ -317,6 +317,13 @@ class FileSystem {
     return false;
   }
 
+  /// True when the paths `a` and `b` are one file, links followed (and for
+  /// an output that names a descriptor, "-" among them, the file behind
+  /// it); false when either is not there or cannot be asked (here never).
+  virtual bool SameFile(const std::string& /*a*/, const std::string& /*b*/) {
+    return false;
+  }
+
   /// Identity of the folder a page written to `path` lands in: the folder
   /// of `path`, or for "-" (and other names of a descriptor) the folder of
   /// the regular file behind it. Returns false when the page lands in no

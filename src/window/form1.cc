@@ -41,6 +41,8 @@ ExitStatus Form1::exit_status() const {
       return kExitRunning;
     case Outcome::Kind::kHandedOver:
       return kExitWritten;
+    case Outcome::Kind::kOutputIsInput:
+      return kExitUsage;
     case Outcome::Kind::kNoTree:
     case Outcome::Kind::kNothingFound:
     case Outcome::Kind::kFailed:
@@ -76,6 +78,7 @@ void Form1::End(Outcome outcome, const text::Message& problem) {
       break;
     case Outcome::Kind::kNone:
     case Outcome::Kind::kFailed:
+    case Outcome::Kind::kOutputIsInput:
     case Outcome::Kind::kAnotherCopy:
     case Outcome::Kind::kHandedOver:
       label2 = texts::kNotCreated;
@@ -162,7 +165,7 @@ void Form1::RunJob(bool first) {
              : options_.folder});
     if (shell_->HasWindow())
       SetLabel(Label::kLabel1, texts::kPickFolderHint);
-  } else if (PageOutsideTree()) {
+  } else if (OutputNoInput() && PageOutsideTree()) {
     SearchAndWrite();
   }
   // The folder walked is the one a window offers next time, when it held
@@ -543,6 +546,37 @@ void Form1::subCrearHtml() {
   }
 }
 
+std::string Form1::HivePath() {
+  if (!options_.registry.empty()) return options_.registry;
+  // The profile's own hive, beside its Favorites folder.
+  const size_t sep = strFavoritos.rfind(files_->Separator());
+  if (sep == std::string::npos) return std::string();
+  return strFavoritos.substr(0, sep + 1) + "NTUSER.DAT";
+}
+
+bool Form1::OutputNoInput() {
+  // Whatever the format, a hive beside the tree is never overwritten: it
+  // is the owner's, and the bookmark file reads it.
+  std::vector<RunOptions::OwnFile> inputs = options_.own_files;
+  const std::string hive = HivePath();
+  if (!hive.empty()) inputs.push_back({"the registry hive", hive});
+  const std::string path = PagePath();
+  for (const RunOptions::OwnFile& input : inputs) {
+    if (input.path.empty() || !files_->SameFile(path, input.path)) continue;
+    text::Message problem("will not write ");
+    if (path == "-")
+      problem << "standard output";
+    else
+      problem.Name(path);
+    (problem << ": it is ").Reason(input.what) << " ";
+    problem.Name(input.path) << ": an output is never one of the run's inputs";
+    if (!options_.output.empty()) problem << "; name another file with -o";
+    End({Outcome::Kind::kOutputIsInput, ""}, problem);
+    return false;
+  }
+  return true;
+}
+
 std::unique_ptr<Registry> Form1::ProfileRegistry() {
   if (options_.order == RunOptions::Order::kName) return nullptr;
   std::string error;
@@ -551,10 +585,8 @@ std::unique_ptr<Registry> Form1::ProfileRegistry() {
     if (options_.folder.empty())
       if (std::unique_ptr<Registry> live = registries_->OpenRegistry("", &error))
         return live;
-    // The profile's own hive, beside its Favorites folder.
-    const size_t sep = strFavoritos.rfind(files_->Separator());
-    if (sep == std::string::npos) return nullptr;
-    hive = strFavoritos.substr(0, sep + 1) + "NTUSER.DAT";
+    hive = HivePath();
+    if (hive.empty()) return nullptr;
     const uint32_t attributes = files_->FileAttributes(hive);
     if (attributes == kInvalidAttributes || IsFolder(attributes))
       return nullptr;

@@ -35,6 +35,8 @@ struct Outcome {
     kAnotherCopy,   ///< another copy is running: nothing done
     kHandedOver,    ///< another copy is running, and took the folder asked
                     ///< for to walk it itself; `shown` is that folder
+    kOutputIsInput,  ///< nothing written: the output is one of the run's
+                     ///< inputs (a registry hive, the program's own files)
   };
   Kind kind = Kind::kNone;
   std::string shown;
@@ -206,6 +208,12 @@ class Form1 {
   /// (NTUSER.DAT), when there is one. Null when there is none, or it cannot
   /// be read (then said: the file is sorted by name).
   std::unique_ptr<Registry> ProfileRegistry();
+  /// The registry hive file the bookmark file's order would be read from:
+  /// --registry's, else NTUSER.DAT beside the tree; empty for none.
+  std::string HivePath();
+  /// True when the output is none of the run's inputs; else says which one
+  /// it is and ends the run, nothing read or written.
+  bool OutputNoInput();
   /// Says what could not be read: each on the command line, their number
   /// in Label2 before `label2`, the list in the window's details after the
   /// folder the window read.

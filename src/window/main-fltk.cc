@@ -9,6 +9,7 @@
 #include "window/command_line.h"
 #include "window/form1.h"
 #include "window/headless.h"
+#include "window/shell-posix.h"
 #include "window/window-fltk.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   RefuseOutputNotGiven(&line, descriptor, GivenAtStart(descriptor, closed));
   const int answered = AnswerCommandLine(line);
   if (answered >= 0) return answered;
+  line.options.own_files = PosixOwnFiles();
   if (line.no_window || !MainWindow::OpenDisplay())
     return RunHeadless(line.options);
   PosixFileSystem files;

@@ -3,6 +3,7 @@
 #include "platform/platform-posix.h"
 #include "window/command_line.h"
 #include "window/headless.h"
+#include "window/shell-posix.h"
 
 int main(int argc, char** argv) {
   const unsigned closed = OpenStandardDescriptors();
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   RefuseOutputNotGiven(&line, descriptor, GivenAtStart(descriptor, closed));
   const int answered = AnswerCommandLine(line);
   if (answered >= 0) return answered;
+  line.options.own_files = PosixOwnFiles();
 #ifdef DEZIVOZ_PLAIN_CALLS
   // The tests' and the benchmark's copy: reads files as where io_uring is
   // refused.

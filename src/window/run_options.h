@@ -5,6 +5,7 @@
 #define DEZIVOZ_WINDOW_RUN_OPTIONS_H_
 
 #include <string>
+#include <vector>
 
 /// What a run is asked to do beyond the program's one job (the Linux
 /// command line). Every field at its default: the program's own run.
@@ -37,6 +38,13 @@ struct RunOptions {
     kFolders,  ///< the folders on each link's path (FolderTag), in order
   };
   Tags tags = Tags::kNone;
+  /// The program's own files, which no output may ever be: what each is
+  /// ("the program's settings") and its path. Set by the front-end.
+  struct OwnFile {
+    std::string what;
+    std::string path;
+  };
+  std::vector<OwnFile> own_files = {};
 };
 
 /// How a run ends, as its exit status.

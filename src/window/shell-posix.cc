@@ -13,11 +13,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/platform-posix.h"
+#include "platform/settings-posix.h"
 #include "version.h"
 
 extern char** environ;
@@ -94,6 +96,17 @@ std::string HandoverSocketPath() {
   const std::string path = lock.substr(0, slash + 1) + "dezivoz.sock";
   // A socket's name has room for about a hundred bytes.
   return path.size() < sizeof(sockaddr_un{}.sun_path) ? path : std::string();
+}
+
+std::vector<RunOptions::OwnFile> PosixOwnFiles() {
+  std::vector<RunOptions::OwnFile> own = {
+      {"the program's settings", PosixSettings::Path()},
+      {"the program's lock", InstanceLockPath()},
+      {"the program's handover socket", HandoverSocketPath()}};
+  char exe[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n > 0) own.push_back({"the program itself", std::string(exe, n)});
+  return own;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "window/run_options.h"
 #include "window/shell.h"
 
 class PosixShell : public Shell {
@@ -41,6 +42,10 @@ std::string InstanceLockPath();
 /// user's plain file (a planted link) is never followed and keeps nobody
 /// out.
 bool AnotherInstanceRunning();
+
+/// The program's own files on POSIX, which no output may be: its settings,
+/// its lock, its handover socket and its executable.
+std::vector<RunOptions::OwnFile> PosixOwnFiles();
 
 /// Path of the socket on which the running copy takes a folder from a
 /// second one: beside the lock, in the same private folder; empty when
