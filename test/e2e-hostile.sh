@@ -178,6 +178,20 @@ grep -q 'dezivoz-hive' "$work/trace" || fail "the hive was not read from memory"
 [ "$(grep -o '>Sub</H3>\|>a</A>' "$page" | head -n 1)" = '>Sub</H3>' ] ||
   fail "the order was not read: $(cat "$page")"
 
+# A hive or a settings file that is a device or a FIFO is never opened:
+# reached without being opened, and left there.
+case=hive-device
+ln -sf /dev/null "$t/NTUSER.DAT"
+mkdir -p "$work/home/.config/dezivoz"
+mkfifo "$work/home/.config/dezivoz/dezivoz.conf"
+traced open,openat --format=netscape -o "$page" "$t/Favorites"
+[ "$status" = 0 ] || fail "status $status: $(cat "$work/err")"
+grep -qF "cannot read the registry hive '$t/NTUSER.DAT': not a regular file" \
+  "$work/err" || fail "standard error: $(cat "$work/err")"
+grep -E '(/dev/null|dezivoz\.conf)' "$work/trace" | grep -v O_PATH |
+  grep -v ' = -1 E' && fail "a device or a FIFO was opened"
+rm -f "$t/NTUSER.DAT" "$work/home/.config/dezivoz/dezivoz.conf"
+
 # --- Nothing from outside the tree ---------------------------------------------
 tree icons
 mkdir -p "$work/outside" "$t/Favorites/sub-real"

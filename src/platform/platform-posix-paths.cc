@@ -32,6 +32,36 @@ int OpenAt(int dir, const char* name, int flags) {
   return fd;
 }
 
+int OpenJudged(int dir, const char* name, int reach,
+               bool (*judge)(const struct stat&), struct stat* st) {
+  const int at = OpenAt(dir, name, O_PATH | O_CLOEXEC | reach);
+  if (at < 0) return -1;
+  if (fstat(at, st) != 0 || !judge(*st)) {
+    close(at);
+    errno = 0;
+    return -1;
+  }
+  constexpr int kRead = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const std::string again = "/proc/self/fd/" + std::to_string(at);
+  int fd = OpenAt(AT_FDCWD, again.c_str(), kRead);
+  if (fd < 0 && errno == ENOENT) {
+    // No /proc to reopen it through: opened by its name, then checked to be
+    // the file judged.
+    fd = OpenAt(dir, name, kRead | reach);
+    struct stat now;
+    if (fd >= 0 && (fstat(fd, &now) != 0 || now.st_dev != st->st_dev ||
+                    now.st_ino != st->st_ino || !judge(now))) {
+      close(fd);
+      fd = -1;
+      errno = 0;
+    }
+  }
+  const int e = errno;
+  close(at);
+  errno = e;
+  return fd;
+}
+
 bool IdentityOf(int fd, FolderId* id) {
   struct stat st;
   if (fstat(fd, &st) != 0) return false;

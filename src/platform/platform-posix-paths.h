@@ -31,6 +31,17 @@ int OpenFolder(const std::string& path, int flags);
 /// descriptor, or -1 with errno.
 int OpenAt(int dir, const char* name, int flags);
 
+/// Opens `name` (from `dir`) to read, non-blocking, only when `judge`
+/// passes it: it is reached first without being opened (O_PATH, with
+/// `reach` added: O_NOFOLLOW, or 0 to follow links), `judge` is given its
+/// status in `*st`, and only then is it opened from that very descriptor,
+/// so that a device or a pipe put in its place meanwhile is never opened.
+/// Gives the descriptor; -1 with errno when it cannot be reached or
+/// opened, or -1 with errno 0 when `judge` refused it (`*st` says what it
+/// is).
+int OpenJudged(int dir, const char* name, int reach,
+               bool (*judge)(const struct stat&), struct stat* st);
+
 /// The identity (device and inode) of what `fd` is open on, into `id`.
 /// Returns false when it cannot be had.
 bool IdentityOf(int fd, FolderId* id);

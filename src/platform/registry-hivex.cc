@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/platform-posix-paths.h"
 #include "platform/platform-posix.h"
 #include "platform/registry-posix.h"
 
@@ -94,20 +95,21 @@ class HiveRegistry : public Registry {
 
 std::unique_ptr<Registry> OpenHiveFile(const std::string& path,
                                        std::string* error) {
-  // Opened here first, so that only a regular file is ever read (a FIFO
-  // would never answer); the library then opens the copy of it.
-  const int fd =
-      open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  // Opened here first, and only when it is a regular file (a device or a
+  // FIFO is never opened: for some devices opening is itself an effect);
+  // the library then opens the copy of it.
+  struct stat st = {};
+  const int fd = OpenJudged(
+      AT_FDCWD, path.c_str(), 0,
+      [](const struct stat& s) {
+        return S_ISREG(s.st_mode) && s.st_size <= kMaxHive;
+      },
+      &st);
   if (fd < 0) {
-    *error = strerror(errno);
-    return nullptr;
-  }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxHive) {
-    *error = S_ISDIR(st.st_mode) ? "Is a directory"
+    *error = errno != 0             ? strerror(errno)
+             : S_ISDIR(st.st_mode)  ? "Is a directory"
              : !S_ISREG(st.st_mode) ? "not a regular file"
                                     : "larger than any registry hive";
-    close(fd);
     return nullptr;
   }
   const int copy = CopyIntoMemory(fd);

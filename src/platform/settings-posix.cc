@@ -89,18 +89,16 @@ std::string PosixSettings::Path() {
 namespace {
 
 // The settings file, opened for reading only when it is a regular file of
-// this user: never through a link, never blocking on a pipe. Gives the
+// this user: never through a link, and anything else never opened. Gives the
 // descriptor, or -1 (nothing there, or nothing of this user's).
 int OpenOwnFile(const std::string& path) {
-  const int fd = OpenAt(AT_FDCWD, path.c_str(),
-                        O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return -1;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
-    close(fd);
-    return -1;
-  }
-  return fd;
+  return OpenJudged(
+      AT_FDCWD, path.c_str(), O_NOFOLLOW,
+      [](const struct stat& s) {
+        return S_ISREG(s.st_mode) && s.st_uid == geteuid();
+      },
+      &st);
 }
 
 std::map<std::string, std::string> ReadSettings(const std::string& path) {
