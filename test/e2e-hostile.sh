@@ -159,6 +159,41 @@ status=$?
 [ "$(cat "$work/faulted/page.html")" = old ] || fail "the old page was changed"
 [ "$(ls -A "$work/faulted")" = page.html ] || fail "left beside it: $(ls -A "$work/faulted")"
 
+# --- A run killed while it writes leaves nothing ---------------------------------
+# SIGKILL at twenty moments spread over a whole run of a large bookmark
+# file: the old file intact, nothing else beside it.
+tree killed
+for d in $(seq 1 20); do
+  mkdir -p "$t/d$d"
+  for n in $(seq 1 150); do
+    printf '[InternetShortcut]\r\nURL=http://k%s.example/%s%0900d\r\n' \
+      "$d" "$n" 0 > "$t/d$d/k$n.url"
+  done
+done
+mkdir -p "$work/killed"
+killed=$work/killed/bookmarks.html
+printf 'old bookmarks' > "$killed"
+start=$(date +%s%N)
+run --format=netscape -o "$work/killed/whole.html" "$t"
+whole=$(( ($(date +%s%N) - start) / 1000 ))
+[ "$status" = 0 ] || fail "status $status"
+rm -f "$work/killed/whole.html"
+for k in $(seq 1 20); do
+  (cd / && exec env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
+     "$program" --no-window --format=netscape -o "$killed" "$t" \
+     > /dev/null 2>&1) &
+  pid=$!
+  sleep "$(awk -v us=$((whole * k / 20)) 'BEGIN {printf "%.6f", us / 1e6}')"
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  left=$(ls -A "$work/killed")
+  [ "$left" = bookmarks.html ] || fail "killed at $k/20: left $left"
+  if ! cmp -s "$killed" <(printf 'old bookmarks'); then
+    grep -q '</DL>' "$killed" || fail "killed at $k/20: a half-written file"
+    printf 'old bookmarks' > "$killed"
+  fi
+done
+
 # --- A hive that can change while it is read ------------------------------------
 # Copied whole into the program's own memory before the library maps it: no
 # mapping of the file itself (strace -y names each mapping's file), so a

@@ -1,5 +1,7 @@
-// The page written whole or not at all: a temporary file beside it, flushed
-// and renamed over it, removed by a signal that ends the program first.
+// The page written whole or not at all: an unnamed temporary file in its
+// folder (a named one where the file system makes none), flushed, named and
+// renamed over it; a named one removed by a signal that ends the program
+// first.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -135,9 +137,16 @@ bool PosixFileSystem::WriteFileAtomic(const std::string& path,
   const size_t room = static_cast<size_t>(std::max(name_max, 16L)) - 8;
   std::string temp = folder + "." + name.substr(0, room) + ".XXXXXX";
 
+  // An unnamed file where the file system makes one (O_TMPFILE): a run
+  // killed while it writes leaves nothing; it gets its name once whole.
+  // Elsewhere a named one, removed by any signal that can be caught.
   int fd;
+  do fd = open(folder.empty() ? "." : folder.c_str(),
+               O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  while (fd < 0 && errno == EINTR);
+  const bool unnamed = fd >= 0;
   std::unique_ptr<TempPageGuard> guard;
-  {
+  if (!unnamed) {
     // Nothing can end the program between the file's making and its
     // guard's.
     HeldSignals held;
@@ -162,11 +171,33 @@ bool PosixFileSystem::WriteFileAtomic(const std::string& path,
   }
   if (e == 0) e = WriteInto(fd, source);
   if (e == 0 && fsync(fd) != 0) e = errno;
-  if (close(fd) != 0 && e == 0 && errno != EINTR) e = errno;
   {
     HeldSignals held;
-    if (e == 0 && rename(temp.c_str(), path.c_str()) != 0) e = errno;
-    if (e != 0) unlink(temp.c_str());
+    if (unnamed && e == 0) {
+      // Named beside the page, then renamed over it: between the two no
+      // signal that can be held ends the program.
+      const std::string self = "/proc/self/fd/" + std::to_string(fd);
+      for (int attempt = 0;; ++attempt) {
+        temp = folder + "." + name.substr(0, room) + ".XXXXXX";
+        char* x = &temp[temp.size() - 6];
+        for (int k = 0; k < 6; ++k)
+          x[k] = "abcdefghijklmnopqrstuvwxyz0123456789"[(random() ^ getpid() ^
+                                                        attempt) % 36];
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(),
+                   AT_SYMLINK_FOLLOW) == 0)
+          break;
+        if (errno != EEXIST || attempt == 16) {
+          e = errno;
+          break;
+        }
+      }
+      if (e == 0) guard.reset(new TempPageGuard(temp));
+    }
+    if (close(fd) != 0 && e == 0 && errno != EINTR) e = errno;
+    if ((!unnamed || guard) && e == 0 &&
+        rename(temp.c_str(), path.c_str()) != 0)
+      e = errno;
+    if (e != 0 && guard) unlink(temp.c_str());
     guard.reset();
   }
   return outcome(e);
