@@ -122,26 +122,31 @@ ln -s "$work/home/private/login.url" "$t/in/bank.url"
 ln -s ../in "$t/inside"
 ln -s /proc/self "$t/self"
 ln -s /sys "$t/sys"
+ln -s /dev "$t/dev"
 run -o "$page" "$t"
-expect 3 "1 FILE, 3 FOLDERS NOT READ !!! $created"
+expect 3 "1 FILE, 4 FOLDERS NOT READ !!! $created"
 grep -q S3cret "$page" && fail "a file out of the tree was read"
-for link in home in/bank.url self sys; do
+for link in home in/bank.url self sys dev; do
   grep -qxF "dezivoz: cannot read '$t/$link': a link out of the folder, not followed" "$work/err" ||
     fail "$link not named: $(cat "$work/err")"
 done
 [ "$(labels "$page")" = in/ok.url ] || fail "labels: $(labels "$page")"
 case=follow-links
 traced open,openat --follow-links -o "$page" "$t"
-expect 3 "2 FOLDERS NOT READ !!! $created"
+expect 3 "3 FOLDERS NOT READ !!! $created"
 grep -q 'S3cret' "$page" || fail "asked to follow, the link out was not read"
-for link in self sys; do
-  grep -qE "^dezivoz: cannot read '$t/$link': a system's pseudo file system \((proc|sysfs)\), not followed; nothing below it was read\$" "$work/err" ||
+# The devices' own file system shows the type of tmpfs: known by its mount.
+for link in self sys dev; do
+  grep -qE "^dezivoz: cannot read '$t/$link': a system's pseudo file system \((proc|sysfs|devtmpfs)\), not followed; nothing below it was read\$" "$work/err" ||
     fail "$link: $(cat "$work/err")"
 done
+grep -E 'openat\(.*"/dev/' "$work/trace" | grep -v O_PATH | grep -v '"/dev/null"' &&
+  fail "something below /dev was opened"
 # (The program opens by openat; a sanitizer's runtime reads /proc/self by
-# open, before main.)
+# open, before main. The program reads its mounts' table to know a tmpfs
+# that is the devices'.)
 grep -E 'openat\(.*"/(proc|sys)/' "$work/trace" | grep -v O_PATH |
-  grep -vE '"/proc/self/fd/[0-9]+"|"/sys/devices/system/cpu/online"' &&
+  grep -vE '"/proc/self/(fd/[0-9]+|mountinfo)"|"/sys/devices/system/cpu/online"' &&
   fail "something below /proc or /sys was opened"
 
 # --- A fault during the write leaves no temporary file ------------------------

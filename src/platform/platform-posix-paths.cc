@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
+#include <map>
+#include <mutex>
 #include <cstdlib>
 #include <cstring>
 
@@ -155,7 +158,7 @@ constexpr unsigned long kLocalFileSystems[] = {
 
 // The system's pseudo file systems: what they hold is made up by the kernel
 // as it is read (or read by being opened), never a user's files. devtmpfs
-// shows as tmpfs; it holds devices, which are never opened.
+// shows as tmpfs: it is known by its mount (FileSystemOf).
 constexpr struct {
   unsigned long type;
   const char* name;
@@ -184,12 +187,47 @@ FileSystemFacts FactsOf(const struct statfs& fs) {
   return facts;
 }
 
+constexpr unsigned long kTmpfs = 0x01021994;
+
+// True when the mount `id` (statx's mount ID) is the kernel's devtmpfs,
+// which shows the type of tmpfs: by its file system's name in
+// /proc/self/mountinfo, read once, and again for a mount made since.
+bool DeviceMount(uint64_t id) {
+  static std::mutex mutex;
+  static std::map<uint64_t, bool> mounts;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto known = mounts.find(id);
+  if (known != mounts.end()) return known->second;
+  mounts.clear();
+  if (FILE* info = fopen("/proc/self/mountinfo", "re")) {
+    char line[4096];
+    while (fgets(line, sizeof line, info)) {
+      const char* dash = strstr(line, " - ");
+      if (!dash) continue;
+      mounts[strtoull(line, nullptr, 10)] =
+          strncmp(dash + 3, "devtmpfs ", 9) == 0;
+    }
+    fclose(info);
+  }
+  known = mounts.find(id);
+  return known != mounts.end() && known->second;
+}
+
 }  // namespace
 
 FileSystemFacts FileSystemOf(int fd) {
   struct statfs fs;
   if (fstatfs(fd, &fs) != 0) return FileSystemFacts();
-  return FactsOf(fs);
+  FileSystemFacts facts = FactsOf(fs);
+  // A tmpfs may be the devices' own: known by its mount.
+  struct statx sx = {};
+  if ((static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul) == kTmpfs &&
+      statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &sx) == 0 &&
+      (sx.stx_mask & STATX_MNT_ID) && DeviceMount(sx.stx_mnt_id)) {
+    facts.pseudo = "devtmpfs";
+    facts.short_read_ends = false;
+  }
+  return facts;
 }
 
 bool ShortReadEnds(int dir) { return FileSystemOf(dir).short_read_ends; }
