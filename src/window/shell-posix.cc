@@ -199,10 +199,12 @@ void HandoverServer::Close(size_t k) {
 
 bool HandoverServer::Readable(int fd, std::string* folder) {
   if (fd == listener_) {
-    // Every connection waiting, of this user's own programs: heard, the
-    // one heard longest let go to make room (a copy handing a folder over
-    // sends it at once: it is read before it could be the oldest).
+    // Every connection waiting, of this user's own programs, heard while
+    // there is room; room is made only from connections that ended or
+    // have said nothing yet (a copy handing a folder over sends it at
+    // once: its connection is never let go before it is read).
     for (;;) {
+      if (heard_.size() >= kMaxHeard && !MakeRoom()) break;
       const int c = accept4(listener_, nullptr, nullptr,
                             SOCK_CLOEXEC | SOCK_NONBLOCK);
       if (c < 0 && errno == EINTR) continue;
@@ -214,7 +216,6 @@ bool HandoverServer::Readable(int fd, std::string* folder) {
         close(c);
         continue;
       }
-      if (heard_.size() >= kMaxHeard) Close(0);
       heard_.push_back({c, InASecond(), std::string()});
       watch_(c);
     }
@@ -250,6 +251,29 @@ bool HandoverServer::Readable(int fd, std::string* folder) {
   return taken;
 }
 
+bool HandoverServer::MakeRoom() {
+  // What each connection has for us, without taking it: 1 a byte, 0 the
+  // end, -1 nothing yet.
+  auto waiting = [](int fd) {
+    char byte;
+    ssize_t n;
+    do n = recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    while (n < 0 && errno == EINTR);
+    return n > 0 ? 1 : n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) ? 0 : -1;
+  };
+  // First those whose peer went away without a word.
+  for (size_t k = heard_.size(); k-- > 0;)
+    if (heard_[k].text.empty() && waiting(heard_[k].fd) == 0) Close(k);
+  if (heard_.size() < kMaxHeard) return true;
+  // Else the one silent longest.
+  for (size_t k = 0; k < heard_.size(); ++k)
+    if (heard_[k].text.empty() && waiting(heard_[k].fd) < 0) {
+      Close(k);
+      return true;
+    }
+  return false;
+}
+
 size_t HandoverServer::Expire() {
   const auto now = std::chrono::steady_clock::now();
   for (size_t k = heard_.size(); k-- > 0;)
@@ -273,6 +297,10 @@ bool HandFolderToRunningCopy(const std::string& folder, std::string* error) {
     *error = ErrorText(errno);
     return false;
   }
+  // A running copy too busy to take the connection within a second is
+  // not waited for longer.
+  const timeval second = {1, 0};
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &second, sizeof second);
   bool sent =
       connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   if (!sent)

@@ -57,8 +57,8 @@ std::string HandoverSocketPath();
 /// none of them ever waited on, so the window's events go on whatever a
 /// peer does. Each connection has one second to give one folder (an
 /// absolute path ended by a NUL, at most 64 KiB); at most kMaxHeard are
-/// heard at once, the one heard longest let go for a new one. Only this
-/// user's own programs are heard.
+/// heard at once, one that ended or is silent let go for a new one (never
+/// one that is saying something). Only this user's own programs are heard.
 class HandoverServer {
  public:
   static constexpr size_t kMaxHeard = 16;
@@ -94,6 +94,10 @@ class HandoverServer {
     std::string text;
   };
   void Close(size_t k);
+  /// Lets go of a connection that ended without a word, else of the one
+  /// silent longest. Returns false when every one heard is saying
+  /// something: the next connection then waits to be taken.
+  bool MakeRoom();
 
   std::function<void(int)> watch_, unwatch_;
   int listener_ = -1;

@@ -276,6 +276,41 @@ TEST_F(HandoverTest, SilentPeersNeverHoldAHandover) {
   for (int fd : silent) close(fd);
 }
 
+TEST_F(HandoverTest, AFloodOfConnectionsNeverDropsAHandover) {
+  // Connections made and closed in a loop by the same user, 300 taken
+  // first and more all along, while five copies hand their folders over:
+  // each of the five is taken.
+  std::atomic<bool> flooding{true};
+  std::atomic<int> made{0};
+  std::thread flood([&] {
+    // (Each connection made without waiting: the loop ends with the test.)
+    sockaddr_un address = HandoverAddress();
+    while (flooding) {
+      const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      if (connect(fd, reinterpret_cast<sockaddr*>(&address),
+                  sizeof address) == 0)
+        ++made;
+      close(fd);
+    }
+  });
+  std::string taken;
+  for (int i = 0; i < 100 && made < 300; ++i)
+    EXPECT_FALSE(loop.Take(&taken, std::chrono::milliseconds(50)));
+  EXPECT_GE(made, 300);
+  for (int k = 0; k < 5; ++k) {
+    bool handed = false;
+    std::string said;
+    std::thread second(
+        [&] { handed = HandFolderToRunningCopy(root + "/Fav", &said); });
+    EXPECT_TRUE(loop.Take(&taken, std::chrono::seconds(3))) << k;
+    second.join();
+    EXPECT_TRUE(handed) << k << ": " << said;
+    EXPECT_EQ(root + "/Fav", taken);
+  }
+  flooding = false;
+  flood.join();
+}
+
 TEST_F(PosixTest, AHandoverThatCannotBeOfferedIsSaid) {
   // A folder where the socket goes: the running copy says so, and leaves
   // it; a second copy says why it could not hand its folder over.
