@@ -292,6 +292,13 @@ status=$?
 [ "$status" = 2 ] || fail "-o - closed: status $status"
 grep -qxF "dezivoz: cannot write standard output: descriptor 1 was not open when the program started" "$work/err" ||
   fail "-o - closed: $(cat "$work/err")"
+# Standard error closed at the start: /dev/fd/2 is then the program's own
+# /dev/null, never given.
+(cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
+   timeout 60 "$program" --no-window -o /dev/fd/2 "$t" > "$work/out" 2>&-)
+status=$?
+[ "$status" = 2 ] || fail "-o /dev/fd/2 closed: status $status"
+grep -q 'FILE CREATED' "$work/out" && fail "-o /dev/fd/2 closed: said written"
 case=closed-descriptors
 : > "$work/run/dezivoz.lock"
 (cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \

@@ -600,6 +600,26 @@ TEST_F(PosixTest, FolderTimesFollowLinks) {
   EXPECT_EQ(open_before, OpenDescriptors());
 }
 
+TEST_F(PosixTest, ACreationTimeIsTheBirthNotTheLastChange) {
+  // Made, then changed a second later: its creation is its birth, kept
+  // apart from the change (a time taken from the status change would be
+  // the later one).
+  const std::string a = root + "/a.url";
+  Write("a.url", "[InternetShortcut]\r\n");
+  struct statx born = {};
+  ASSERT_EQ(0, statx(AT_FDCWD, a.c_str(), 0, STATX_BTIME, &born));
+  if (!(born.stx_mask & STATX_BTIME))
+    GTEST_SKIP() << "no creation times on this file system";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  Write("a.url", "[InternetShortcut]\r\nURL=http://a/\r\n");
+  FileMarks marks;
+  ASSERT_TRUE(platform->ReadFileMarks(
+      a, [](const char*, size_t) { return true; }, 0, &marks, nullptr));
+  EXPECT_EQ(born.stx_btime.tv_sec, marks.times.created);
+  EXPECT_LT(marks.times.created, marks.times.modified);
+  EXPECT_EQ(born.stx_btime.tv_sec, marks.times.Earliest());
+}
+
 TEST_F(PosixTest, AShortcutsMarksComeFromItsAttributes) {
   Write("a.url", "[InternetShortcut]\r\nURL=http://a/\r\n");
   const std::string a = root + "/a.url";

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -309,6 +310,32 @@ TEST_F(HandoverTest, AFloodOfConnectionsNeverDropsAHandover) {
   }
   flooding = false;
   flood.join();
+}
+
+TEST_F(PosixTest, AHandoverReadButNotAnsweredIsNotTaken) {
+  // A running copy that reads the folder and closes without its answer:
+  // the folder was not taken, and the second copy says so.
+  Mkdir("run");
+  chmod((root + "/run").c_str(), 0700);
+  RuntimeFolder runtime(root + "/run");
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address = HandoverAddress();
+  ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&address),
+                    sizeof address));
+  ASSERT_EQ(0, listen(listener, 1));
+  std::thread running([listener] {
+    const int c = accept(listener, nullptr, nullptr);
+    char buffer[4096];
+    while (read(c, buffer, sizeof buffer) > 0 &&
+           !memchr(buffer, '\0', sizeof buffer)) {
+    }
+    close(c);
+  });
+  std::string why;
+  EXPECT_FALSE(HandFolderToRunningCopy(root + "/Fav", &why));
+  EXPECT_EQ("it did not take it within a second", why);
+  running.join();
+  close(listener);
 }
 
 TEST_F(PosixTest, AHandoverThatCannotBeOfferedIsSaid) {
