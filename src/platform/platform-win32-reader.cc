@@ -23,8 +23,8 @@ constexpr DWORD kListingBatch = 64 * 1024;
 // Lists the folder `asked` (ending with the separator) from one handle, in
 // large batches: each entry's kind and length, and a folder's file index,
 // which spares the walk a query of its own.
-bool Search(const std::string& asked, std::vector<FolderEntry>* entries,
-            ReadError* error) {
+bool Search(Win32FileSystem* files, const std::string& asked,
+            std::vector<FolderEntry>* entries, ReadError* error) {
   entries->clear();
   *error = ReadError();
   auto fail = [error](DWORD e) {
@@ -39,13 +39,19 @@ bool Search(const std::string& asked, std::vector<FolderEntry>* entries,
   const std::string folder =
       asked.empty() ? std::string(".\\")
                     : asked.back() == '\\' ? asked : asked + '\\';
-  // Backup semantics open a folder (and follow a link to one); the folder
-  // is only listed, never changed.
-  HANDLE h = CreateFileW(LongPath(folder).c_str(), FILE_LIST_DIRECTORY,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                         nullptr);
-  if (h == INVALID_HANDLE_VALUE) return fail(GetLastError());
+  // Opened as it was judged (a link or a junction put in its place since
+  // is judged as one); only listed, never changed.
+  Win32FileSystem::Judged judged;
+  DWORD opened = 0;
+  HANDLE h = files->OpenJudged(LongPath(folder), FILE_LIST_DIRECTORY, true, 0,
+                               &judged, &opened);
+  if (judged == Win32FileSystem::Judged::kOutside) {
+    error->kind = ReadError::Kind::kOutside;
+    error->reason = kLinkOutside;
+    return false;
+  }
+  if (h == INVALID_HANDLE_VALUE)
+    return fail(opened ? opened : ERROR_PATH_NOT_FOUND);
   std::unique_ptr<char[]> batch(new char[kListingBatch]);
   DWORD e = 0;
   bool begun = false;  // a batch came
@@ -69,7 +75,9 @@ bool Search(const std::string& asked, std::vector<FolderEntry>* entries,
       entry.size = static_cast<uint64_t>(info->EndOfFile.QuadPart);
       // No index (0) or one too wide for the field (all ones) tells
       // nothing; the walk asks such a folder for its identity.
-      if (entry.kind == EntryKind::kFolder)
+      // A plain file's index, too: it must still be this file when it is
+      // opened.
+      if (entry.kind != EntryKind::kAsk)
         entry.index = static_cast<uint64_t>(info->FileId.QuadPart);
       entries->push_back(std::move(entry));
       if (info->NextEntryOffset == 0) break;
@@ -100,6 +108,14 @@ DWORD FinalPath(const std::string& path, std::wstring* final) {
                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
                          nullptr);
   if (h == INVALID_HANDLE_VALUE) return GetLastError();
+  const DWORD error = FinalPathOf(h, final);
+  CloseHandle(h);
+  return error;
+}
+
+}  // namespace
+
+DWORD FinalPathOf(HANDLE h, std::wstring* final) {
   DWORD error = 0;
   final->assign(MAX_PATH, L'\0');
   for (;;) {
@@ -115,11 +131,8 @@ DWORD FinalPath(const std::string& path, std::wstring* final) {
     }
     final->resize(n);  // the room it asks for, its end included
   }
-  CloseHandle(h);
   return error;
 }
-
-}  // namespace
 
 bool FinalInside(const std::wstring& path, const std::wstring& tree) {
   std::wstring top = tree;
@@ -142,7 +155,7 @@ class Win32FolderReader : public FolderReader {
   bool FindEntries(const std::string& folder,
                    std::vector<FolderEntry>* entries,
                    ReadError* error) override {
-    return Search(folder, entries, error);
+    return Search(files_, folder, entries, error);
   }
   uint32_t FileAttributes(const std::string& path) override {
     return files_->FileAttributes(path);
@@ -178,23 +191,39 @@ class Win32FolderReader : public FolderReader {
     if (!buffers_) buffers_.reset(new char[kHeadBatch * kHeadSize]);
     for (size_t i = 0; i < files.size() && i < kHeadBatch; ++i)
       ReadHead(folder + files[i].name, files[i].kind == EntryKind::kFile,
-               files[i].size, buffers_.get() + i * kHeadSize, &(*heads)[i]);
+               files[i].size, files[i].index, buffers_.get() + i * kHeadSize,
+               &(*heads)[i]);
   }
 
  private:
   void ReadHead(const std::string& path, bool plain_file, uint64_t listed,
-                char* buffer, FileHead* head) {
+                uint64_t index, char* buffer, FileHead* head) {
     // A plain file is opened by its name as it stands ("\\?\"), so that no
     // name can stand for a device ("con.url") and no read need be checked;
     // anything else is checked to be a file on disk before it is read.
     std::wstring wide = plain_file ? VerbatimPath(path) : LongPath(path);
     if (wide.compare(0, 4, L"\\\\?\\") != 0) plain_file = false;  // relative
-    HANDLE h =
-        CreateFileW(wide.c_str(), GENERIC_READ,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    // Opened as it was judged: a plain file still the one listed, a link
+    // judged where it leads.
+    Win32FileSystem::Judged judged;
+    DWORD error = 0;
+    HANDLE h = files_->OpenJudged(wide, GENERIC_READ, false,
+                                  plain_file ? index : 0, &judged, &error);
+    if (judged == Win32FileSystem::Judged::kNotDisk) {
+      // A device or a pipe behind a name is never waited on, and is left
+      // out without a word.
+      head->state = FileHead::State::kEmpty;
+      return;
+    }
+    if (judged == Win32FileSystem::Judged::kOutside ||
+        judged == Win32FileSystem::Judged::kChanged) {
+      head->state = FileHead::State::kUnreadable;
+      head->error = judged == Win32FileSystem::Judged::kOutside
+                        ? kLinkOutside
+                        : kChangedWhileRead;
+      return;
+    }
     if (h == INVALID_HANDLE_VALUE) {
-      const DWORD error = GetLastError();
       if (Starved(error)) {
         head->state = FileHead::State::kRetry;
         head->error = ErrorText(error);
@@ -206,15 +235,8 @@ class Win32FolderReader : public FolderReader {
       }
       return;
     }
-    // Only a file on disk is read: a device or a pipe behind a name is
-    // never waited on, and is left out without a word. The block is read
-    // whole, as many reads as it takes (a network share may give less than
-    // asked).
-    if (!plain_file && GetFileType(h) != FILE_TYPE_DISK) {
-      head->state = FileHead::State::kEmpty;
-      CloseHandle(h);
-      return;
-    }
+    // The block is read whole, as many reads as it takes (a network share
+    // may give less than asked).
     // Read until the block is full or the file ends; a file that gave the
     // length its listing showed has ended (no further read to learn it).
     DWORD got = 0, failure = 0;

@@ -80,26 +80,118 @@ bool Win32FileSystem::GetFolderId(const std::string& path, FolderId* id) {
   return true;
 }
 
+void Win32FileSystem::ReadingTree(const std::string& tree, bool follow_links) {
+  follow_links_ = follow_links;
+  tree_final_.clear();
+  HANDLE h = CreateFileW(LongPath(tree).c_str(), 0,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  if (FinalPathOf(h, &tree_final_) != 0) tree_final_.clear();
+  CloseHandle(h);
+}
+
+HANDLE Win32FileSystem::OpenJudged(const std::wstring& wide, DWORD access,
+                                   bool folder, uint64_t index,
+                                   Judged* judged, DWORD* error) {
+  const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  const DWORD flags =
+      folder ? FILE_FLAG_BACKUP_SEMANTICS : FILE_FLAG_SEQUENTIAL_SCAN;
+  *error = 0;
+  auto refuse = [judged, error](HANDLE h, Judged why, DWORD e) {
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    *judged = why;
+    *error = e;
+    return INVALID_HANDLE_VALUE;
+  };
+  auto failed = [&refuse](HANDLE h) {
+    const DWORD e = GetLastError();
+    return refuse(h, Missing(e) ? Judged::kGone : Judged::kFailed, e);
+  };
+  // The entry itself, never what a reparse point put in its place leads to.
+  HANDLE h = CreateFileW(wide.c_str(), access, share, nullptr, OPEN_EXISTING,
+                         flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return failed(h);
+  if (GetFileType(h) != FILE_TYPE_DISK)
+    return refuse(h, Judged::kNotDisk, 0);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(h, &info)) return failed(h);
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    // A link or a junction: judged by where it leads, then that is opened.
+    CloseHandle(h);
+    h = CreateFileW(wide.c_str(), access, share, nullptr, OPEN_EXISTING, flags,
+                    nullptr);
+    if (h == INVALID_HANDLE_VALUE) return failed(h);
+    std::wstring final;
+    if (!follow_links_ && !tree_final_.empty() &&
+        (FinalPathOf(h, &final) != 0 || !FinalInside(final, tree_final_)))
+      return refuse(h, Judged::kOutside, 0);
+    if (GetFileType(h) != FILE_TYPE_DISK)
+      return refuse(h, Judged::kNotDisk, 0);
+    if (!GetFileInformationByHandle(h, &info)) return failed(h);
+    index = 0;  // what a link leads to was never listed
+  }
+  const bool is_folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (is_folder != folder)
+    return refuse(h, folder ? Judged::kGone : Judged::kChanged,
+                  folder ? ERROR_DIRECTORY : 0);
+  const uint64_t got =
+      static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+  if (index != 0 && index != ~uint64_t{0} && got != index)
+    return refuse(h, Judged::kChanged, 0);
+  *judged = Judged::kOpen;
+  return h;
+}
+
+bool Win32FileSystem::SameFile(const std::string& a, const std::string& b) {
+  auto identity = [](const std::string& path, BY_HANDLE_FILE_INFORMATION* info) {
+    HANDLE h = CreateFileW(LongPath(path).c_str(), 0,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool ok = GetFileInformationByHandle(h, info) != 0;
+    CloseHandle(h);
+    return ok;
+  };
+  BY_HANDLE_FILE_INFORMATION x, y;
+  return a != "-" && b != "-" && identity(a, &x) && identity(b, &y) &&
+         x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
+         x.nFileIndexHigh == y.nFileIndexHigh &&
+         x.nFileIndexLow == y.nFileIndexLow;
+}
+
 namespace {
 
-// The file `path` opened to read from its start to its end, when it is a
-// file on disk; else INVALID_HANDLE_VALUE with `error` (when given) saying
-// why, or empty when it is gone.
-HANDLE OpenToRead(const std::string& path, std::string* error) {
-  HANDLE h = CreateFileW(LongPath(path).c_str(), GENERIC_READ,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                         nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
-    const DWORD e = GetLastError();
-    if (error) *error = Missing(e) ? std::string() : ErrorText(e);
-    return h;
+// The words for what OpenJudged refused; empty when the file is gone.
+std::string JudgedText(Win32FileSystem::Judged judged, DWORD error) {
+  switch (judged) {
+    case Win32FileSystem::Judged::kOpen:
+    case Win32FileSystem::Judged::kGone:
+      return std::string();
+    case Win32FileSystem::Judged::kFailed:
+      return ErrorText(error);
+    case Win32FileSystem::Judged::kNotDisk:
+      return "not a file on disk";
+    case Win32FileSystem::Judged::kOutside:
+      return kLinkOutside;
+    case Win32FileSystem::Judged::kChanged:
+      return kChangedWhileRead;
   }
-  if (GetFileType(h) != FILE_TYPE_DISK) {
-    CloseHandle(h);
-    if (error) *error = "not a file on disk";
-    return INVALID_HANDLE_VALUE;
-  }
+  return std::string();
+}
+
+// The file `path` of the tree opened to read from its start to its end, as
+// it was judged, when it is a file on disk; else INVALID_HANDLE_VALUE with
+// `error` (when given) saying why, or empty when it is gone.
+HANDLE OpenToRead(Win32FileSystem* files, const std::string& path,
+                  std::string* error) {
+  Win32FileSystem::Judged judged;
+  DWORD e = 0;
+  HANDLE h = files->OpenJudged(LongPath(path), GENERIC_READ, false, 0,
+                               &judged, &e);
+  if (h == INVALID_HANDLE_VALUE && error) *error = JudgedText(judged, e);
   return h;
 }
 
@@ -178,7 +270,7 @@ void FaviconOf(const std::string& path, size_t limit, FileMarks* marks) {
 
 bool Win32FileSystem::ReadFile(const std::string& path, const ByteSink& sink,
                                std::string* error) {
-  HANDLE h = OpenToRead(path, error);
+  HANDLE h = OpenToRead(this, path, error);
   if (h == INVALID_HANDLE_VALUE) return false;
   const DWORD failure = ReadInto(h, sink);
   CloseHandle(h);
@@ -190,7 +282,7 @@ bool Win32FileSystem::ReadFileMarks(const std::string& path,
                                     const ByteSink& sink, size_t icon_limit,
                                     FileMarks* marks, std::string* error) {
   *marks = FileMarks();
-  HANDLE h = OpenToRead(path, error);
+  HANDLE h = OpenToRead(this, path, error);
   if (h == INVALID_HANDLE_VALUE) return false;
   const DWORD failure = ReadInto(h, sink);
   if (!failure) TimesOf(h, &marks->times);

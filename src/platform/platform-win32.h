@@ -27,6 +27,9 @@ std::wstring LongPath(const std::string& path);
 /// The stream `stream` of the file `path` ("...\a.url:favicon"), in the
 /// form LongPath gives for the whole.
 std::wstring StreamPath(const std::string& path, const char* stream);
+/// The final path of what `h` is open on ("\\?\C:\..."), into `final`.
+/// Gives 0, or the error.
+DWORD FinalPathOf(HANDLE h, std::wstring* final);
 /// True when the final path `path` ("\\?\C:\...", every link resolved) is
 /// the folder `tree` (a final path too) or lies below it, in any case.
 bool FinalInside(const std::wstring& path, const std::wstring& tree);
@@ -60,6 +63,28 @@ class Win32FileSystem : public FileSystem {
   bool ReadFileMarks(const std::string& path, const ByteSink& sink,
                      size_t icon_limit, FileMarks* marks,
                      std::string* error) override;
+  /// The tree's final path, for the judging of links met later.
+  void ReadingTree(const std::string& tree, bool follow_links) override;
+  /// By the files' volume serial numbers and file indexes.
+  bool SameFile(const std::string& a, const std::string& b) override;
+
+  /// What an open of an entry of the tree gave.
+  enum class Judged { kOpen, kGone, kFailed, kNotDisk, kOutside, kChanged };
+  /// Opens the entry `wide` of the tree with `access` as it was judged: a
+  /// folder (`folder`) or a file on disk, never through a reparse point put
+  /// in its place unjudged. A reparse point met (a link, a junction) is
+  /// judged by the final path of what it leads to: out of the tree it is
+  /// kOutside unless links are followed; else what it leads to is opened.
+  /// A device or a pipe is kNotDisk; a file where a folder was asked, or a
+  /// file whose index is not `index` (when not 0), kChanged. Gives the
+  /// handle, or INVALID_HANDLE_VALUE with why in `*judged` and the
+  /// system's error in `*error`.
+  HANDLE OpenJudged(const std::wstring& wide, DWORD access, bool folder,
+                    uint64_t index, Judged* judged, DWORD* error);
+
+ private:
+  std::wstring tree_final_;  // empty: no tree told
+  bool follow_links_ = false;
 };
 
 /// Puts the end of `page` from `from` on (UTF-8) into the system code page,
