@@ -44,14 +44,49 @@ TEST_F(Win32Test, FindEntriesAndAttributes) {
   EXPECT_TRUE(a == b);
   ASSERT_TRUE(platform.GetFolderId(root + "\\f", &b));
   EXPECT_FALSE(a == b);
-  // The listing's index of a folder is the one its own query gives; a file
-  // has none.
+  // The listing's index of a folder is the one its own query gives; a
+  // file's, the one its handle gives.
+  HANDLE h = CreateFileW(LongPath(f + "a.url").c_str(), 0, FILE_SHARE_READ,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
+  BY_HANDLE_FILE_INFORMATION info = {};
+  ASSERT_TRUE(GetFileInformationByHandle(h, &info));
+  CloseHandle(h);
+  const uint64_t file_index =
+      static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
   ASSERT_TRUE(ListFolder(&platform, root + "\\f\\", &entries));
   for (const FolderEntry& e : entries) {
     if (e.name == "sub.url" || e.name == "a.url") {
-      EXPECT_EQ(e.name == "sub.url" ? a.index : 0u, e.index) << e.name;
+      EXPECT_EQ(e.name == "sub.url" ? a.index : file_index, e.index) << e.name;
     }
   }
+}
+
+TEST_F(Win32Test, AFileChangedSinceItsListingIsNotRead) {
+  // Listed, then replaced by another file of the same name: not read, and
+  // said; the one beside it read as listed.
+  Write("f\\a.url", "[InternetShortcut]\r\nURL=http://a/\r\n");
+  Write("f\\b.url", "[InternetShortcut]\r\nURL=http://b/\r\n");
+  const std::string f = root + "\\f\\";
+  std::unique_ptr<FolderReader> reader = platform.NewFolderReader();
+  std::vector<FolderEntry> entries;
+  ReadError error;
+  ASSERT_TRUE(reader->FindEntries(f, &entries, &error));
+  entries.erase(std::remove_if(entries.begin(), entries.end(),
+                               [](const FolderEntry& e) {
+                                 return e.name[0] == '.';
+                               }),
+                entries.end());
+  ASSERT_EQ(2u, entries.size());
+  ASSERT_TRUE(DeleteFileW(LongPath(f + "a.url").c_str()));
+  Write("f\\c.url", "keeps the old index from being given again");
+  Write("f\\a.url", "[InternetShortcut]\r\nURL=http://swapped/\r\n");
+  std::vector<FileHead> heads;
+  reader->ReadHeads(f, entries, &heads);
+  ASSERT_EQ(2u, heads.size());
+  const size_t a = entries[0].name == "a.url" ? 0 : 1;
+  EXPECT_EQ(FileHead::State::kUnreadable, heads[a].state);
+  EXPECT_EQ(kChangedWhileRead, heads[a].error);
+  EXPECT_EQ(FileHead::State::kRead, heads[1 - a].state);
 }
 
 TEST(FinalInsideTest, ThePathOrBelowItInAnyCase) {

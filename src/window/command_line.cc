@@ -219,7 +219,8 @@ std::string UsageText() {
          "Exit status:\n"
          "  0  the page is written, with every link\n"
          "  1  nothing was written: an error, or no links were found\n"
-         "  2  a wrong command line\n"
+         "  2  a wrong command line, or an output that is one of the run's\n"
+         "     inputs (the registry hive, the program's own files)\n"
          "  3  the page is written, but some folders or files could not be\n"
          "     read (each named on standard error)\n"
          "  4  another copy is running: nothing was done\n";

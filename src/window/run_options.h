@@ -51,7 +51,8 @@ struct RunOptions {
 enum ExitStatus {
   kExitWritten = 0,  ///< the page is written, with every link
   kExitFailed = 1,   ///< nothing written: an error, or no links found
-  kExitUsage = 2,    ///< a wrong command line
+  kExitUsage = 2,    ///< a wrong command line, or an output that is one
+                     ///< of the run's inputs: nothing read or written
   kExitPartial = 3,  ///< the page is written, but some folders or files
                      ///< could not be read (each one said)
   kExitRunning = 4,  ///< another copy is running: nothing done
