@@ -181,9 +181,9 @@ printf 'old bookmarks' > "$killed"
 start=$(date +%s%N)
 run --format=netscape -o "$work/killed/whole.html" "$t"
 whole=$(( ($(date +%s%N) - start) / 1000 ))
-[ "$status" = 0 ] || fail "status $status"
+[ "$status" = 0 ] || { fail "status $status"; whole=0; }
 rm -f "$work/killed/whole.html"
-for k in $(seq 1 20); do
+for k in $(seq 1 $((whole > 0 ? 20 : 0))); do
   (cd / && exec env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
      "$program" --no-window --format=netscape -o "$killed" "$t" \
      > /dev/null 2>&1) &
