@@ -109,6 +109,7 @@ else()
   endif()
   add_test(NAME e2e-hostile
            COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-hostile.sh $<TARGET_FILE:dezivoz>)
+  set_tests_properties(e2e-hostile PROPERTIES TIMEOUT 300)
   add_test(NAME e2e-bad-input
            COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-bad-input.sh $<TARGET_FILE:dezivoz>)
   # The kernel's refusals (a seccomp launcher) and the plain calls'
@@ -132,6 +133,7 @@ else()
            COMMAND ${CMAKE_SOURCE_DIR}/test/e2e-races.sh
                    $<TARGET_FILE:dezivoz> $<TARGET_FILE:dezivoz-plain>
                    $<TARGET_FILE:fault-shim> $<TARGET_FILE:swapper>)
+  set_tests_properties(e2e-races PROPERTIES TIMEOUT 300)
   add_test(NAME e2e-browser-import
            COMMAND ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
                    ${CMAKE_SOURCE_DIR}/test/e2e-browser-import.sh

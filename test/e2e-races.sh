@@ -68,7 +68,7 @@ run() {
   shift 2
   rm -f "$out"
   (cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" "$@" \
-     timeout 60 "$prog" --no-window --format="$format" -o "$out" "$t" \
+     timeout 20 "$prog" --no-window --format="$format" -o "$out" "$t" \
      > /dev/null 2> "$work/err")
   status=$?
 }
@@ -169,7 +169,7 @@ if strace -o /dev/null true 2>/dev/null; then
     format=page
     [ $((i % 2)) = 1 ] && format=netscape
     (cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
-       timeout 60 strace -f -y -qq -o "$work/trace" -e trace=open,openat \
+       timeout 20 strace -f -y -qq -o "$work/trace" -e trace=open,openat \
        "$plain" --no-window --format=$format -o "$out" "$t" \
        > /dev/null 2> "$work/err")
     status=$?
@@ -182,7 +182,7 @@ if strace -o /dev/null true 2>/dev/null; then
   i="shim second read"
   (cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
      DEZIVOZ_FAULTS="open:SWAP/d.url@2" DEZIVOZ_SWAP_WITH="$partner" \
-     LD_PRELOAD="$shim" timeout 60 strace -f -y -qq -o "$work/trace" \
+     LD_PRELOAD="$shim" timeout 20 strace -f -y -qq -o "$work/trace" \
      -e trace=open,openat "$plain" --no-window --format=netscape -o "$out" \
      "$t" > /dev/null 2> "$work/err")
   status=$?
