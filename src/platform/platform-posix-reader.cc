@@ -4,6 +4,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -425,12 +427,18 @@ void PosixFolderReader::SortHeads(int dir, const std::string& folder,
 }
 
 bool PosixFolderReader::StillJudged(size_t i, int fd) const {
-  struct stat st;
+  // Asked by the system call itself: the descriptor came from the ring,
+  // which the thread sanitizer's view of descriptors does not see (its
+  // number may have been another thread's a moment before).
+  struct statx sx = {};
   const FileIdentity& want = expected_[i];
-  return fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+  return syscall(SYS_statx, fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO,
+                 &sx) == 0 &&
+         (sx.stx_mask & STATX_TYPE) && S_ISREG(sx.stx_mode) &&
          (want.inode == 0 ||
-          (st.st_ino == want.inode &&
-           (want.device == 0 || st.st_dev == want.device)));
+          (sx.stx_ino == want.inode &&
+           (want.device == 0 ||
+            makedev(sx.stx_dev_major, sx.stx_dev_minor) == want.device)));
 }
 
 void PosixFolderReader::ReadFileHeads(int dir, const std::string& folder,

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <liburing.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -93,7 +94,7 @@ class UringReads : public BatchedReads {
       if (fd < 0) {
         answers->Complete(k * BatchAnswers::kSteps + BatchAnswers::kOpen, fd);
       } else if (!keep(k, fd)) {
-        close(fd);
+        Close(fd);
       } else {
         answers->Complete(k * BatchAnswers::kSteps + BatchAnswers::kOpen, fd);
         fds.push_back(fd);
@@ -104,7 +105,7 @@ class UringReads : public BatchedReads {
     if (refused) {
       // The ring failed: the files are read with plain calls.
       for (size_t j = 0; j < fds.size(); ++j) {
-        close(fds[j]);
+        Close(fds[j]);
         answers->Complete(slots[j] * BatchAnswers::kSteps + BatchAnswers::kOpen,
                           BatchAnswers::kUnanswered);
       }
@@ -127,7 +128,7 @@ class UringReads : public BatchedReads {
     // request taken being answered; its read, never sure, is done again.
     for (size_t j = 0; j < fds.size(); ++j) {
       if ((j + 1) * steps <= taken) continue;
-      close(fds[j]);
+      Close(fds[j]);
       answers->Complete(slots[j] * BatchAnswers::kSteps + BatchAnswers::kRead,
                         BatchAnswers::kUnanswered);
     }
@@ -135,6 +136,10 @@ class UringReads : public BatchedReads {
   }
 
  private:
+  // Closes a descriptor the ring opened, by the system call itself: the
+  // thread sanitizer never saw it opened, and must not see it closed.
+  static void Close(int fd) { syscall(SYS_close, fd); }
+
   // Submits the `total` requests prepared, an interrupted call tried again.
   // Gives how many the kernel took; sets `*refused` when it took no more.
   unsigned Submit(unsigned total, bool* refused) {
