@@ -150,6 +150,8 @@ open:EMFILE/big.url@2*3|0|$created|
 readdir:EIO/Links|3|1 FOLDER NOT READ !!! $created|dezivoz: cannot read '$fav/Links': Input/output error; nothing below it was read
 read:EIO/m12.url|3|1 FILE NOT READ !!! $created|dezivoz: cannot read '$fav/sub/m12.url': Input/output error
 write:ENOSPC@1|1|ERROR - FILE NOT CREATED !!!|cannot write '$page': No space left on device
+linkat:EEXIST@1*2|0|$created|
+linkat:EIO@1|1|ERROR - FILE NOT CREATED !!!|cannot write '$page': Input/output error
 EOF_CASES
   cp "$work/good-page" "$page"
 

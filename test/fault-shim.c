@@ -16,9 +16,9 @@
 //                     is exchanged with the one $DEZIVOZ_SWAP_WITH names
 //                     (renameat2 RENAME_EXCHANGE), once: an entry swapped
 //                     between the moment it was judged and its open
-// CALL is open (open and openat), read, readdir or write (writes to
-// descriptors above 2 only); ERROR is EINTR, EIO, EMFILE, ENFILE, ENOSPC,
-// EACCES.
+// CALL is open (open and openat), read, readdir, write (writes to
+// descriptors above 2 only) or linkat; ERROR is EINTR, EIO, EMFILE, ENFILE,
+// ENOSPC, EACCES, EEXIST.
 
 #define _GNU_SOURCE
 #include <dirent.h>
@@ -33,8 +33,9 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-enum { kOpen, kRead, kReaddir, kWrite, kCalls };
-static const char* const kNames[kCalls] = {"open", "read", "readdir", "write"};
+enum { kOpen, kRead, kReaddir, kWrite, kLinkat, kCalls };
+static const char* const kNames[kCalls] = {"open", "read", "readdir", "write",
+                                           "linkat"};
 
 static struct {
   long from, count;  // calls from..from+count-1 fail (from 1)
@@ -52,7 +53,7 @@ enum { kDevice = -1, kSwap = -2 };
 static int ErrorNumber(const char* name) {
   static const struct { const char* name; int value; } kErrors[] = {
       {"EINTR", EINTR}, {"EIO", EIO}, {"EMFILE", EMFILE}, {"ENFILE", ENFILE},
-      {"ENOSPC", ENOSPC}, {"EACCES", EACCES}, {"DEVICE", kDevice},
+      {"ENOSPC", ENOSPC}, {"EACCES", EACCES}, {"EEXIST", EEXIST}, {"DEVICE", kDevice},
       {"SWAP", kSwap}};
   for (size_t i = 0; i < sizeof kErrors / sizeof kErrors[0]; ++i)
     if (strcmp(name, kErrors[i].name) == 0) return kErrors[i].value;
@@ -244,4 +245,11 @@ ssize_t write(int fd, const void* buffer, size_t size) {
   NEXT(ssize_t, "write", int, const void*, size_t);
   if (fd > 2 && Fails(kWrite)) return -1;
   return next(fd, buffer, size);
+}
+
+int linkat(int from_dir, const char* from, int to_dir, const char* to,
+           int flags) {
+  NEXT(int, "linkat", int, const char*, int, const char*, int);
+  if (Fails(kLinkat)) return -1;
+  return next(from_dir, from, to_dir, to, flags);
 }
