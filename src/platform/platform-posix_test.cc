@@ -600,6 +600,35 @@ TEST_F(PosixTest, FolderTimesFollowLinks) {
   EXPECT_EQ(open_before, OpenDescriptors());
 }
 
+TEST_F(PosixTest, TheDevicesOwnFileSystemIsKnownByItsMount) {
+  // devtmpfs shows the type of tmpfs: it is known as a pseudo file system
+  // by its mount; a plain tmpfs is not.
+  std::ifstream mounts("/proc/self/mountinfo");
+  std::string line, devices, plain;
+  while (std::getline(mounts, line)) {
+    const size_t dash = line.find(" - ");
+    std::istringstream fields(line);
+    std::string id, parent, numbers, root_of, point;
+    fields >> id >> parent >> numbers >> root_of >> point;
+    if (dash == std::string::npos) continue;
+    if (line.compare(dash + 3, 9, "devtmpfs ") == 0) devices = point;
+    if (line.compare(dash + 3, 6, "tmpfs ") == 0) plain = point;
+  }
+  if (devices.empty()) GTEST_SKIP() << "no devtmpfs mounted here";
+  const int dev = open(devices.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(dev, 0);
+  const FileSystemFacts facts = FileSystemOf(dev);
+  close(dev);
+  ASSERT_NE(nullptr, facts.pseudo);
+  EXPECT_STREQ("devtmpfs", facts.pseudo);
+  if (!plain.empty()) {
+    const int tmp = open(plain.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(tmp, 0);
+    EXPECT_EQ(nullptr, FileSystemOf(tmp).pseudo) << plain;
+    close(tmp);
+  }
+}
+
 TEST_F(PosixTest, ACreationTimeIsTheBirthNotTheLastChange) {
   // Made, then changed a second later: its creation is its birth, kept
   // apart from the change (a time taken from the status change would be
