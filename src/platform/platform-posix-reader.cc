@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
@@ -116,6 +117,15 @@ void Settle(int dir, const std::string& name, const std::string& path,
     head->bytes = std::string_view(buffer, got);
     head->whole = whole;
   }
+}
+
+// True when the process may open files enough for the walking threads'
+// batches (a batch's files are open at once), the rest besides: else each
+// file is read with plain calls, one open at a time.
+bool BatchesFit() {
+  struct rlimit limit;
+  return getrlimit(RLIMIT_NOFILE, &limit) == 0 &&
+         limit.rlim_cur >= 16 * kHeadBatch;
 }
 
 }  // namespace
@@ -345,10 +355,7 @@ bool PosixFolderReader::GetFolderId(const std::string& path, FolderId* id) {
            files_->GetFolderId(path, id);
   const int at = opened.fd;
   // A folder, as it was opened as one.
-  if (!IdentityOf(at, id)) {
-    close(at);
-    return false;
-  }
+  *id = opened.id;
   // Kept for the listing that follows.
   asked_fd_ = at;
   asked_folder_ = folder;
@@ -448,7 +455,7 @@ void PosixFolderReader::ReadFileHeads(int dir, const std::string& folder,
                                       std::vector<FileHead>* heads) {
   if (!plain_ && !tried_batch_) {
     tried_batch_ = true;
-    batch_ = BatchedReads::Open();
+    if (BatchesFit()) batch_ = BatchedReads::Open();
   }
   const size_t n = files.size();
   const bool batched = batch_ && !batch_broken_;

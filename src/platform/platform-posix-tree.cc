@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,11 +31,21 @@ Opened Refusal(Opened::Why why) {
   return o;
 }
 
-Opened Open(int fd) {
+Opened Open(int fd, const struct stat& st) {
   Opened o;
   o.fd = fd;
   o.why = Opened::Why::kOpen;
+  o.id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
   return o;
+}
+
+// `fd`, with its identity; a failure when it cannot be had.
+Opened Open(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) == 0) return Open(fd, st);
+  const int e = errno;
+  close(fd);
+  return Failure(e);
 }
 
 // True when `fd` is open on a file mounted over its name (a bind mount of
@@ -65,12 +76,12 @@ Opened TreeOpener::Top() const {
   // few).
   const int top = OpenFolder(tree_, kFolderPath);
   if (top < 0) return Failure(errno);
-  FolderId id;
-  if (!IdentityOf(top, &id) || !(id == top_id_)) {
+  const Opened opened = Open(top);
+  if (opened.open() && !(opened.id == top_id_)) {
     close(top);
     return Refusal(Opened::Why::kChanged);
   }
-  return Open(top);
+  return opened;
 }
 
 LinkPlace TreeOpener::PlaceOf(int at) const {
@@ -137,7 +148,7 @@ Opened TreeOpener::Folder(int dir, const char* name, bool inside_only) const {
     close(at);
     return Failure(e);
   }
-  if (S_ISDIR(st.st_mode)) return Open(at);
+  if (S_ISDIR(st.st_mode)) return Open(at, st);
   close(at);
   if (!S_ISLNK(st.st_mode)) return Failure(ENOTDIR);
   // A link: where it leads is reached without being opened, judged, and
@@ -181,7 +192,8 @@ Opened TreeOpener::FolderByPath(const std::string& path,
 }
 
 Opened TreeOpener::File(int dir, const char* name,
-                        const FileIdentity* expected, bool inside_only) const {
+                        const FileIdentity* expected, bool inside_only,
+                        FileTimes* times) const {
   int fd = OpenAt(dir, name, kRead | O_NOFOLLOW);
   if (fd < 0 && errno != ELOOP) return Failure(errno);
   if (fd < 0) {
@@ -229,9 +241,24 @@ Opened TreeOpener::File(int dir, const char* name,
     if (fd < 0) return Failure(e);
   }
   // What is open is read only when it is a regular file, and the very one
-  // that was judged.
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
+  // that was judged (its times, when asked, in the same call).
+  struct statx sx = {};
+  const unsigned asked = STATX_TYPE | STATX_INO |
+                         (times ? STATX_MTIME | STATX_BTIME : 0);
+  struct stat st = {};
+  if (statx(fd, "", AT_EMPTY_PATH, asked, &sx) == 0 &&
+      (sx.stx_mask & (STATX_TYPE | STATX_INO)) == (STATX_TYPE | STATX_INO)) {
+    st.st_mode = sx.stx_mode;
+    st.st_ino = sx.stx_ino;
+    st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    if (times && (sx.stx_mask & STATX_MTIME))
+      times->modified = sx.stx_mtime.tv_sec;
+    if (times && (sx.stx_mask & STATX_BTIME))
+      times->created = sx.stx_btime.tv_sec;
+  } else if (fstat(fd, &st) == 0) {
+    // A system (or a sandbox) without statx.
+    if (times) times->modified = st.st_mtime;
+  } else {
     const int e = errno;
     close(fd);
     return Failure(e);
@@ -249,5 +276,5 @@ Opened TreeOpener::File(int dir, const char* name,
     refused.folder = S_ISDIR(st.st_mode);
     return refused;
   }
-  return Open(fd);
+  return Open(fd, st);
 }

@@ -29,6 +29,7 @@ struct Opened {
   Why why = Why::kFailed;
   int error = 0;
   bool folder = false;  ///< kNotRegular, kChanged: it is a folder now
+  FolderId id;          ///< kOpen: the identity of what `fd` is open on
   bool open() const { return why == Why::kOpen; }
 };
 
@@ -80,9 +81,10 @@ class TreeOpener {
   /// regular file: where `expected` is given (the entry was judged to be
   /// one) anything else is kChanged, and so is another file than the one
   /// `expected` names when it names one (a file mounted over its name
-  /// excepted); without `expected` anything else is kNotRegular.
+  /// excepted); without `expected` anything else is kNotRegular. Its
+  /// times, when asked, come with its kind (`times`).
   Opened File(int dir, const char* name, const FileIdentity* expected,
-              bool inside_only = false) const;
+              bool inside_only = false, FileTimes* times = nullptr) const;
 
  private:
   /// The tree's top, opened by its path and checked to be the one set.

@@ -136,22 +136,23 @@ int PosixFileSystem::ReadFolder(const std::string& path, const char** name,
   const size_t size = slash + 1;  // the folder's part, with its separator
   if (read_folder_.size() != size || path.compare(0, size, read_folder_) != 0) {
     // A folder opened, with its identity; or -1 with why in `*refused`.
-    auto known = [refused](Opened opened, FolderId* id) {
-      if (opened.open() && !IdentityOf(opened.fd, id)) {
-        close(opened.fd);
-        opened = Opened();
-        opened.error = errno;
-      }
+    auto known = [refused](const Opened& opened, FolderId* id) {
       if (!opened.open()) *refused = opened;
+      *id = opened.id;
       return opened.open() ? opened.fd : -1;
     };
     auto open_known = [this, &known](int dir, const char* name, FolderId* id) {
       if (std::strcmp(name, "..") == 0) {
         const int up = OpenAt(dir, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
         Opened opened;
-        opened.fd = up;
-        opened.why = up < 0 ? Opened::Why::kFailed : Opened::Why::kOpen;
-        opened.error = up < 0 ? errno : 0;
+        opened.why = Opened::Why::kFailed;
+        opened.error = errno;
+        if (up >= 0 && IdentityOf(up, &opened.id)) {
+          opened.fd = up;
+          opened.why = Opened::Why::kOpen;
+        } else if (up >= 0) {
+          close(up);
+        }
         return known(opened, id);
       }
       return known(tree_.Folder(dir, name), id);
@@ -247,12 +248,13 @@ int PosixFileSystem::OpenRegular(const std::string& path, std::string* error,
                                  FileTimes* times) {
   // Non-blocking, so that a named pipe put in the file's place cannot stall
   // the run; only a regular file is read: a device, a pipe or a /proc file
-  // met through a link is closed unread.
+  // met through a link is closed unread. (Its times, when asked, come with
+  // its kind.)
   const char* name;
   Opened opened;
   for (int attempt = 0; !opened.open(); ++attempt) {
     const int dir = ReadFolder(path, &name, &opened);
-    if (dir != -1) opened = tree_.File(dir, name, nullptr);
+    if (dir != -1) opened = tree_.File(dir, name, nullptr, false, times);
     if (opened.open() || (opened.why == Opened::Why::kFailed &&
                           opened.error == EINTR))
       continue;
@@ -264,11 +266,6 @@ int PosixFileSystem::OpenRegular(const std::string& path, std::string* error,
     // Out of descriptors: let the kept folders go, then wait a little.
     DropReadFolders();
     if (attempt > 0) usleep(1000u << attempt);
-  }
-  // (Its times, when asked, come with its kind.)
-  if (times) {
-    mode_t mode = 0;
-    ModeAndTimes(opened.fd, &mode, times);
   }
   return opened.fd;
 }
