@@ -23,6 +23,10 @@ shim=$(readlink -f "$3")
 swapper=$(readlink -f "$4")
 . "$(dirname "$0")/lib.sh"
 make_work races
+# The shim comes before a sanitizer's runtime; a leak check cannot stop
+# the world under strace.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
+traced_asan=$ASAN_OPTIONS:detect_leaks=0
 mkdir -p "$work/run" "$work/home"
 runs=${DEZIVOZ_RACE_RUNS:-15}
 out=$work/out.html
@@ -169,7 +173,7 @@ if strace -o /dev/null true 2>/dev/null; then
     format=page
     [ $((i % 2)) = 1 ] && format=netscape
     (cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
-       timeout 20 strace -f -y -qq -o "$work/trace" -e trace=open,openat \
+       ASAN_OPTIONS="$traced_asan" timeout 20 strace -f -y -qq -o "$work/trace" -e trace=open,openat \
        "$plain" --no-window --format=$format -o "$out" "$t" \
        > /dev/null 2> "$work/err")
     status=$?
@@ -182,7 +186,7 @@ if strace -o /dev/null true 2>/dev/null; then
   i="shim second read"
   (cd / && env -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
      DEZIVOZ_FAULTS="open:SWAP/d.url@2" DEZIVOZ_SWAP_WITH="$partner" \
-     LD_PRELOAD="$shim" timeout 20 strace -f -y -qq -o "$work/trace" \
+     ASAN_OPTIONS="$traced_asan" LD_PRELOAD="$shim" timeout 20 strace -f -y -qq -o "$work/trace" \
      -e trace=open,openat "$plain" --no-window --format=netscape -o "$out" \
      "$t" > /dev/null 2> "$work/err")
   status=$?
