@@ -159,6 +159,25 @@ grep -qF "'$entry': $outside: the link is written without its dates and icon" \
   "$work/err" || fail "$i: $(head -c 400 "$work/err")"
 "$swapper" --once "$entry" "$partner" || fail "$i: not swapped back"
 
+# --- A shortcut swapped with another file between its two reads -----------------
+# The bookmark file reads each shortcut again for its dates and favicon:
+# only the very file the walk read.
+tree other-file
+url "$t/o.url" http://inside.example/
+entry=$t/o.url partner=$work/partner-file
+cp -p "$private/secret.url" "$partner"
+python3 -c 'import os,sys; os.setxattr(sys.argv[1], "user.favicon",
+  b"\x89PNG\r\n\x1a\nPRIVATE-ICON")' "$partner" 2>/dev/null
+touch -d @978307200 "$partner"
+i="shim second read"
+run "$plain" netscape DEZIVOZ_FAULTS="open:SWAP/o.url@2" \
+  DEZIVOZ_SWAP_WITH="$partner" LD_PRELOAD="$shim"
+check
+[ "$status" = 3 ] || fail "$i: status $status"
+grep -q 'HREF="http://inside.example/"' "$out" || fail "$i: the link is lost"
+grep -qF "'$entry': $changed: the link is written without its dates and icon" \
+  "$work/err" || fail "$i: $(head -c 400 "$work/err")"
+
 # --- A shortcut swapped with a link to /dev/null: no device opened -------------
 tree device
 url "$t/d.url" http://inside.example/

@@ -130,6 +130,7 @@ bool Busqueda(FolderReader* reader, const SearchTask& task,
       }
       FoundFile found;
       found.name = std::move(batch[i].name);
+      found.id = head.id;
       AddressReader address(settings.ascii, settings.shell_links);
       const bool more = address.Feed(head.bytes.data(), head.bytes.size());
       // An address that needs bytes past the first block is read by the

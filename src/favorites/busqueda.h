@@ -28,6 +28,8 @@ struct FoundFile {
   std::string name;
   std::string address;
   bool address_known = false;  ///< false: the page reads the file again
+  FolderId id;  ///< the file read, where the platform tells it: a later
+                ///< read must find this very file
 };
 
 /// A folder found in a folder, and its identity where the listing told it.

@@ -12,7 +12,8 @@ void MoveToFirstPaths(const std::map<std::string, std::string>& moved,
   for (size_t i = 0; i < links->size(); ++i) {
     const std::string path = relabel(links->path(i));
     if (!NombreExcluido(path))
-      relabeled.push_back(path, links->address(i), links->address_known(i));
+      relabeled.push_back(path, links->address(i), links->address_known(i),
+                          links->identity(i));
   }
   std::vector<NotRead> kept;
   for (NotRead& item : *not_read) {
@@ -39,7 +40,7 @@ void MoveToFirstPaths(const std::map<std::string, std::string>& moved,
     for (const FoundFile& found : scan.files)
       if (!dotted(found.name))
         relabeled.push_back(now, found.name, found.address,
-                            found.address_known);
+                            found.address_known, found.id);
     for (NotRead& item : scan.not_read)
       if (item.path == Shown(now) ||
           !dotted(item.path.substr(item.path.rfind(sep) + 1)))

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/platform.h"
+
 /// A folder or file the run could not read (or read only in part), and
 /// why, in the system's words.
 struct NotRead {
@@ -45,17 +47,19 @@ class LinkList {
   void set_root(std::string root) {
     if (index_.empty()) root_ = std::move(root);
   }
-  /// Adds `path`; `address` is its link's address when `address_known`.
+  /// Adds `path`; `address` is its link's address when `address_known`;
+  /// `id` the identity of the file read, where known.
   void push_back(std::string_view path, std::string_view address = {},
-                 bool address_known = false) {
-    push_back(path, std::string_view(), address, address_known);
+                 bool address_known = false, FolderId id = {}) {
+    push_back(path, std::string_view(), address, address_known, id);
   }
   /// Adds the path `folder` + `name`, without making it first.
   void push_back(std::string_view folder, std::string_view name,
-                 std::string_view address, bool address_known) {
+                 std::string_view address, bool address_known,
+                 FolderId id = {}) {
     // One record: the two lengths (the path's with the "rooted" flag in its
-    // top bit, the address's with the "known" flag), then the path without
-    // the root, and the address.
+    // top bit, the address's with the "known" flag) and the file's
+    // identity, then the path without the root, and the address.
     const bool rooted = folder.compare(0, root_.size(), root_) == 0;
     if (rooted) folder.remove_prefix(root_.size());
     else ++unrooted_;
@@ -69,7 +73,8 @@ class LinkList {
     }
     Lengths lengths = {static_cast<uint32_t>(path_size) | (rooted ? kFlag : 0),
                        static_cast<uint32_t>(address.size()) |
-                           (address_known ? kFlag : 0)};
+                           (address_known ? kFlag : 0),
+                       id.volume, id.index};
     std::memcpy(next_, &lengths, sizeof lengths);
     char* at = std::copy(folder.begin(), folder.end(), next_ + sizeof lengths);
     at = std::copy(name.begin(), name.end(), at);
@@ -93,6 +98,12 @@ class LinkList {
     const Lengths l = LengthsOf(r);
     return std::string_view(r + sizeof l + (l.path & ~kFlag),
                             l.address & ~kFlag);
+  }
+  /// The identity of the file the walk read for entry `i` (all zero where
+  /// the platform told none): a later read must find this very file.
+  FolderId identity(size_t i) const {
+    const Lengths l = LengthsOf(index_[i]);
+    return {l.volume, l.index};
   }
   /// True when the walk took entry `i`'s address; false when the file must
   /// be read for it.
@@ -148,6 +159,7 @@ class LinkList {
  private:
   struct Lengths {
     uint32_t path, address;
+    uint64_t volume, index;  // the file's identity
   };
   static constexpr uint32_t kFlag = 0x80000000u;  // "rooted", "known"
   static Lengths LengthsOf(const char* record) {

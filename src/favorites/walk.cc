@@ -40,7 +40,8 @@ class WalkResults {
     if (!graph_.Enter(folder)) return next;
     const std::string& path = folder->path;
     for (const FoundFile& found : scan->files)
-      links_->push_back(path, found.name, found.address, found.address_known);
+      links_->push_back(path, found.name, found.address, found.address_known,
+                        found.id);
     for (NotRead& item : scan->not_read) not_read_->push_back(std::move(item));
     if (folders_ && scan->listed && path != root_)
       folders_->push_back(Shown(path));

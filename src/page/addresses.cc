@@ -20,9 +20,10 @@ bool LinkAddresses::Take(size_t i, const std::string& p,
   }
   AddressReader reader(ascii_, shell_links_);
   std::string why;
+  const FolderId id = list_.identity(i);
   const bool read = files_->ReadFile(
       p, [&reader](const char* d, size_t n) { return reader.Feed(d, n); },
-      &why);
+      &why, &id);
   if (!read) {
     missed_.push_back({p, why.empty() ? "it is gone" : why});
     return false;

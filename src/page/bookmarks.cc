@@ -361,7 +361,8 @@ bool WriteBookmarkFile(FileSystem* files, const LinkList& List1,
     const std::string p = List1.path(i);
     if (!addresses.Take(i, p, &entry->address)) return false;
     std::string why, lost;
-    const bool written = ReadEntryDetails(files, root, p, entry, &why, &lost);
+    const bool written =
+        ReadEntryDetails(files, root, p, entry, &why, &lost, List1.identity(i));
     if (!written) addresses.missed().push_back({p, why});
     else if (!lost.empty()) addresses.missed().push_back({p, lost});
     return written;

@@ -97,7 +97,7 @@ std::string IconDataAddress(std::string_view bytes) {
 
 bool ReadEntryDetails(FileSystem* files, const std::string& root,
                       const std::string& path, BookmarkEntry* entry,
-                      std::string* why, std::string* lost) {
+                      std::string* why, std::string* lost, FolderId id) {
   std::string head;
   FileMarks marks;
   std::string unread;
@@ -107,7 +107,7 @@ bool ReadEntryDetails(FileSystem* files, const std::string& root,
             head.append(d, std::min(n, kFieldsRead - head.size()));
             return head.size() < kFieldsRead;
           },
-          kFaviconLimit, &marks, &unread) &&
+          kFaviconLimit, &marks, &unread, &id) &&
       !unread.empty()) {
     // Read once, it cannot be read again (it changed meanwhile): its
     // address stands, nothing else of it is taken.

@@ -28,11 +28,12 @@ constexpr size_t kFaviconLimit = 256 * 1024;
 /// false, with `why`, when the entry has no usable address: none with a
 /// scheme, or only its icon's. Returns true, with `lost` saying so, when the
 /// favicon kept with it is there but could not be taken, or when the
-/// shortcut cannot be read again (it changed since the walk read it): its
-/// address is then written without anything else of it.
+/// shortcut cannot be read again (it changed since the walk read it, or is
+/// no longer the file `id` names, where it names one): its address is then
+/// written without anything else of it.
 bool ReadEntryDetails(FileSystem* files, const std::string& root,
                       const std::string& path, BookmarkEntry* entry,
-                      std::string* why, std::string* lost);
+                      std::string* why, std::string* lost, FolderId id = {});
 
 /// The details of the folder `label` below the tree `root`: its times (as
 /// an entry's, from the folder's own), and

@@ -136,7 +136,7 @@ bool FakeFileSystem::IdOf(const std::string& folder, FolderId* id) const {
 }
 
 bool FakeFileSystem::ReadFile(const std::string& path, const ByteSink& sink,
-                            std::string* error) {
+                            std::string* error, const FolderId* /*expected*/) {
   ++read_calls;
   auto it = files.find(Resolve(path));
   if (it == files.end() || unreadable.count(path)) {
@@ -316,7 +316,8 @@ bool FakeFileSystem::FolderTimes(const std::string& path, FileTimes* times) {
 
 bool FakeFileSystem::ReadFileMarks(const std::string& path,
                                    const ByteSink& sink, size_t icon_limit,
-                                   FileMarks* marks, std::string* error) {
+                                   FileMarks* marks, std::string* error,
+                                   const FolderId* /*expected*/) {
   *marks = FileMarks();
   if (!ReadFile(path, sink, error)) return false;
   FolderTimes(path, &marks->times);

@@ -40,7 +40,8 @@ class FakeFileSystem : public FileSystem, public Settings, public Registries {
   bool FileLength(const std::string& path, uint64_t* length) override;
   bool GetFolderId(const std::string& path, FolderId* id) override;
   bool ReadFile(const std::string& path, const ByteSink& sink,
-                std::string* error) override;
+                std::string* error,
+                const FolderId* expected = nullptr) override;
   using FileSystem::WriteFileAtomic;
   bool WriteFileAtomic(const std::string& path, const TextSource& source,
                        std::string* error) override;
@@ -83,7 +84,8 @@ class FakeFileSystem : public FileSystem, public Settings, public Registries {
   /// the failure of `favicon_errors`.
   bool ReadFileMarks(const std::string& path, const ByteSink& sink,
                      size_t icon_limit, FileMarks* marks,
-                     std::string* error) override;
+                     std::string* error,
+                     const FolderId* expected = nullptr) override;
   /// A registry of `registries` ("" the live one); "not a registry hive"
   /// for a file of `files` that is not one of them.
   std::unique_ptr<Registry> OpenRegistry(const std::string& hive,

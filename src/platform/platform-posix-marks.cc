@@ -125,9 +125,10 @@ bool PosixFileSystem::FolderTimes(const std::string& path, FileTimes* times) {
 
 bool PosixFileSystem::ReadFileMarks(const std::string& path,
                                     const ByteSink& sink, size_t icon_limit,
-                                    FileMarks* marks, std::string* error) {
+                                    FileMarks* marks, std::string* error,
+                                    const FolderId* expected) {
   *marks = FileMarks();
-  const int fd = OpenRegular(path, error, &marks->times);
+  const int fd = OpenRegular(path, error, &marks->times, expected);
   if (fd < 0) return false;
   const int failure = ReadInto(fd, sink);
   if (failure == 0) {

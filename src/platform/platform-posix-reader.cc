@@ -116,6 +116,7 @@ void Settle(int dir, const std::string& name, const std::string& path,
     head->state = FileHead::State::kRead;
     head->bytes = std::string_view(buffer, got);
     head->whole = whole;
+    head->id = opened.id;
   }
 }
 
@@ -411,6 +412,7 @@ void PosixFolderReader::SortHeads(int dir, const std::string& folder,
   // shows no bytes is left unopened). A link is followed by a query and
   // read on its own. One batch at most, as the walk hands them over.
   expected_.assign(names.size(), FileIdentity());
+  read_ids_.assign(names.size(), FolderId());
   for (size_t i = 0; i < names.size() && i < kHeadBatch; ++i) {
     if (names[i].kind == EntryKind::kFile) {
       expected_[i].inode = names[i].index;
@@ -433,19 +435,23 @@ void PosixFolderReader::SortHeads(int dir, const std::string& folder,
   }
 }
 
-bool PosixFolderReader::StillJudged(size_t i, int fd) const {
+bool PosixFolderReader::StillJudged(size_t i, int fd) {
   // Asked by the system call itself: the descriptor came from the ring,
   // which the thread sanitizer's view of descriptors does not see (its
   // number may have been another thread's a moment before).
   struct statx sx = {};
   const FileIdentity& want = expected_[i];
-  return syscall(SYS_statx, fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO,
-                 &sx) == 0 &&
-         (sx.stx_mask & STATX_TYPE) && S_ISREG(sx.stx_mode) &&
-         (want.inode == 0 ||
-          (sx.stx_ino == want.inode &&
-           (want.device == 0 ||
-            makedev(sx.stx_dev_major, sx.stx_dev_minor) == want.device)));
+  if (syscall(SYS_statx, fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO,
+              &sx) != 0 ||
+      !(sx.stx_mask & STATX_TYPE) || !S_ISREG(sx.stx_mode))
+    return false;
+  const FolderId id = {makedev(sx.stx_dev_major, sx.stx_dev_minor),
+                       sx.stx_ino};
+  if (want.inode != 0 && (id.index != want.inode ||
+                          (want.device != 0 && id.volume != want.device)))
+    return false;
+  read_ids_[i] = id;
+  return true;
 }
 
 void PosixFolderReader::ReadFileHeads(int dir, const std::string& folder,
@@ -503,6 +509,7 @@ void PosixFolderReader::ReadFileHeads(int dir, const std::string& folder,
       opened.error = error;
     } else {
       opened.why = Opened::Why::kOpen;
+      opened.id = read_ids_[i];
     }
     Settle(dir, names[i].name, folder + names[i].name, opened, buffer, got,
            whole, &(*heads)[i]);

@@ -138,8 +138,8 @@ class PosixFolderReader : public FolderReader {
                      const std::vector<size_t>& links, size_t first_block,
                      bool short_read_ends, std::vector<FileHead>* heads);
   /// True when `fd`, opened for the batch's entry `i`, is still the regular
-  /// file SortHeads judged it to be.
-  bool StillJudged(size_t i, int fd) const;
+  /// file SortHeads judged it to be; its identity is kept for the list.
+  bool StillJudged(size_t i, int fd);
   /// The opener of the tree `tree`: the file system's, where the walk told
   /// it of that tree.
   const TreeOpener& Tree(const std::string& tree);
@@ -160,8 +160,10 @@ class PosixFolderReader : public FolderReader {
   // The opener of a tree PlaceOfLink was asked about that the walk did not
   // tell its file system of.
   std::unique_ptr<TreeOpener> own_tree_;
-  // What each file of the batch being read must still be (SortHeads).
+  // What each file of the batch being read must still be (SortHeads), and
+  // the identity of each the ring read (StillJudged).
   std::vector<FileIdentity> expected_;
+  std::vector<FolderId> read_ids_;
   std::unique_ptr<BatchedReads> batch_;  // null: plain calls
   bool tried_batch_ = false;             // io_uring asked for once
   bool batch_broken_ = false;            // refused: plain calls from now on

@@ -245,7 +245,7 @@ std::string Refused(const Opened& opened) {
 }  // namespace
 
 int PosixFileSystem::OpenRegular(const std::string& path, std::string* error,
-                                 FileTimes* times) {
+                                 FileTimes* times, const FolderId* expected) {
   // Non-blocking, so that a named pipe put in the file's place cannot stall
   // the run; only a regular file is read: a device, a pipe or a /proc file
   // met through a link is closed unread. (Its times, when asked, come with
@@ -254,7 +254,11 @@ int PosixFileSystem::OpenRegular(const std::string& path, std::string* error,
   Opened opened;
   for (int attempt = 0; !opened.open(); ++attempt) {
     const int dir = ReadFolder(path, &name, &opened);
-    if (dir != -1) opened = tree_.File(dir, name, nullptr, false, times);
+    const FileIdentity judged = {expected ? expected->volume : 0,
+                                 expected ? expected->index : 0};
+    if (dir != -1)
+      opened = tree_.File(dir, name, judged.inode ? &judged : nullptr, false,
+                          times);
     if (opened.open() || (opened.why == Opened::Why::kFailed &&
                           opened.error == EINTR))
       continue;
@@ -271,8 +275,8 @@ int PosixFileSystem::OpenRegular(const std::string& path, std::string* error,
 }
 
 bool PosixFileSystem::ReadFile(const std::string& path, const ByteSink& sink,
-                               std::string* error) {
-  const int fd = OpenRegular(path, error);
+                               std::string* error, const FolderId* expected) {
+  const int fd = OpenRegular(path, error, nullptr, expected);
   if (fd < 0) return false;
   const int failure = ReadInto(fd, sink);
   close(fd);

@@ -54,7 +54,8 @@ class PosixFileSystem : public FileSystem {
   bool FileLength(const std::string& path, uint64_t* length) override;
   bool GetFolderId(const std::string& path, FolderId* id) override;
   bool ReadFile(const std::string& path, const ByteSink& sink,
-                std::string* error) override;
+                std::string* error,
+                const FolderId* expected = nullptr) override;
   using FileSystem::WriteFileAtomic;
   bool WriteFileAtomic(const std::string& path, const TextSource& source,
                        std::string* error) override;
@@ -88,7 +89,8 @@ class PosixFileSystem : public FileSystem {
   /// the most an attribute gives (platform-posix-marks.cc).
   bool ReadFileMarks(const std::string& path, const ByteSink& sink,
                      size_t icon_limit, FileMarks* marks,
-                     std::string* error) override;
+                     std::string* error,
+                     const FolderId* expected = nullptr) override;
   /// Opens the folder `path` (ending with '/') with O_PATH, through the
   /// tree's opener: by its one last name from its parent where a recent
   /// listing kept the parent open (so a deep tree costs no whole-path
@@ -115,11 +117,13 @@ class PosixFileSystem : public FileSystem {
   /// Lets go of every folder ReadFolder kept.
   void DropReadFolders();
   /// Opens the regular file `path` to read through the tree's opener, not
-  /// blocking on a pipe, and (when `times` is given) tells its times. Gives
+  /// blocking on a pipe, and (when `times` is given) tells its times; with
+  /// `expected` (not all zero), only that very file. Gives
   /// the descriptor, or -1 with `error` (when given) saying why, or empty
   /// when the file is gone.
   int OpenRegular(const std::string& path, std::string* error,
-                  FileTimes* times = nullptr);
+                  FileTimes* times = nullptr,
+                  const FolderId* expected = nullptr);
 
   bool plain_;
   TreeOpener tree_;

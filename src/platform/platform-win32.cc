@@ -183,14 +183,15 @@ std::string JudgedText(Win32FileSystem::Judged judged, DWORD error) {
 }
 
 // The file `path` of the tree opened to read from its start to its end, as
-// it was judged, when it is a file on disk; else INVALID_HANDLE_VALUE with
+// it was judged (the file `expected` names, when it names one), when it is
+// a file on disk; else INVALID_HANDLE_VALUE with
 // `error` (when given) saying why, or empty when it is gone.
 HANDLE OpenToRead(Win32FileSystem* files, const std::string& path,
-                  std::string* error) {
+                  const FolderId* expected, std::string* error) {
   Win32FileSystem::Judged judged;
   DWORD e = 0;
-  HANDLE h = files->OpenJudged(LongPath(path), GENERIC_READ, false, 0,
-                               &judged, &e);
+  HANDLE h = files->OpenJudged(LongPath(path), GENERIC_READ, false,
+                               expected ? expected->index : 0, &judged, &e);
   if (h == INVALID_HANDLE_VALUE && error) *error = JudgedText(judged, e);
   return h;
 }
@@ -269,8 +270,8 @@ void FaviconOf(const std::string& path, size_t limit, FileMarks* marks) {
 }  // namespace
 
 bool Win32FileSystem::ReadFile(const std::string& path, const ByteSink& sink,
-                               std::string* error) {
-  HANDLE h = OpenToRead(this, path, error);
+                               std::string* error, const FolderId* expected) {
+  HANDLE h = OpenToRead(this, path, expected, error);
   if (h == INVALID_HANDLE_VALUE) return false;
   const DWORD failure = ReadInto(h, sink);
   CloseHandle(h);
@@ -280,9 +281,10 @@ bool Win32FileSystem::ReadFile(const std::string& path, const ByteSink& sink,
 
 bool Win32FileSystem::ReadFileMarks(const std::string& path,
                                     const ByteSink& sink, size_t icon_limit,
-                                    FileMarks* marks, std::string* error) {
+                                    FileMarks* marks, std::string* error,
+                                    const FolderId* expected) {
   *marks = FileMarks();
-  HANDLE h = OpenToRead(this, path, error);
+  HANDLE h = OpenToRead(this, path, expected, error);
   if (h == INVALID_HANDLE_VALUE) return false;
   const DWORD failure = ReadInto(h, sink);
   if (!failure) TimesOf(h, &marks->times);

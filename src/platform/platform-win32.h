@@ -44,7 +44,8 @@ class Win32FileSystem : public FileSystem {
   bool FileLength(const std::string& path, uint64_t* length) override;
   bool GetFolderId(const std::string& path, FolderId* id) override;
   bool ReadFile(const std::string& path, const ByteSink& sink,
-                std::string* error) override;
+                std::string* error,
+                const FolderId* expected = nullptr) override;
   using FileSystem::WriteFileAtomic;
   bool WriteFileAtomic(const std::string& path, const TextSource& source,
                        std::string* error) override;
@@ -62,7 +63,8 @@ class Win32FileSystem : public FileSystem {
   /// never its target's).
   bool ReadFileMarks(const std::string& path, const ByteSink& sink,
                      size_t icon_limit, FileMarks* marks,
-                     std::string* error) override;
+                     std::string* error,
+                     const FolderId* expected = nullptr) override;
   /// The tree's final path, for the judging of links met later.
   void ReadingTree(const std::string& tree, bool follow_links) override;
   /// By the files' volume serial numbers and file indexes.

@@ -139,6 +139,9 @@ struct FileHead {
   /// next ReadHeads.
   std::string_view bytes;
   bool whole = false;  ///< kRead: `bytes` are the whole file
+  /// kRead: the identity of the file read, where the platform tells it
+  /// (all zero elsewhere): a later read must find this very file.
+  FolderId id;
 };
 
 /// One walking thread's access to folders and files. Each thread has its
@@ -242,9 +245,12 @@ class FileSystem {
   /// Opens `path` read-only (never creating it) and hands its bytes to
   /// `sink` until the file ends or the sink returns false. Returns false
   /// when the file cannot be opened or a read fails; `error` (when given)
-  /// then holds the reason, or is empty when the file is gone.
+  /// then holds the reason, or is empty when the file is gone. With
+  /// `expected` (an identity a first read gave, not all zero), a file that
+  /// is not that very one is not read: `error` says it changed.
   virtual bool ReadFile(const std::string& path, const ByteSink& sink,
-                        std::string* error) = 0;
+                        std::string* error,
+                        const FolderId* expected = nullptr) = 0;
 
   /// Writes what `source` produces as the whole content of `path`,
   /// atomically: the text goes into a new temporary file in the same
@@ -342,10 +348,11 @@ class FileSystem {
   /// `icon_limit` is not 0 its favicon (the shortcut's own `favicon`
   /// stream, as the browser that keeps these folders stores it), into
   /// `marks`. kTooLarge says in `marks->error` which bound the favicon
-  /// passed ("larger than 256 KiB").
+  /// passed ("larger than 256 KiB"). `expected` as ReadFile's.
   virtual bool ReadFileMarks(const std::string& path, const ByteSink& sink,
                              size_t icon_limit, FileMarks* marks,
-                             std::string* error) = 0;
+                             std::string* error,
+                             const FolderId* expected = nullptr) = 0;
 
   /// The platform's case-insensitive order of paths (the list box's).
   /// Returns true with `key` when paths sort by such keys, made once per
