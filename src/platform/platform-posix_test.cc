@@ -192,6 +192,69 @@ TEST_F(PosixTest, ReadHeadsBatchedAndPlainAgree) {
   if (!batched.first) GTEST_SKIP() << "io_uring is refused here";
 }
 
+TEST_F(PosixTest, AFileChangedSinceItsListingIsNotRead) {
+  // Listed, then one file replaced by another (a new inode: the old one
+  // kept by a second name, so its number cannot come back) and one by a
+  // FIFO: neither read, each named as changed, through io_uring and plain
+  // calls alike; the third read as listed.
+  for (const bool plain : {false, true}) {
+    const std::string g = "g" + std::to_string(plain);
+    Write(g + "/a.url", "x\r\nhttp://a/");
+    Write(g + "/b.url", "x\r\nhttp://b/");
+    Write(g + "/f.url", "x\r\nhttp://f/");
+    PosixFolderReader reader(platform.get(), plain);
+    std::vector<FolderEntry> listing, files;
+    ReadError error;
+    ASSERT_TRUE(reader.FindEntries(root + "/" + g + "/", &listing, &error));
+    for (const FolderEntry& e : listing)
+      if (e.name[0] != '.') files.push_back(e);
+    std::sort(files.begin(), files.end(),
+              [](const FolderEntry& x, const FolderEntry& y) {
+                return x.name < y.name;
+              });
+    ASSERT_EQ(3u, files.size());
+    const std::string a = root + "/" + g + "/a.url";
+    ASSERT_EQ(0, link(a.c_str(), (a + "-kept").c_str()));
+    ASSERT_EQ(0, unlink(a.c_str()));
+    Write(g + "/a.url", "x\r\nhttp://swapped/");
+    const std::string f = root + "/" + g + "/f.url";
+    ASSERT_EQ(0, unlink(f.c_str()));
+    ASSERT_EQ(0, mkfifo(f.c_str(), 0644));
+    std::vector<FileHead> heads;
+    reader.ReadHeads(root + "/" + g + "/", files, &heads);
+    ASSERT_EQ(3u, heads.size());
+    for (size_t i : {0, 2}) {
+      EXPECT_EQ(FileHead::State::kUnreadable, heads[i].state)
+          << files[i].name << (plain ? " plain" : " batched");
+      EXPECT_EQ(kChangedWhileRead, heads[i].error) << files[i].name;
+    }
+    EXPECT_EQ(FileHead::State::kRead, heads[1].state);
+    EXPECT_EQ("x\r\nhttp://b/", std::string(heads[1].bytes));
+  }
+}
+
+TEST_F(PosixTest, ReadsAgainAsTheWalkJudges) {
+  // A shortcut read again through a link out of the tree only when links
+  // are followed; a folder on its way swapped for a link out since: named.
+  Write("out/o.url", "x\r\nhttp://o/");
+  Write("t/in/i.url", "x\r\nhttp://i/");
+  Link(root + "/out/o.url", "t/o.url");
+  const ByteSink sink = [](const char*, size_t) { return true; };
+  std::string error;
+  platform->ReadingTree(root + "/t", true);
+  EXPECT_TRUE(platform->ReadFile(root + "/t/o.url", sink, &error)) << error;
+  platform->ReadingTree(root + "/t", false);
+  EXPECT_FALSE(platform->ReadFile(root + "/t/o.url", sink, &error));
+  EXPECT_EQ(kLinkOutside, error);
+  EXPECT_TRUE(platform->ReadFile(root + "/t/in/i.url", sink, &error)) << error;
+  ASSERT_EQ(0, rename((root + "/t/in").c_str(), (root + "/t/was").c_str()));
+  Link(root + "/out", "t/in");
+  Write("out/i.url", "x\r\nhttp://outside/");
+  platform->ReadingTree(root + "/t", false);
+  EXPECT_FALSE(platform->ReadFile(root + "/t/in/i.url", sink, &error));
+  EXPECT_EQ(kLinkOutside, error);
+}
+
 TEST(BatchAnswersTest, OnlySureAnswersAreTaken) {
   // One file's four answers (open, read, probe, close) as io_uring may give
   // them, and what they tell: a short read the probe does not end, an
