@@ -119,6 +119,19 @@ shimmed() {
     "$swapper" --once "$entry" "$partner" || fail "$i: not swapped back"
   done
 }
+# second_read REASON: the bookmark file by the plain-call copy, the shim
+# swapping $entry (a shortcut of http://inside.example/) just before it is
+# read again: its link written, named with REASON, nothing else of it taken.
+second_read() {
+  i="shim second read"
+  run "$plain" netscape DEZIVOZ_FAULTS="open:SWAP/${entry##*/}@2" \
+    DEZIVOZ_SWAP_WITH="$partner" LD_PRELOAD="$shim"
+  check
+  [ "$status" = 3 ] || fail "$i: status $status"
+  grep -q 'HREF="http://inside.example/"' "$out" || fail "$i: the link is lost"
+  grep -qF "'$entry': $1: the link is written without its dates and icon" \
+    "$work/err" || fail "$i: $(head -c 400 "$work/err")"
+}
 changed="changed while it was read, not read"
 outside="a link out of the folder, not followed"
 
@@ -149,14 +162,7 @@ ln -s "$private/secret.url" "$partner"
 race
 # As the walk reads it, and as the bookmark file reads it again.
 shimmed 1 "$outside"
-i="shim second read"
-run "$plain" netscape DEZIVOZ_FAULTS="open:SWAP/s.url@2" \
-  DEZIVOZ_SWAP_WITH="$partner" LD_PRELOAD="$shim"
-check
-[ "$status" = 3 ] || fail "$i: status $status"
-grep -q 'HREF="http://inside.example/"' "$out" || fail "$i: the link is lost"
-grep -qF "'$entry': $outside: the link is written without its dates and icon" \
-  "$work/err" || fail "$i: $(head -c 400 "$work/err")"
+second_read "$outside"
 "$swapper" --once "$entry" "$partner" || fail "$i: not swapped back"
 
 # --- A shortcut swapped with another file between its two reads -----------------
@@ -169,14 +175,7 @@ cp -p "$private/secret.url" "$partner"
 python3 -c 'import os,sys; os.setxattr(sys.argv[1], "user.favicon",
   b"\x89PNG\r\n\x1a\nPRIVATE-ICON")' "$partner" 2>/dev/null
 touch -d @978307200 "$partner"
-i="shim second read"
-run "$plain" netscape DEZIVOZ_FAULTS="open:SWAP/o.url@2" \
-  DEZIVOZ_SWAP_WITH="$partner" LD_PRELOAD="$shim"
-check
-[ "$status" = 3 ] || fail "$i: status $status"
-grep -q 'HREF="http://inside.example/"' "$out" || fail "$i: the link is lost"
-grep -qF "'$entry': $changed: the link is written without its dates and icon" \
-  "$work/err" || fail "$i: $(head -c 400 "$work/err")"
+second_read "$changed"
 
 # --- A shortcut swapped with a link to /dev/null: no device opened -------------
 tree device
