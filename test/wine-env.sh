@@ -1,8 +1,23 @@
 # Sourced by the Wine test scripts: a fresh Wine prefix of its own, removed
-# on exit, with Wine's loader in $wine.
-wine=$(command -v wine64 || true)
-[ -n "$wine" ] || wine=$(dpkg -L wine64 2>/dev/null | grep -m1 '/wine64$')
-[ -x "$wine" ] || { echo "wine64 not found" >&2; exit 1; }
+# on exit, with Wine's loader in $wine. With DEZIVOZ_WINE32 set, the loader is
+# the private 32-bit Wine that tools/wine32.sh made there (with the system's
+# server), for the 32-bit program; where that kernel runs no 32-bit program,
+# the test is skipped (77).
+if [ -n "${DEZIVOZ_WINE32:-}" ]; then
+  if [ -e "$DEZIVOZ_WINE32/.none" ]; then
+    echo "skipped: $(cat "$DEZIVOZ_WINE32/.none")"
+    exit 77
+  fi
+  wine=$DEZIVOZ_WINE32/usr/lib/wine/wine
+  [ -x "$wine" ] || { echo "no 32-bit Wine in $DEZIVOZ_WINE32 (tools/wine32.sh)" >&2; exit 1; }
+  export WINELOADER=$wine WINESERVER=$DEZIVOZ_WINE32/usr/lib/wine/wineserver
+  export WINEDLLPATH=$DEZIVOZ_WINE32/usr/lib/i386-linux-gnu/wine
+  export LD_LIBRARY_PATH=$DEZIVOZ_WINE32/usr/lib/i386-linux-gnu:$DEZIVOZ_WINE32/lib/i386-linux-gnu
+else
+  wine=$(command -v wine64 || true)
+  [ -n "$wine" ] || wine=$(dpkg -L wine64 2>/dev/null | grep -m1 '/wine64$')
+  [ -x "$wine" ] || { echo "wine64 not found" >&2; exit 1; }
+fi
 export WINEPREFIX=$(mktemp -d /tmp/dezivoz-wine-XXXXXX)
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineserver=$(dirname "$wine")/wineserver

@@ -8,8 +8,9 @@
 #                walk runs on several threads; any report fails it);
 #   linux-fuzz   each fuzz target for a bounded time (a minute by default);
 #   windows-x64  built, then tested under Wine (unit tests and end to end);
-#   windows-x86  the classic target: this kernel cannot run it, so it is
-#                built and its executable checked;
+#   windows-x86  the classic target, tested as the 64-bit one under a
+#                private 32-bit Wine (tools/wine32.sh; skipped where the
+#                kernel runs no 32-bit program);
 # then the release packages (tools/package.sh).
 set -eu
 cd "$(dirname "$0")/.."
