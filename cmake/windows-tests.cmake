@@ -14,7 +14,7 @@ add_test(NAME pe-check
 
 set(wine_tests unit-wine e2e-wine-96 e2e-wine-120 e2e-wine-144
     e2e-wine-cp1252 e2e-wine-cp1251 e2e-wine-cp932 e2e-wine-order
-    e2e-real-shortcuts-wine)
+    e2e-wine-rules e2e-real-shortcuts-wine)
 # On a display: the window's tests make a real window.
 add_test(NAME unit-wine
          COMMAND ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
@@ -43,6 +43,11 @@ endforeach()
 add_test(NAME e2e-wine-order
          COMMAND ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
                  ${CMAKE_SOURCE_DIR}/test/e2e-wine-order.sh
+                 $<TARGET_FILE:dezivoz> $<TARGET_FILE:winprobe>)
+# What is never written or read: a page inside the tree, an icon outside it.
+add_test(NAME e2e-wine-rules
+         COMMAND ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh
+                 ${CMAKE_SOURCE_DIR}/test/e2e-wine-rules.sh
                  $<TARGET_FILE:dezivoz> $<TARGET_FILE:winprobe>)
 add_test(NAME e2e-real-shortcuts-wine
          COMMAND ${CMAKE_SOURCE_DIR}/test/with-xvfb.sh

@@ -64,6 +64,10 @@ class FakeFileSystem : public FileSystem, public Settings, public Registries {
   std::string PageFolder() override {
     return page_folder.empty() ? program_folder : page_folder;
   }
+  /// Nothing is opened here: every path is resolved by `links` as asked.
+  void ReadingTree(const std::string&, bool) override {}
+  /// Paths sort by FoldedLess.
+  bool SortKey(std::string_view, std::string*) const override { return false; }
   /// By the paths, links resolved.
   bool InsideFolder(const std::string& path, const std::string& tree) override;
   /// As a FolderReader's: by `links`, and InsideFolder.

@@ -78,6 +78,8 @@ class PosixFileSystem : public FileSystem {
                       const ByteSink& sink) override;
   bool OutputFolderId(const std::string& path, FolderId* id) override;
   bool SameFile(const std::string& a, const std::string& b) override;
+  /// Paths sort by FoldedLess: the bytes of their names, A-Z folded.
+  bool SortKey(std::string_view, std::string*) const override { return false; }
   /// Creation from statx where the file system keeps it, else from an
   /// NTFS disk's own attribute (ntfs-3g's `system.ntfs_crtime`)
   /// (platform-posix-marks.cc).

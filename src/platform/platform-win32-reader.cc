@@ -97,11 +97,6 @@ bool Search(Win32FileSystem* files, const std::string& asked,
 
 }  // namespace
 
-namespace {
-
-// The path `path` leads to with every link and junction resolved ("\\?\C:\..."),
-// opened without reading anything (backup semantics open a folder too).
-// Gives 0 with it in `final`, or the error.
 DWORD FinalPath(const std::string& path, std::wstring* final) {
   HANDLE h = CreateFileW(LongPath(path).c_str(), 0,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -112,8 +107,6 @@ DWORD FinalPath(const std::string& path, std::wstring* final) {
   CloseHandle(h);
   return error;
 }
-
-}  // namespace
 
 DWORD FinalPathOf(HANDLE h, std::wstring* final) {
   DWORD error = 0;

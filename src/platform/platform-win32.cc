@@ -162,6 +162,31 @@ bool Win32FileSystem::SameFile(const std::string& a, const std::string& b) {
          x.nFileIndexLow == y.nFileIndexLow;
 }
 
+bool Win32FileSystem::InsideFolder(const std::string& path,
+                                   const std::string& tree) {
+  std::wstring final, top;
+  return FinalPath(path, &final) == 0 && FinalPath(tree, &top) == 0 &&
+         FinalInside(final, top);
+}
+
+bool Win32FileSystem::OutputFolderId(const std::string& path, FolderId* id) {
+  std::string folder = path;
+  if (path == "-") {
+    // The file standard output was given, by the name the system keeps.
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    std::wstring final;
+    if (out == nullptr || out == INVALID_HANDLE_VALUE ||
+        GetFileType(out) != FILE_TYPE_DISK || FinalPathOf(out, &final) != 0)
+      return false;
+    folder = Narrow(PlainPath(final));
+  }
+  const size_t sep = folder.rfind('\\');
+  if (sep == std::string::npos) return false;
+  // A drive's root keeps its separator ("C:\").
+  folder.resize(sep == 2 && folder[1] == ':' ? sep + 1 : sep);
+  return GetFolderId(folder, id);
+}
+
 namespace {
 
 // The words for what OpenJudged refused; empty when the file is gone.
@@ -277,6 +302,28 @@ bool Win32FileSystem::ReadFile(const std::string& path, const ByteSink& sink,
   CloseHandle(h);
   if (failure && error) *error = ErrorText(failure);
   return failure == 0;
+}
+
+bool Win32FileSystem::ReadFileInside(const std::string& path,
+                                     const std::string& tree,
+                                     const ByteSink& sink) {
+  std::wstring top, final;
+  if (FinalPath(tree, &top) != 0) return false;
+  // Every name as it stands: no name stands for a device.
+  HANDLE h = CreateFileW(VerbatimPath(path).c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  // Judged by what is open, whatever its name led through.
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool inside =
+      GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
+      !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+      FinalPathOf(h, &final) == 0 && FinalInside(final, top);
+  const bool read = inside && ReadInto(h, sink) == 0;
+  CloseHandle(h);
+  return read;
 }
 
 bool Win32FileSystem::ReadFileMarks(const std::string& path,

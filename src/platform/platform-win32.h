@@ -27,6 +27,10 @@ std::wstring LongPath(const std::string& path);
 /// The stream `stream` of the file `path` ("...\a.url:favicon"), in the
 /// form LongPath gives for the whole.
 std::wstring StreamPath(const std::string& path, const char* stream);
+/// The path `path` leads to with every link and junction resolved
+/// ("\\?\C:\..."), opened without reading anything (backup semantics open a
+/// folder too). Gives 0 with it in `final`, or the error.
+DWORD FinalPath(const std::string& path, std::wstring* final);
 /// The final path of what `h` is open on ("\\?\C:\..."), into `final`.
 /// Gives 0, or the error.
 DWORD FinalPathOf(HANDLE h, std::wstring* final);
@@ -69,6 +73,16 @@ class Win32FileSystem : public FileSystem {
   void ReadingTree(const std::string& tree, bool follow_links) override;
   /// By the files' volume serial numbers and file indexes.
   bool SameFile(const std::string& a, const std::string& b) override;
+  /// By the final paths of both, every link and junction resolved.
+  bool InsideFolder(const std::string& path, const std::string& tree) override;
+  /// The file is opened (links followed), then judged by what is open: a
+  /// file on disk, no folder, whose final path lies inside the tree's.
+  bool ReadFileInside(const std::string& path, const std::string& tree,
+                      const ByteSink& sink) override;
+  /// The folder of `path`, or for "-" of the file standard output is.
+  bool OutputFolderId(const std::string& path, FolderId* id) override;
+  /// The shell alone knows where the Favorites folder is.
+  std::string SpecialFolderPlace(long) override { return std::string(); }
 
   /// What an open of an entry of the tree gave.
   enum class Judged { kOpen, kGone, kFailed, kNotDisk, kOutside, kChanged };

@@ -169,11 +169,9 @@ class FolderReader {
   /// Whether the entry `path`, of a kind the search did not tell (kAsk),
   /// is a link, and where it leads as against the folder `tree` (its
   /// path, ending with the separator). Nothing is opened: the link and the
-  /// folders above its target are only asked. Here no entry is a link.
-  virtual LinkPlace PlaceOfLink(const std::string& /*path*/,
-                                const std::string& /*tree*/) {
-    return LinkPlace::kNoLink;
-  }
+  /// folders above its target are only asked.
+  virtual LinkPlace PlaceOfLink(const std::string& path,
+                                const std::string& tree) = 0;
   /// Opens each file `folder` + `files[i].name` (`folder` ends with the
   /// separator; at most kHeadBatch files, each of kind kFile or kAsk),
   /// reads its first block and closes it, all at once where the system
@@ -283,9 +281,8 @@ class FileSystem {
   /// before it begins): every later listing and read below it (a folder, a
   /// shortcut read again, an icon, a folder's times) opens its entries as
   /// the walk judges them, never through a link out of it unless
-  /// `follow_links`. Here nothing changes.
-  virtual void ReadingTree(const std::string& /*tree*/,
-                           bool /*follow_links*/) {}
+  /// `follow_links`.
+  virtual void ReadingTree(const std::string& tree, bool follow_links) = 0;
 
   /// Full path of the folder holding the program's executable, ending with
   /// the separator only when that folder is a root.
@@ -296,8 +293,8 @@ class FileSystem {
   virtual std::string SpecialFolder(long csidl) = 0;
 
   /// Where the special folder `csidl` is looked for, to name it when it is
-  /// not there; the empty text where the shell alone knows (here).
-  virtual std::string SpecialFolderPlace(long /*csidl*/) { return {}; }
+  /// not there; the empty text where the shell alone knows.
+  virtual std::string SpecialFolderPlace(long csidl) = 0;
 
   /// The folder a page goes to when no other is asked for: the program's
   /// own. A platform where programs are installed into folders their users
@@ -305,44 +302,32 @@ class FileSystem {
   virtual std::string PageFolder() { return ProgramFolder(); }
 
   /// True when the folder `path` is `tree` or lies below it, links
-  /// followed; false when it does not or either cannot be resolved. Here
-  /// no folder is known to be inside another.
-  virtual bool InsideFolder(const std::string& /*path*/,
-                            const std::string& /*tree*/) {
-    return false;
-  }
+  /// followed; false when it does not or either cannot be resolved.
+  virtual bool InsideFolder(const std::string& path,
+                            const std::string& tree) = 0;
 
   /// As ReadFile, but only when `path`, links resolved, is a regular file
   /// that lies inside the folder `tree` (checked as InsideFolder does); the
   /// file is opened without following a link put in its place since, and
   /// checked to be a regular file before it is read. Returns false, with
-  /// nothing read, otherwise; here no file is known to lie inside a tree.
-  virtual bool ReadFileInside(const std::string& /*path*/,
-                              const std::string& /*tree*/,
-                              const ByteSink& /*sink*/) {
-    return false;
-  }
+  /// nothing read, otherwise.
+  virtual bool ReadFileInside(const std::string& path, const std::string& tree,
+                              const ByteSink& sink) = 0;
 
   /// True when the paths `a` and `b` are one file, links followed (and for
   /// an output that names a descriptor, "-" among them, the file behind
-  /// it); false when either is not there or cannot be asked (here never).
-  virtual bool SameFile(const std::string& /*a*/, const std::string& /*b*/) {
-    return false;
-  }
+  /// it); false when either is not there or cannot be asked.
+  virtual bool SameFile(const std::string& a, const std::string& b) = 0;
 
   /// Identity of the folder a page written to `path` lands in: the folder
   /// of `path`, or for "-" (and other names of a descriptor) the folder of
   /// the regular file behind it. Returns false when the page lands in no
-  /// folder (a pipe, a terminal) or it cannot be had (here never).
-  virtual bool OutputFolderId(const std::string& /*path*/, FolderId* /*id*/) {
-    return false;
-  }
+  /// folder (a pipe, a terminal) or it cannot be had.
+  virtual bool OutputFolderId(const std::string& path, FolderId* id) = 0;
 
   /// The times of the folder `path`, following links. Returns false when
-  /// it cannot be reached (here never).
-  virtual bool FolderTimes(const std::string& /*path*/, FileTimes* /*times*/) {
-    return false;
-  }
+  /// it cannot be reached.
+  virtual bool FolderTimes(const std::string& path, FileTimes* times) = 0;
 
   /// As ReadFile, and while the file is open: its times, and when
   /// `icon_limit` is not 0 its favicon (the shortcut's own `favicon`
@@ -357,10 +342,8 @@ class FileSystem {
   /// The platform's case-insensitive order of paths (the list box's).
   /// Returns true with `key` when paths sort by such keys, made once per
   /// path and compared byte by byte, ties by the paths' own bytes; false
-  /// when they sort by FoldedLess, as here.
-  virtual bool SortKey(std::string_view /*path*/, std::string* /*key*/) const {
-    return false;
-  }
+  /// when they sort by FoldedLess.
+  virtual bool SortKey(std::string_view path, std::string* key) const = 0;
 };
 
 /// How a platform's page is written: a small value handed to the walk and
