@@ -138,6 +138,21 @@ bool FinalInside(const std::wstring& path, const std::wstring& tree) {
   return path.size() == top.size() || path[top.size()] == L'\\';
 }
 
+bool IsReparsePoint(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+LinkPlace PlaceOfReparsePoint(DWORD attributes, DWORD error,
+                              const std::wstring& final,
+                              const std::wstring& tree_final) {
+  if (!IsReparsePoint(attributes)) return LinkPlace::kNoLink;
+  if (error)  // leads nowhere that can be reached: nothing read through it
+    return Starved(error) ? LinkPlace::kRetry : LinkPlace::kInside;
+  return FinalInside(final, tree_final) ? LinkPlace::kInside
+                                        : LinkPlace::kOutside;
+}
+
 namespace {
 
 // A walking thread's reader: the entries' kinds come from the find data,
@@ -161,9 +176,7 @@ class Win32FolderReader : public FolderReader {
   LinkPlace PlaceOfLink(const std::string& path,
                         const std::string& tree) override {
     const DWORD attributes = GetFileAttributesW(LongPath(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES ||
-        !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-      return LinkPlace::kNoLink;
+    if (!IsReparsePoint(attributes)) return LinkPlace::kNoLink;
     if (tree != tree_) {
       tree_final_.clear();
       const DWORD error = FinalPath(tree, &tree_final_);
@@ -172,10 +185,7 @@ class Win32FolderReader : public FolderReader {
     }
     std::wstring final;
     const DWORD error = FinalPath(path, &final);
-    if (error)  // leads nowhere that can be reached: nothing read through it
-      return Starved(error) ? LinkPlace::kRetry : LinkPlace::kInside;
-    return FinalInside(final, tree_final_) ? LinkPlace::kInside
-                                           : LinkPlace::kOutside;
+    return PlaceOfReparsePoint(attributes, error, final, tree_final_);
   }
   void ReadHeads(const std::string& folder,
                  const std::vector<FolderEntry>& files,

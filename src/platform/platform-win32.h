@@ -37,6 +37,17 @@ DWORD FinalPathOf(HANDLE h, std::wstring* final);
 /// True when the final path `path` ("\\?\C:\...", every link resolved) is
 /// the folder `tree` (a final path too) or lies below it, in any case.
 bool FinalInside(const std::wstring& path, const std::wstring& tree);
+/// True when `attributes` (INVALID_FILE_ATTRIBUTES for none) are a reparse
+/// point's: a symbolic link, a junction, a mount point.
+bool IsReparsePoint(DWORD attributes);
+/// Where an entry of the tree with `attributes` leads: no link when it is
+/// no reparse point; else, by `error` (0, or why its target could not be
+/// resolved) and `final` (the final path of its target), against
+/// `tree_final` (the tree's): a link that leads nowhere is inside (nothing
+/// is read through it), one that leads out is outside.
+LinkPlace PlaceOfReparsePoint(DWORD attributes, DWORD error,
+                              const std::wstring& final,
+                              const std::wstring& tree_final);
 /// Appends `wide` in the system code page; each character the code page
 /// cannot hold exactly is written as "&#N;", one per code point.
 void AppendInCodePage(std::string* out, std::wstring_view wide);

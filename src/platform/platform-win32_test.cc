@@ -108,6 +108,72 @@ TEST(FinalInsideTest, ThePathOrBelowItInAnyCase) {
   EXPECT_FALSE(FinalInside(L"\\\\?\\D:\\x", L"\\\\?\\C:\\"));
 }
 
+TEST(PlaceOfReparsePointTest, ALinkIsJudgedByWhereItLeads) {
+  // What the reader is told of an entry: its attributes, and the final path
+  // of its target or why there is none (links Wine cannot make).
+  const std::wstring tree = L"\\\\?\\C:\\Users\\Ana\\Favorites";
+  const DWORD link = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY;
+  const struct {
+    const char* what;
+    DWORD attributes;
+    DWORD error;
+    const wchar_t* final;
+    LinkPlace place;
+  } cases[] = {
+      {"a plain folder", FILE_ATTRIBUTE_DIRECTORY, 0, L"", LinkPlace::kNoLink},
+      {"gone", INVALID_FILE_ATTRIBUTES, 0, L"", LinkPlace::kNoLink},
+      {"a junction out", link, 0, L"\\\\?\\C:\\Windows", LinkPlace::kOutside},
+      {"a file link out", FILE_ATTRIBUTE_REPARSE_POINT, 0,
+       L"\\\\?\\D:\\o.url", LinkPlace::kOutside},
+      {"a link inside", link, 0, L"\\\\?\\C:\\Users\\Ana\\Favorites\\Links",
+       LinkPlace::kInside},
+      {"a broken link", link, ERROR_FILE_NOT_FOUND, L"", LinkPlace::kInside},
+      {"a link to nothing reachable", link, ERROR_BAD_NETPATH, L"",
+       LinkPlace::kInside},
+      {"out of handles", link, ERROR_TOO_MANY_OPEN_FILES, L"", LinkPlace::kRetry},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.place, PlaceOfReparsePoint(c.attributes, c.error, c.final, tree))
+        << c.what;
+}
+
+TEST_F(Win32Test, TimesAreTheMadeAndTheChangedOnes) {
+  // Made, changed and last read at three different times: the marks and a
+  // folder's times give the first two, never the last read.
+  Write("f\\a.url", "[InternetShortcut]\r\nURL=http://a/\r\n");
+  auto at = [](int64_t seconds) {
+    const uint64_t t = (static_cast<uint64_t>(seconds) + 11644473600u) * 10000000u;
+    FILETIME f;
+    f.dwLowDateTime = static_cast<DWORD>(t);
+    f.dwHighDateTime = static_cast<DWORD>(t >> 32);
+    return f;
+  };
+  const FILETIME made = at(1000000000), changed = at(1100000000),
+                 read = at(1200000000);
+  for (const char* name : {"f\\a.url", "f"}) {
+    HANDLE h = CreateFileW(LongPath(root + "\\" + name).c_str(),
+                           FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    ASSERT_TRUE(SetFileTime(h, &made, &read, &changed));
+    CloseHandle(h);
+  }
+  FileMarks marks;
+  std::string error;
+  ASSERT_TRUE(platform.ReadFileMarks(
+      root + "\\f\\a.url", [](const char*, size_t) { return true; }, 0,
+      &marks, &error))
+      << error;
+  FileTimes folder;
+  ASSERT_TRUE(platform.FolderTimes(root + "\\f", &folder));
+  for (const FileTimes& times : {marks.times, folder}) {
+    EXPECT_EQ(1100000000, times.modified);
+    // Where the file system keeps a creation time apart (Wine on a Linux
+    // disk may not), it is the one set, never the last read.
+    EXPECT_NE(1200000000, times.created);
+  }
+}
+
 TEST_F(Win32Test, ReadFileNeverCreatesAFile) {
   Write("a.url", "one\r\ntwo\r\n");
   std::string got;
