@@ -29,7 +29,11 @@ add_executable(dezivoz_tests
   src/page/shortcut_details_test.cc
   src/page/html_test.cc
   src/window/form1_test.cc
+  src/window/form1_bookmarks_test.cc
+  src/window/form1_order_test.cc
+  src/window/form1_walk_test.cc
   src/window/form1_state_test.cc
+  src/window/run_test.cc
   src/favorites/busqueda_test.cc
   src/favorites/walk_test.cc
   src/favorites/folder_graph_test.cc

@@ -35,9 +35,3 @@ bool LinkAddresses::Take(size_t i, const std::string& p,
                               " bytes: cut there"});
   return true;
 }
-
-void LinkAddresses::HandOver(std::vector<NotRead>* not_read) {
-  not_read->insert(not_read->end(), std::make_move_iterator(missed_.begin()),
-                   std::make_move_iterator(missed_.end()));
-  missed_.clear();
-}

@@ -16,6 +16,14 @@
 std::string_view LinkLabel(std::string_view p, std::string_view strFavoritos,
                            char separator);
 
+/// The links a page is written of: the walk's list, each path below
+/// `tree`, their files read again through `files` where the page needs more.
+struct PageLinks {
+  FileSystem* files;
+  const LinkList& links;
+  const std::string& tree;
+};
+
 /// Each entry's address: the one the walk took from the file's first block,
 /// or else read from the whole file again.
 class LinkAddresses {
@@ -34,9 +42,6 @@ class LinkAddresses {
   /// What the reads could not take, kept apart until the file is written:
   /// a file that is given up says nothing of its entries.
   std::vector<NotRead>& missed() { return missed_; }
-  /// Moves what the reads could not take to the end of `not_read`, once
-  /// the file is written.
-  void HandOver(std::vector<NotRead>* not_read);
 
  private:
   FileSystem* files_;

@@ -342,11 +342,12 @@ bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
   return put(out.data(), out.size());
 }
 
-bool WriteBookmarkFile(FileSystem* files, const LinkList& List1,
-                       const std::string& root, const std::string& path,
-                       const std::vector<std::string>& folders,
-                       UserOrder* order, std::vector<NotRead>* not_read,
-                       std::string* error, bool folder_tags) {
+bool WriteBookmarkFile(const PageLinks& in, const BookmarkChoices& choices,
+                       const TextSink& put, std::vector<NotRead>* missed) {
+  FileSystem* files = in.files;
+  const LinkList& List1 = in.links;
+  const std::string& root = in.tree;
+  UserOrder* order = choices.order;
   const char sep = files->Separator();
   // The file declares UTF-8: every address in it is ASCII. A shell link
   // gives its target, whatever the page does.
@@ -369,10 +370,10 @@ bool WriteBookmarkFile(FileSystem* files, const LinkList& List1,
   };
   // Folders among the labels in the list's own order: each as a label's
   // folder part, with its separator, while sorted.
-  for (const std::string& folder : folders)
+  for (const std::string& folder : choices.folders)
     tree.folders.emplace_back(LinkLabel(folder, root, sep)).push_back(sep);
   tree.less = PageOrder(*files);
-  tree.folder_tags = folder_tags;
+  tree.folder_tags = choices.folder_tags;
   std::sort(tree.folders.begin(), tree.folders.end(), tree.less);
   for (std::string& folder : tree.folders) folder.pop_back();
   const std::string links_name = order ? order->LinksFolderName() : "";
@@ -390,15 +391,7 @@ bool WriteBookmarkFile(FileSystem* files, const LinkList& List1,
       }
       return order->Ranks(parts);
     };
-  const bool written =
-      !path.empty() &&
-      files->WriteFileAtomic(
-          path,
-          [&](const TextSink& put) {
-            addresses.missed().clear();
-            return WriteBookmarks(tree, put);
-          },
-          error);
-  if (written) addresses.HandOver(not_read);
+  const bool written = WriteBookmarks(tree, put);
+  missed->swap(addresses.missed());
   return written;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "favorites/link_list.h"
+#include "page/addresses.h"
 #include "page/bookmark_entry.h"
 #include "platform/platform.h"
 #include "shortcut/menu_order.h"
@@ -76,18 +77,23 @@ std::string FolderTag(std::string_view name);
 /// addresses escaped as in the page. Returns false when `put` did.
 bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put);
 
-/// Writes the bookmark file of the link list `List1` (each path below
-/// `root`, whose folders, full paths, are `folders`) to `path`, whole or not
-/// at all. An entry whose file cannot be read now, or that has no usable
-/// address, is left out and added to `not_read`, as is an address cut at
-/// kMaxAddress. `order`, when given, is the user's own order of each folder
-/// and the name of the Favorites bar; `folder_tags` gives each link its
-/// folders as tags (BookmarkTree::folder_tags). Returns true when the file was
-/// written; false with the system's reason in `error` when it was not.
-bool WriteBookmarkFile(FileSystem* files, const LinkList& List1,
-                       const std::string& root, const std::string& path,
-                       const std::vector<std::string>& folders,
-                       UserOrder* order, std::vector<NotRead>* not_read,
-                       std::string* error, bool folder_tags = false);
+/// What a bookmark file is asked for besides its links.
+struct BookmarkChoices {
+  /// The full path of every folder of the tree (empty ones too).
+  const std::vector<std::string>& folders;
+  /// When not null, the user's own order of each folder and the name of
+  /// the Favorites bar.
+  UserOrder* order = nullptr;
+  /// Each link's folders as its tags (BookmarkTree::folder_tags).
+  bool folder_tags = false;
+};
+
+/// Writes the bookmark file of the links `in` through `put`: a folder for
+/// each of `choices.folders`, in the user's order where it is known. An
+/// entry whose file cannot be read now, or that has no usable address, is
+/// left out and put into `missed` (its old content dropped), as is an
+/// address cut at kMaxAddress. Returns false when `put` did.
+bool WriteBookmarkFile(const PageLinks& in, const BookmarkChoices& choices,
+                       const TextSink& put, std::vector<NotRead>* missed);
 
 #endif  // DEZIVOZ_PAGE_BOOKMARKS_H_

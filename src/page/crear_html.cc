@@ -47,28 +47,22 @@ void AppendItem(std::string* html, std::string_view address,
   *html += "</A><BR>";
 }
 
-bool CrearHtml(FileSystem* files, const PageEncoding& encoding,
-               const LinkList& List1, const std::string& strFavoritos,
-               const std::string& path, std::string* strHtml,
-               std::string* strLinea, std::vector<NotRead>* not_read,
-               std::string* error) {
-  const char sep = files->Separator();
-  LinkAddresses addresses(files, List1, encoding.ascii_addresses,
+bool CrearHtml(const PageLinks& in, const PageEncoding& encoding,
+               const TextSink& put, std::vector<NotRead>* missed,
+               std::string* strHtml, std::string* strLinea) {
+  const char sep = in.files->Separator();
+  LinkAddresses addresses(in.files, in.links, encoding.ascii_addresses,
                           encoding.shell_links);
-
-  // The page goes to its file a piece at a time, `strHtml` holding the
-  // piece being made.
-  const char* charset = encoding.charset;
-  TextSource page = [&](const TextSink& put) {
-    addresses.missed().clear();
+  // The page goes out a piece at a time, `strHtml` holding the piece being
+  // made.
+  auto write = [&]() {
     strHtml->clear();
     strHtml->reserve(kPagePiece + 1024);
-    *strHtml += PageStart(charset);
-    for (size_t i = 0; i < List1.size(); ++i) {
-      const std::string p = List1.path(i);
+    *strHtml += PageStart(encoding.charset);
+    for (size_t i = 0; i < in.links.size(); ++i) {
+      const std::string p = in.links.path(i);
       if (!addresses.Take(i, p, strLinea)) continue;
-      AppendItem(strHtml, *strLinea, LinkLabel(p, strFavoritos, sep),
-                 encoding);
+      AppendItem(strHtml, *strLinea, LinkLabel(p, in.tree, sep), encoding);
       if (strHtml->size() >= kPagePiece) {
         if (!put(strHtml->data(), strHtml->size())) return false;
         strHtml->clear();
@@ -77,8 +71,8 @@ bool CrearHtml(FileSystem* files, const PageEncoding& encoding,
     *strHtml += PageEnd();
     return put(strHtml->data(), strHtml->size());
   };
-  const bool written = !path.empty() && files->WriteFileAtomic(path, page, error);
-  if (written) addresses.HandOver(not_read);
+  const bool written = write();
+  missed->swap(addresses.missed());
   // The window then idles for as long as the user keeps it: give the
   // memory back.
   std::string().swap(*strHtml);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "favorites/link_list.h"
+#include "page/addresses.h"
 #include "platform/platform.h"
 
 namespace texts {
@@ -31,19 +32,15 @@ std::string PageEnd();
 /// `encoding` (controls blanked).
 void AppendItem(std::string* html, std::string_view address,
                 std::string_view label, const PageEncoding& encoding = {});
-/// Writes the page of the link list `List1` (each path below
-/// `strFavoritos`) to `path` in the platform's `encoding`, whole or not at
-/// all. Addresses the walk could
-/// not take are read from their files; a file that cannot be read then is
-/// left out, and an address cut at kMaxAddress is kept cut: each is added
-/// to `not_read`. `strHtml` and `strLinea` hold the piece and the line
-/// being made, and are emptied and given back after. Returns true when the
-/// page was written; false with the system's reason in `error` when it was
-/// not.
-bool CrearHtml(FileSystem* files, const PageEncoding& encoding,
-               const LinkList& List1, const std::string& strFavoritos,
-               const std::string& path, std::string* strHtml,
-               std::string* strLinea, std::vector<NotRead>* not_read,
-               std::string* error);
+/// Writes the page of the links `in` through `put`, a piece at a time, in
+/// the platform's `encoding`. Addresses the walk could not take are read
+/// from their files; a file that cannot be read then is left out, and an
+/// address cut at kMaxAddress is kept cut: each is put into `missed` (its
+/// old content dropped). `strHtml` and `strLinea` hold the piece and the
+/// line being made, and are emptied and given back after. Returns false
+/// when `put` did.
+bool CrearHtml(const PageLinks& in, const PageEncoding& encoding,
+               const TextSink& put, std::vector<NotRead>* missed,
+               std::string* strHtml, std::string* strLinea);
 
 #endif  // DEZIVOZ_PAGE_CREAR_HTML_H_

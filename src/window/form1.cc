@@ -7,10 +7,6 @@
 
 #include "favorites/carpeta_especial.h"
 #include "favorites/page_order.h"
-#include "favorites/walk.h"
-#include "page/bookmarks.h"
-#include "page/crear_html.h"
-#include "page/user_order.h"
 #include "text/text.h"
 #include "window/text_layout.h"
 #include "window/texts.h"
@@ -36,7 +32,7 @@ ExitStatus Form1::exit_status() const {
   switch (outcome_.kind) {
     case Outcome::Kind::kNone:
     case Outcome::Kind::kWritten:
-      return not_read_.empty() ? kExitWritten : kExitPartial;
+      return not_read().empty() ? kExitWritten : kExitPartial;
     case Outcome::Kind::kAnotherCopy:
       return kExitRunning;
     case Outcome::Kind::kHandedOver:
@@ -87,18 +83,19 @@ void Form1::End(Outcome outcome, const text::Message& problem) {
   SetLabel2(label2);
   if (!problem.empty()) shell_->ReportProblem(problem);
   // A stopped run's list is only a part of it: not said.
-  if (outcome_.kind == Outcome::Kind::kCancelled) not_read_.clear();
+  if (outcome_.kind == Outcome::Kind::kCancelled) not_read().clear();
   ShowNotRead(label2);
 }
 
 bool Form1::Cancelled() {
   if (!quit_ && !cancel_) return false;
   // The page there before, kept, is still the one to open.
-  const std::string path = PagePath();
-  if (page_shown_.empty() && !path.empty() && path != "-") {
-    const uint32_t attributes = files_->FileAttributes(path);
+  const PageTarget& target = run_.inputs().target;
+  if (page_shown_.empty() && !target.path.empty() &&
+      target.into == PageTarget::Into::kFile) {
+    const uint32_t attributes = files_->FileAttributes(target.path);
     if (attributes != kInvalidAttributes && !IsFolder(attributes))
-      page_shown_ = path;
+      page_shown_ = target.path;
   }
   End({Outcome::Kind::kCancelled, ""});
   SetLabel(Label::kLabel1, texts::kCancelled);
@@ -114,18 +111,18 @@ void Form1::Form_Initialize() {
     // Nothing is shown. A folder asked for goes to the running copy's
     // window where it can take it; a command line is told what was done.
     std::string why;
-    if (!options_.folder.empty() &&
-        shell_->HandFolderOver(options_.folder, &why)) {
-      outcome_ = {Outcome::Kind::kHandedOver, options_.folder};
+    if (!folder_asked_.empty() &&
+        shell_->HandFolderOver(folder_asked_, &why)) {
+      outcome_ = {Outcome::Kind::kHandedOver, folder_asked_};
       shell_->ReportProblem(
           text::Message("another copy of the program is running: ")
-              .Name(options_.folder)
+              .Name(folder_asked_)
           << " was handed to it");
     } else if (!why.empty()) {
       outcome_ = {Outcome::Kind::kAnotherCopy, ""};
       shell_->ReportProblem(
           (text::Message("another copy of the program is running: ")
-               .Name(options_.folder)
+               .Name(folder_asked_)
            << " could not be handed to it (")
               .Reason(why)
           << "): nothing was read or written");
@@ -149,6 +146,7 @@ void Form1::RunJob(bool first) {
   running_ = true;
   Present();
   const bool found = TakeTree();
+  run_ = Run(files_, registries_, encoding_, Inputs());
   shell_->SetCursor(MouseCursor::kHourglass);
   SetLabel2(texts::kSearching);
   shell_->DoEvents();
@@ -160,12 +158,14 @@ void Form1::RunJob(bool first) {
     // to the root of the disk. The place looked in is named where known;
     // a window says what to do.
     End({Outcome::Kind::kNoTree,
-         options_.folder.empty()
+         folder_asked_.empty()
              ? files_->SpecialFolderPlace(Module1::CSIDL_FAVORITES)
-             : options_.folder});
+             : folder_asked_});
     if (shell_->HasWindow())
       SetLabel(Label::kLabel1, texts::kPickFolderHint);
-  } else if (OutputNoInput() && PageOutsideTree()) {
+  } else if (std::optional<RunEnd> refused = run_.Refusal()) {
+    End(refused->outcome, refused->problem);
+  } else {
     SearchAndWrite();
   }
   // The folder walked is the one a window offers next time, when it held
@@ -186,7 +186,7 @@ void Form1::RunJob(bool first) {
   // it read last, when the user's own holds no links; else to the
   // chooser, once.
   const bool nothing = !found || outcome_.kind == Outcome::Kind::kNothingFound;
-  if (!first || !nothing || quit_ || !options_.folder.empty() ||
+  if (!first || !nothing || quit_ || !folder_asked_.empty() ||
       !shell_->HasWindow())
     return;
   const std::string last =
@@ -199,9 +199,9 @@ void Form1::RunJob(bool first) {
 
 void Form1::RunFolder(const std::string& folder) {
   if (running_) return;  // one run at a time
-  options_.folder = folder;
+  folder_asked_ = folder;
   outcome_ = Outcome();
-  not_read_.clear();
+  run_ = Run();
   details_.clear();
   SetLabel(Label::kLabel1, "");
   RunJob(false);
@@ -320,8 +320,7 @@ void Form1::SearchAndWrite() {
     subCrearHtml();
   } catch (const std::bad_alloc&) {
     // The lists are given back before anything more is shown.
-    List1.clear();
-    std::vector<NotRead>().swap(not_read_);
+    run_ = Run();
     std::string().swap(strHtml);
     std::string().swap(strLinea);
     End({Outcome::Kind::kFailed, ""},
@@ -330,7 +329,7 @@ void Form1::SearchAndWrite() {
 }
 
 bool Form1::TakeTree() {
-  if (options_.folder.empty()) {
+  if (folder_asked_.empty()) {
     strFavoritos =
         Module1::CarpetaEspecial(files_, Module1::CSIDL_FAVORITES);
     // With no Favorites folder of the user's own, a window goes back to
@@ -348,35 +347,23 @@ bool Form1::TakeTree() {
           problem << ": name the folder to read, as in 'dezivoz FOLDER'");
     }
   } else {
-    const uint32_t attributes = files_->FileAttributes(options_.folder);
+    const uint32_t attributes = files_->FileAttributes(folder_asked_);
     const bool there = attributes != kInvalidAttributes;
     const bool folder = there && IsFolder(attributes);
-    strFavoritos = folder ? options_.folder : std::string();
+    strFavoritos = folder ? folder_asked_ : std::string();
     if (!folder)
       shell_->ReportProblem(
           there ? text::Message("no folder to read at ")
-                          .Name(options_.folder)
+                          .Name(folder_asked_)
                       << ": not a folder"
-                : text::Message("no folder to read at ").Name(options_.folder));
+                : text::Message("no folder to read at ").Name(folder_asked_));
   }
   return !strFavoritos.empty();
-}
-
-bool Form1::PageOutsideTree() {
-  const std::string path = PagePath();
-  const size_t sep = path.rfind(files_->Separator());
-  if (sep == std::string::npos) return true;  // nowhere to write: told later
-  if (!files_->InsideFolder(sep == 0 ? path.substr(0, 1) : path.substr(0, sep),
-                            strFavoritos))
-    return true;
-  RefusePage(path, options_.output.empty());
-  return false;
 }
 
 void Form1::subBuscarFavoritos() {
   SetLabel(Label::kLabel1, texts::kWait);
   shell_->DoEvents();
-  strRaiz = strFavoritos;
   subReiniciar();
   if (quit_ || cancel_) return;  // stopped: the page is not written
   shell_->SetCursor(MouseCursor::kDefault);
@@ -389,8 +376,7 @@ void Form1::subBuscarFavoritos() {
 
 void Form1::subReiniciar() {
   lngCantLinks = 0;
-  List1.clear();
-  not_read_.clear();
+  run_ = Run(files_, registries_, encoding_, Inputs());
   subBuscar();
 }
 
@@ -434,20 +420,9 @@ void Form1::lblWWW_Click() {
 }
 
 void Form1::subBuscar() {
-  WalkOptions walk;
-  walk.ascii_addresses = encoding_.ascii_addresses;
-  walk.shell_links = encoding_.shell_links;
-  walk.follow_links = options_.follow_links;
-  if (options_.format == RunOptions::Format::kNetscape) {
-    walk.list_folders = true;
-    walk.ascii_addresses = walk.shell_links = true;  // as the file reads them
-  }
-  FolderId output_folder;
-  if (files_->OutputFolderId(PagePath(), &output_folder))
-    walk.watched = output_folder;
   // Label1 counts the files found while the walk runs; the user may stop
   // it (Escape, or closing the window).
-  walk.progress = [this, asked = false](int64_t found) mutable {
+  run_.Walk([this, asked = false](int64_t found) mutable {
     // Asked first before the walk begins: Label1 already says to wait.
     if (!asked) {
       asked = true;
@@ -459,145 +434,69 @@ void Form1::subBuscar() {
                                          texts::kFoundSoFar);
     shell_->DoEvents();
     return !quit_ && !cancel_;
-  };
-  WalkResult result = WalkTree(files_, strRaiz, walk);
-  List1 = std::move(result.links);
-  not_read_ = std::move(result.not_read);
-  folders_ = std::move(result.folders);
-  output_folder_walked_ = result.watched_walked;
+  });
   // A walk stopped counts nothing: the page is not written.
-  lngCantLinks = result.stopped ? 0 : static_cast<int64_t>(List1.size());
+  lngCantLinks = run_.count();
 }
 
-std::string Form1::PagePath() {
-  if (!options_.output.empty()) return options_.output;
-  std::string path = files_->PageFolder();
-  if (path.empty()) return path;
-  if (path.back() != files_->Separator()) path += files_->Separator();
-  path += options_.format == RunOptions::Format::kNetscape
-              ? texts::kBookmarksName
-              : texts::kPageName;
-  return path;
+PageTarget Form1::Target() const {
+  PageTarget target;
+  if (!options_.output.empty()) {
+    target.path = options_.output;
+    target.asked = true;
+    target.into = options_.output_descriptor == kStandardOutputDescriptor
+                      ? PageTarget::Into::kStandardOutput
+                  : options_.output_descriptor >= 0
+                      ? PageTarget::Into::kDescriptor
+                      : PageTarget::Into::kFile;
+    return target;
+  }
+  target.path = files_->PageFolder();
+  if (target.path.empty()) return target;
+  if (target.path.back() != files_->Separator())
+    target.path += files_->Separator();
+  target.path += options_.format == RunOptions::Format::kNetscape
+                     ? texts::kBookmarksName
+                     : texts::kPageName;
+  return target;
 }
 
-bool Form1::OutputOutsideWalk() {
-  // The walk looked out for the page's folder among the folders it went
-  // through, so that a page reached by another name (a link, a bind mount,
-  // standard output redirected into the tree) is still caught.
-  if (!output_folder_walked_) return true;
-  RefusePage(PagePath(), false);
-  return false;
-}
-
-void Form1::RefusePage(const std::string& path, bool hint) {
-  text::Message problem("will not write ");
-  if (path == "-")
-    problem << "standard output";
-  else
-    problem.Name(path);
-  problem << " inside ";
-  problem.Name(strFavoritos)
-      << ": the folder being read is never written to";
-  if (hint) problem << "; name another file with -o";
-  End({Outcome::Kind::kFailed, ""}, problem);
+RunInputs Form1::Inputs() const {
+  RunInputs inputs;
+  inputs.tree = strFavoritos;
+  inputs.target = Target();
+  inputs.format = options_.format;
+  inputs.order = options_.order;
+  inputs.tags = options_.tags;
+  inputs.follow_links = options_.follow_links;
+  inputs.registry = options_.registry;
+  // A folder the user gave, by any way, reads its order from the hive
+  // beside it (or the one named): never from the user's own registry.
+  inputs.own_favorites = folder_asked_.empty();
+  inputs.own_files = options_.own_files;
+  return inputs;
 }
 
 void Form1::subCrearHtml() {
   strLinea.clear();
   strHtml.clear();
   if (Cancelled()) return;
-  if (!List1.empty() && !OutputOutsideWalk()) return;
-  if (List1.empty()) {
+  RunEnd end = run_.Write(
+      [this](const text::Message& line) { shell_->ReportProblem(line); },
+      &strHtml, &strLinea);
+  if (end.outcome.kind == Outcome::Kind::kWritten &&
+      run_.inputs().target.into == PageTarget::Into::kFile)
+    page_shown_ = run_.inputs().target.path;
+  if (end.outcome.kind == Outcome::Kind::kNothingFound) {
     // Nothing to write is no success: said, and the old page left alone; a
     // window says what to do.
-    End({Outcome::Kind::kNothingFound, strFavoritos});
+    End(end.outcome);
     if (shell_->HasWindow())
       SetLabel(Label::kLabel1, texts::kPickFolderHint);
-    shell_->ReportProblem(text::Message("no links found below ")
-                              .Name(strFavoritos)
-                          << ": no page was written");
+    shell_->ReportProblem(end.problem);
     return;
   }
-  const std::string path = PagePath();
-  std::string error;
-  std::unique_ptr<Registry> registry;
-  std::unique_ptr<UserOrder> order;
-  if (options_.format == RunOptions::Format::kNetscape &&
-      (registry = ProfileRegistry()))
-    order = std::make_unique<UserOrder>(
-        registry.get(),
-        [this](const text::Message& line) { shell_->ReportProblem(line); });
-  const bool written =
-      options_.format == RunOptions::Format::kNetscape
-          ? WriteBookmarkFile(files_, List1, strFavoritos, path, folders_,
-                              order.get(), &not_read_, &error,
-                              options_.tags == RunOptions::Tags::kFolders)
-          : CrearHtml(files_, encoding_, List1, strFavoritos, path, &strHtml,
-                      &strLinea, &not_read_, &error);
-  if (written) {
-    if (path != "-") page_shown_ = path;
-    End({Outcome::Kind::kWritten,
-         path == "-" ? texts::kStandardOutput : path});
-  } else {
-    text::Message problem("cannot write ");
-    problem.Name(path);
-    if (!error.empty()) (problem << ": ").Reason(error);
-    End({Outcome::Kind::kFailed, ""}, problem);
-  }
-}
-
-std::string Form1::HivePath() {
-  if (!options_.registry.empty()) return options_.registry;
-  // The profile's own hive, beside its Favorites folder.
-  const size_t sep = strFavoritos.rfind(files_->Separator());
-  if (sep == std::string::npos) return std::string();
-  return strFavoritos.substr(0, sep + 1) + "NTUSER.DAT";
-}
-
-bool Form1::OutputNoInput() {
-  // Whatever the format, a hive beside the tree is never overwritten: it
-  // is the owner's, and the bookmark file reads it.
-  std::vector<RunOptions::OwnFile> inputs = options_.own_files;
-  const std::string hive = HivePath();
-  if (!hive.empty()) inputs.push_back({"the registry hive", hive});
-  const std::string path = PagePath();
-  for (const RunOptions::OwnFile& input : inputs) {
-    if (input.path.empty() || !files_->SameFile(path, input.path)) continue;
-    text::Message problem("will not write ");
-    if (path == "-")
-      problem << "standard output";
-    else
-      problem.Name(path);
-    (problem << ": it is ").Reason(input.what) << " ";
-    problem.Name(input.path) << ": an output is never one of the run's inputs";
-    if (!options_.output.empty()) problem << "; name another file with -o";
-    End({Outcome::Kind::kOutputIsInput, ""}, problem);
-    return false;
-  }
-  return true;
-}
-
-std::unique_ptr<Registry> Form1::ProfileRegistry() {
-  if (options_.order == RunOptions::Order::kName) return nullptr;
-  std::string error;
-  std::string hive = options_.registry;
-  if (hive.empty()) {
-    if (options_.folder.empty())
-      if (std::unique_ptr<Registry> live = registries_->OpenRegistry("", &error))
-        return live;
-    hive = HivePath();
-    if (hive.empty()) return nullptr;
-    const uint32_t attributes = files_->FileAttributes(hive);
-    if (attributes == kInvalidAttributes || IsFolder(attributes))
-      return nullptr;
-  }
-  std::unique_ptr<Registry> registry = registries_->OpenRegistry(hive, &error);
-  if (!registry && !error.empty())
-    shell_->ReportProblem(
-        (text::Message("cannot read the registry hive ").Name(hive) << ": ")
-            .Reason(error)
-        << "; the bookmark file is sorted by name");
-  return registry;
+  End(end.outcome, end.problem);
 }
 
 std::string Form1::NotReadLine(const NotRead& item) {
@@ -620,7 +519,7 @@ std::string Form1::NotReadTitle() const {
 std::string Form1::NotReadList() const {
   std::string list;
   if (running_) return list;  // the walk's threads are still adding to it
-  for (const NotRead& item : not_read_) list += NotReadLine(item);
+  for (const NotRead& item : not_read()) list += NotReadLine(item);
   return list;
 }
 
@@ -632,7 +531,7 @@ void Form1::ShowNotRead(const std::string& label2) {
       outcome_.kind != Outcome::Kind::kNoTree)
     details = texts::kFolderRead + FolderShown() + "\n";
   // Shown with Label2's text, or at the run's end.
-  if (not_read_.empty()) {
+  if (not_read().empty()) {
     details_ = details;
     return;
   }
@@ -640,19 +539,19 @@ void Form1::ShowNotRead(const std::string& label2) {
   details += texts::kNotReadHead;
   details += "\n";
   // The walk's and the page's own, in one order.
-  SortNotRead(&not_read_);
+  SortNotRead(&not_read());
   // Every one on the command line; the window's details hold the first
   // ones, say how many more there are, and where the whole list is.
   constexpr size_t kDetailLines = 10;
-  for (size_t i = 0; i < not_read_.size(); ++i) {
-    const NotRead& item = not_read_[i];
+  for (size_t i = 0; i < not_read().size(); ++i) {
+    const NotRead& item = not_read()[i];
     shell_->ReportProblem(
         (text::Message("cannot read ").Name(item.path) << ": ")
             .Reason(item.reason));
     if (i < kDetailLines) details += NotReadLine(item);
   }
-  if (not_read_.size() > kDetailLines)
-    details += "... and " + std::to_string(not_read_.size() - kDetailLines) +
+  if (not_read().size() > kDetailLines)
+    details += "... and " + std::to_string(not_read().size() - kDetailLines) +
                " more\n";
   if (shell_->HasWindow()) details += texts::kClickForList;
   details_ = details;
@@ -661,8 +560,8 @@ void Form1::ShowNotRead(const std::string& label2) {
 
 std::string Form1::NotReadCount() const {
   size_t folders = 0;
-  for (const NotRead& item : not_read_) folders += item.folder;
-  const size_t files = not_read_.size() - folders;
+  for (const NotRead& item : not_read()) folders += item.folder;
+  const size_t files = not_read().size() - folders;
   std::string count;
   if (files > 0)
     count = std::to_string(files) + (files == 1 ? texts::kFile : texts::kFiles);

@@ -1,7 +1,7 @@
-// The main window: owner of a run's whole state and of the routines that
-// run it: start-up, menu and contact links here; its walk and its page call
-// on favorites/ and page/, which do the work. It reaches the disk through a
-// FileSystem and its window through a Shell.
+// The main window: the routines of the start-up, the menu and the contact
+// links, and the steps of a run, each done by a Run (window/run.h), shown as
+// it goes. It reaches the disk through a FileSystem and its window through a
+// Shell.
 
 #ifndef DEZIVOZ_WINDOW_FORM1_H_
 #define DEZIVOZ_WINDOW_FORM1_H_
@@ -17,30 +17,8 @@
 #include "platform/registry.h"
 #include "platform/settings.h"
 #include "window/shell.h"
+#include "window/run.h"
 #include "window/run_options.h"
-
-/// How a run ended: the label texts and the exit status both come from
-/// it (and from what could not be read); no label write changes it.
-struct Outcome {
-  enum class Kind {
-    kNone,          ///< nothing has ended yet
-    kWritten,       ///< the page is written; `shown` is its place as shown
-    kNoTree,        ///< no folder to read; `shown` is where it was looked
-                    ///< for, when known
-    kNothingFound,  ///< no links in the tree: nothing written
-    kFailed,        ///< nothing written: the page's place is refused, it
-                    ///< cannot be written, or memory ran out
-    kCancelled,     ///< the user closed the window before the page was
-                    ///< written: nothing written
-    kAnotherCopy,   ///< another copy is running: nothing done
-    kHandedOver,    ///< another copy is running, and took the folder asked
-                    ///< for to walk it itself; `shown` is that folder
-    kOutputIsInput,  ///< nothing written: the output is one of the run's
-                     ///< inputs (a registry hive, the program's own files)
-  };
-  Kind kind = Kind::kNone;
-  std::string shown;
-};
 
 class Form1 {
  public:
@@ -54,7 +32,7 @@ class Form1 {
         PageEncoding encoding = {})
       : files_(files), shell_(shell), settings_(settings),
         registries_(registries), options_(std::move(options)),
-        encoding_(encoding) {}
+        encoding_(encoding), folder_asked_(options_.folder) {}
 
   // --- Start-up (window/form1.cc) ---------------------------------------
 
@@ -117,21 +95,22 @@ class Form1 {
   /// folder the run read.
   std::string NotReadTitle() const;
   /// True when the last run could not read something, and is over.
-  bool HasNotRead() const { return !running_ && !not_read_.empty(); }
+  bool HasNotRead() const { return !running_ && !not_read().empty(); }
 
   // --- Walk and page ---------------------------------------------------------
 
-  /// Walks the tree below `strRaiz` into the link list (WalkTree: on the
-  /// platform's walking threads, one folder at a time by `Busqueda`), then
-  /// sorts it.
+  /// Walks the tree below `strFavoritos` into the link list (Run::Walk:
+  /// on the platform's walking threads, one folder at a time by
+  /// `Busqueda`), sorted.
   void subBuscar();
 
   /// Builds the page (or the bookmark file) from the link list and writes
-  /// it to `PagePath()` (CrearHtml), then says so in Label2.
+  /// it where the run's target says (Run::Write), then says so in Label2.
   void subCrearHtml();
-  /// Where the page goes: the asked output, else the platform's page folder
-  /// and the format's file name; empty when there is no folder to write to.
-  std::string PagePath();
+  /// Where the page goes: the asked output (as the front end resolved it),
+  /// else the platform's page folder and the format's file name (its path
+  /// empty when there is no folder to write to).
+  PageTarget Target() const;
 
   // --- State of a run ------------------------------------------------------
 
@@ -140,11 +119,10 @@ class Form1 {
   /// Full path of the Favorites folder (or the folder asked for); empty
   /// when there is none.
   std::string strFavoritos;
-  std::string strRaiz;
   int64_t lngCantLinks = 0;
   /// The link list: full paths of the accepted files, sorted after the walk,
   /// each with its address when the walk could take it.
-  LinkList List1;
+  const LinkList& List1() const { return run_.report().links; }
 
   /// How the run ended.
   const Outcome& outcome() const { return outcome_; }
@@ -187,33 +165,20 @@ class Form1 {
   /// Takes the tree to walk: the asked folder or the Favorites folder.
   /// Returns false, with the error shown, when there is none.
   bool TakeTree();
-  /// Returns false, with the error shown, when the page would land inside
-  /// the tree, which is only ever read.
-  bool PageOutsideTree();
-  /// Returns false, with the error shown, when the page would land in a
-  /// folder the walk went through.
-  bool OutputOutsideWalk();
-  /// Ends the run refusing to write the page `path` into the tree being
-  /// read; `hint` ends the line that says so.
-  void RefusePage(const std::string& path, bool hint);
+  /// What the run reads and where it writes, from the tree taken and the
+  /// options.
+  RunInputs Inputs() const;
+  /// Everything the run could not read so far.
+  std::vector<NotRead>& not_read() { return run_.report().not_read; }
+  const std::vector<NotRead>& not_read() const {
+    return run_.report().not_read;
+  }
   /// The walk and the page; an exhausted memory ends them with the error
   /// shown.
   void SearchAndWrite();
   /// Steps 3 to 12 of the start-up: the tree, the walk, the page, the
   /// texts; `first` shows the window.
   void RunJob(bool first);
-  /// The registry that keeps the user's order of the tree: the hive asked
-  /// for; for the user's own Favorites their live registry, where the
-  /// platform has one; else the profile's hive above the tree
-  /// (NTUSER.DAT), when there is one. Null when there is none, or it cannot
-  /// be read (then said: the file is sorted by name).
-  std::unique_ptr<Registry> ProfileRegistry();
-  /// The registry hive file the bookmark file's order would be read from:
-  /// --registry's, else NTUSER.DAT beside the tree; empty for none.
-  std::string HivePath();
-  /// True when the output is none of the run's inputs; else says which one
-  /// it is and ends the run, nothing read or written.
-  bool OutputNoInput();
   /// Says what could not be read: each on the command line, their number
   /// in Label2 before `label2`, the list in the window's details after the
   /// folder the window read.
@@ -234,17 +199,16 @@ class Form1 {
   bool running_ = false;     // a run has begun and not ended
   bool cancel_ = false;      // the user asked to stop the run
   std::string page_shown_;   // the page Label2 names as created
-  std::vector<NotRead> not_read_;
+  /// The folder the user gave (command line, chooser, drop, handover);
+  /// empty for the user's own Favorites.
+  std::string folder_asked_;
+  Run run_;  // the run going on, or the last one
   std::string label1_, label2_;  // the status labels' texts
   /// Label2's tooltip after the page's path: the folder read, what could
   /// not be read.
   std::string details_;
   std::string waiting_;     // a folder given, waiting to be walked
   bool running_waiting_ = false;  // RunWaiting is walking them
-  /// The tree's folders, for the bookmark file (empty ones are kept).
-  std::vector<std::string> folders_;
-  /// True when the walk went through the folder the page goes to.
-  bool output_folder_walked_ = false;
 };
 
 #endif  // DEZIVOZ_WINDOW_FORM1_H_

@@ -36,7 +36,7 @@ int RunHeadless(const RunOptions& options, bool plain) {
   signal(SIGPIPE, SIG_IGN);
   PosixFileSystem files(plain);
   // The texts stay off standard output when the page goes there.
-  HeadlessShell shell(OutputDescriptor(options.output) == STDOUT_FILENO
+  HeadlessShell shell(options.output_descriptor == kStandardOutputDescriptor
                           ? stderr
                           : stdout);
   PosixSettings settings;

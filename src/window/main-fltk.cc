@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   // A page written into a descriptor only into one the caller gave.
   const int descriptor = OutputDescriptor(line.options.output);
   RefuseOutputNotGiven(&line, descriptor, GivenAtStart(descriptor, closed));
+  line.options.output_descriptor = descriptor;
   const int answered = AnswerCommandLine(line);
   if (answered >= 0) return answered;
   line.options.own_files = PosixOwnFiles();

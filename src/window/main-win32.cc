@@ -32,7 +32,9 @@ CommandLine ReadCommandLine() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  const CommandLine line = ReadCommandLine();
+  CommandLine line = ReadCommandLine();
+  if (line.options.output == "-")
+    line.options.output_descriptor = kStandardOutputDescriptor;
   if (line.action != CommandLine::Action::kRun) {
     // The usage, the version or the error, on the console the program was
     // started from.

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+/// The number of standard output's descriptor.
+constexpr int kStandardOutputDescriptor = 1;
+
 /// What a run is asked to do beyond the program's one job (the Linux
 /// command line). Every field at its default: the program's own run.
 struct RunOptions {
@@ -17,7 +20,8 @@ struct RunOptions {
   /// The tree to walk instead of the Favorites folder: an absolute path
   /// without a trailing separator.
   std::string folder;
-  /// Where to write instead of the page's own place: an absolute path.
+  /// Where to write instead of the page's own place: an absolute path, or
+  /// the name of a descriptor ("-" is standard output).
   std::string output;
   Format format = Format::kPage;
   /// The order of the bookmark file's folders.
@@ -45,6 +49,10 @@ struct RunOptions {
     std::string path;
   };
   std::vector<OwnFile> own_files = {};
+  /// Set by the front end: the descriptor given at start that `output`
+  /// names (kStandardOutputDescriptor for standard output), or -1 where it
+  /// names a file.
+  int output_descriptor = -1;
 };
 
 /// How a run ends, as its exit status.
