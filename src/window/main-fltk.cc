@@ -9,19 +9,13 @@
 #include "window/command_line.h"
 #include "window/form1.h"
 #include "window/headless.h"
-#include "window/shell-posix.h"
+#include "window/start-posix.h"
 #include "window/window-fltk.h"
 
 int main(int argc, char** argv) {
-  const unsigned closed = OpenStandardDescriptors();
-  CommandLine line = ParseCommandLine(argc, argv);
-  // A page written into a descriptor only into one the caller gave.
-  const int descriptor = OutputDescriptor(line.options.output);
-  RefuseOutputNotGiven(&line, descriptor, GivenAtStart(descriptor, closed));
-  line.options.output_descriptor = descriptor;
-  const int answered = AnswerCommandLine(line);
-  if (answered >= 0) return answered;
-  line.options.own_files = PosixOwnFiles();
+  CommandLine line;
+  int status = 0;
+  if (!StartPosix(argc, argv, &line, &status)) return status;
   if (line.no_window || !MainWindow::OpenDisplay())
     return RunHeadless(line.options);
   PosixFileSystem files;

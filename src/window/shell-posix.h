@@ -47,6 +47,7 @@ bool AnotherInstanceRunning();
 /// its lock, its handover socket and its executable.
 std::vector<RunOptions::OwnFile> PosixOwnFiles();
 
+
 /// Path of the socket on which the running copy takes a folder from a
 /// second one: beside the lock, in the same private folder; empty when
 /// there is no lock.
