@@ -3,7 +3,7 @@
 set(DEZIVOZ_REAL_SHORTCUTS ${CMAKE_SOURCE_DIR}/../shared/real-shortcuts
     CACHE PATH "Folder of real shortcut files (with a Favorites folder)")
 
-# One test executable for the logic (against the fake platform) and the
+# The unit tests of the logic (against the fake platform) and the
 # platform layer (against the real disk), plus the end-to-end scripts.
 
 find_package(GTest QUIET)

@@ -5,10 +5,16 @@ void FakeShell::SetCaption(const std::string& text) {
   events.push_back("caption: " + text);
 }
 
-void FakeShell::SetLabel(Label label, const std::string& text) {
-  bool first = label == Label::kLabel1;
-  (first ? label1 : label2) = text;
-  events.push_back((first ? "label1: " : "label2: ") + text);
+void FakeShell::ShowState(const WindowState& shown) {
+  state = shown;
+  if (shown.label1.text != label1) {
+    label1 = shown.label1.text;
+    events.push_back("label1: " + label1);
+  }
+  if (shown.label2.text != label2) {
+    label2 = shown.label2.text;
+    events.push_back("label2: " + label2);
+  }
 }
 
 void FakeShell::SetCursor(MouseCursor cursor) {

@@ -20,7 +20,6 @@ class FakeShell : public Shell {
     *minor = version_minor;
   }
   void SetCaption(const std::string& text) override;
-  void SetLabel(Label label, const std::string& text) override;
   void SetCursor(MouseCursor cursor) override;
   void ShowWindow() override { events.push_back("show"); }
   void DoEvents() override {
@@ -34,7 +33,8 @@ class FakeShell : public Shell {
   void ReportProblem(const text::Message& message) override {
     events.push_back("problem: " + message.str());
   }
-  void ShowState(const WindowState& shown) override { state = shown; }
+  /// Records each label whose text changed.
+  void ShowState(const WindowState& shown) override;
   void ShowNotRead(const std::string& title,
                    const std::string& list) override {
     events.push_back("not read: " + title + "|" + list);

@@ -20,7 +20,6 @@ constexpr char kLastFolderSetting[] = "last-folder";
 
 void Form1::SetLabel(Label label, const std::string& text) {
   (label == Label::kLabel1 ? label1_ : label2_) = text;
-  shell_->SetLabel(label, text);
   Present();
 }
 
@@ -63,7 +62,7 @@ void Form1::End(Outcome outcome, const text::Message& problem) {
     case Outcome::Kind::kNothingFound:
       // The folder read is named where a user sees it.
       label2 = texts::kNoLinks;
-      if (shell_->HasWindow() && !outcome_.shown.empty())
+      if (view_->HasWindow() && !outcome_.shown.empty())
         label2 += " " + outcome_.shown;
       break;
     case Outcome::Kind::kCancelled:
@@ -81,7 +80,7 @@ void Form1::End(Outcome outcome, const text::Message& problem) {
       break;
   }
   SetLabel2(label2);
-  if (!problem.empty()) shell_->ReportProblem(problem);
+  if (!problem.empty()) host_->ReportProblem(problem);
   // A stopped run's list is only a part of it: not said.
   if (outcome_.kind == Outcome::Kind::kCancelled) not_read().clear();
   ShowNotRead(label2);
@@ -107,20 +106,20 @@ void Form1::CancelRun() {
 }
 
 void Form1::Form_Initialize() {
-  if (shell_->PreviousInstance()) {
+  if (host_->PreviousInstance()) {
     // Nothing is shown. A folder asked for goes to the running copy's
     // window where it can take it; a command line is told what was done.
     std::string why;
     if (!folder_asked_.empty() &&
-        shell_->HandFolderOver(folder_asked_, &why)) {
+        host_->HandFolderOver(folder_asked_, &why)) {
       outcome_ = {Outcome::Kind::kHandedOver, folder_asked_};
-      shell_->ReportProblem(
+      host_->ReportProblem(
           text::Message("another copy of the program is running: ")
               .Name(folder_asked_)
           << " was handed to it");
     } else if (!why.empty()) {
       outcome_ = {Outcome::Kind::kAnotherCopy, ""};
-      shell_->ReportProblem(
+      host_->ReportProblem(
           (text::Message("another copy of the program is running: ")
                .Name(folder_asked_)
            << " could not be handed to it (")
@@ -128,7 +127,7 @@ void Form1::Form_Initialize() {
           << "): nothing was read or written");
     } else {
       outcome_ = {Outcome::Kind::kAnotherCopy, ""};
-      shell_->ReportProblem(
+      host_->ReportProblem(
           text::Message("another copy of the program is running: nothing was "
                         "read or written"));
     }
@@ -136,8 +135,8 @@ void Form1::Form_Initialize() {
     return;
   }
   int major = 0, minor = 0;
-  shell_->VersionNumbers(&major, &minor);
-  shell_->SetCaption(texts::kCaption + std::to_string(major) + "." +
+  host_->VersionNumbers(&major, &minor);
+  view_->SetCaption(texts::kCaption + std::to_string(major) + "." +
                      std::to_string(minor));
   RunJob(true);
 }
@@ -147,10 +146,10 @@ void Form1::RunJob(bool first) {
   Present();
   const bool found = TakeTree();
   run_ = Run(files_, registries_, encoding_, Inputs());
-  shell_->SetCursor(MouseCursor::kHourglass);
+  view_->SetCursor(MouseCursor::kHourglass);
   SetLabel2(texts::kSearching);
-  shell_->DoEvents();
-  if (first) shell_->ShowWindow();
+  view_->DoEvents();
+  if (first) view_->ShowWindow();
   if (Cancelled()) {
     // Closed before the walk began.
   } else if (!found) {
@@ -161,7 +160,7 @@ void Form1::RunJob(bool first) {
          folder_asked_.empty()
              ? files_->SpecialFolderPlace(Module1::CSIDL_FAVORITES)
              : folder_asked_});
-    if (shell_->HasWindow())
+    if (view_->HasWindow())
       SetLabel(Label::kLabel1, texts::kPickFolderHint);
   } else if (std::optional<RunEnd> refused = run_.Refusal()) {
     End(refused->outcome, refused->problem);
@@ -170,13 +169,13 @@ void Form1::RunJob(bool first) {
   }
   // The folder walked is the one a window offers next time, when it held
   // links.
-  if (found && lngCantLinks > 0 && shell_->HasWindow() && !quit_ && !cancel_)
+  if (found && lngCantLinks > 0 && view_->HasWindow() && !quit_ && !cancel_)
     settings_->KeepSetting(kLastFolderSetting, strFavoritos);
   running_ = false;
   cancel_ = false;
   Present();
-  shell_->SetCursor(MouseCursor::kDefault);
-  shell_->DoEvents();
+  view_->SetCursor(MouseCursor::kDefault);
+  view_->DoEvents();
   // A folder given during the run is walked now.
   if (!waiting_.empty()) {
     RunWaiting();
@@ -187,7 +186,7 @@ void Form1::RunJob(bool first) {
   // chooser, once.
   const bool nothing = !found || outcome_.kind == Outcome::Kind::kNothingFound;
   if (!first || !nothing || quit_ || !folder_asked_.empty() ||
-      !shell_->HasWindow())
+      !view_->HasWindow())
     return;
   const std::string last =
       outcome_.kind == Outcome::Kind::kNothingFound ? LastFolder() : "";
@@ -236,7 +235,7 @@ void Form1::mnuElegir_Click() {
   std::string folder = strFavoritos;
   if (folder.empty()) folder = LastFolder();
   if (folder.empty()) folder = files_->SpecialFolder(Module1::CSIDL_PROFILE);
-  if (shell_->ChooseFolder(&folder)) RunFolder(folder);
+  if (view_->ChooseFolder(&folder)) RunFolder(folder);
 }
 
 std::string Form1::LastFolder() {
@@ -250,7 +249,7 @@ std::string Form1::LastFolder() {
 
 void Form1::mnuAbrirPagina_Click() {
   if (!page_shown_.empty())
-    shell_->ShellOpen(nullptr, page_shown_, nullptr, "");
+    host_->ShellOpen(nullptr, page_shown_, nullptr, "");
 }
 
 WindowState Form1::State() const {
@@ -295,7 +294,7 @@ void Form1::Do(Command command) {
       mnuAbrirPagina_Click();
       break;
     case Command::kNotRead:
-      if (HasNotRead()) shell_->ShowNotRead(NotReadTitle(), NotReadList());
+      if (HasNotRead()) view_->ShowNotRead(NotReadTitle(), NotReadList());
       break;
     case Command::kAbout:
       mnuAutor_Click();
@@ -334,7 +333,7 @@ bool Form1::TakeTree() {
         Module1::CarpetaEspecial(files_, Module1::CSIDL_FAVORITES);
     // With no Favorites folder of the user's own, a window goes back to
     // the folder it walked last, while it is there.
-    if (strFavoritos.empty() && shell_->HasWindow())
+    if (strFavoritos.empty() && view_->HasWindow())
       strFavoritos = LastFolder();
     if (strFavoritos.empty()) {
       // A command line is told where it was looked for, and what to do.
@@ -343,7 +342,7 @@ bool Form1::TakeTree() {
       text::Message problem("no Favorites folder found");
       if (!place.empty())
         problem = text::Message("no Favorites folder at ").Name(place);
-      shell_->ReportProblem(
+      host_->ReportProblem(
           problem << ": name the folder to read, as in 'dezivoz FOLDER'");
     }
   } else {
@@ -352,7 +351,7 @@ bool Form1::TakeTree() {
     const bool folder = there && IsFolder(attributes);
     strFavoritos = folder ? folder_asked_ : std::string();
     if (!folder)
-      shell_->ReportProblem(
+      host_->ReportProblem(
           there ? text::Message("no folder to read at ")
                           .Name(folder_asked_)
                       << ": not a folder"
@@ -363,15 +362,15 @@ bool Form1::TakeTree() {
 
 void Form1::subBuscarFavoritos() {
   SetLabel(Label::kLabel1, texts::kWait);
-  shell_->DoEvents();
+  view_->DoEvents();
   subReiniciar();
   if (quit_ || cancel_) return;  // stopped: the page is not written
-  shell_->SetCursor(MouseCursor::kDefault);
+  view_->SetCursor(MouseCursor::kDefault);
   SetLabel(
       Label::kLabel1,
       texts::kFound + std::to_string(lngCantLinks) + texts::kLinks);
   if (lngCantLinks > 0) SetLabel2(texts::kCreating);
-  shell_->DoEvents();
+  view_->DoEvents();
 }
 
 void Form1::subReiniciar() {
@@ -382,10 +381,10 @@ void Form1::subReiniciar() {
 
 std::string Form1::AboutText() {
   int major = 0, minor = 0;
-  shell_->VersionNumbers(&major, &minor);
+  host_->VersionNumbers(&major, &minor);
   std::string text = "DEZIVOZ V." + std::to_string(major) + "." +
                      std::to_string(minor);
-  const char* end = shell_->LineEnd();
+  const char* end = host_->LineEnd();
   text += end;
   text += texts::kAboutCredit;
   text += end;
@@ -399,7 +398,7 @@ std::string Form1::AboutText() {
 }
 
 void Form1::mnuAutor_Click() {
-  shell_->MessageBoxInfo(AboutText(), texts::kAboutTitle);
+  view_->MessageBoxInfo(AboutText(), texts::kAboutTitle);
 }
 
 void Form1::mnuExit_Click() { Form_Unload(); }
@@ -407,16 +406,16 @@ void Form1::mnuExit_Click() { Form_Unload(); }
 void Form1::Form_Unload() {
   quit_ = true;
   // Asked during a run, the run stops before it writes anything.
-  shell_->Quit(running_ ? kExitFailed : exit_status());
+  view_->Quit(running_ ? kExitFailed : exit_status());
 }
 
 void Form1::lblMailto_Click() {
-  shell_->ShellOpen(nullptr, std::string("mailto: ") + texts::kMakerEmail,
+  host_->ShellOpen(nullptr, std::string("mailto: ") + texts::kMakerEmail,
                     nullptr, "");
 }
 
 void Form1::lblWWW_Click() {
-  shell_->ShellOpen("Open", texts::kMakerWeb, "", "");
+  host_->ShellOpen("Open", texts::kMakerWeb, "", "");
 }
 
 void Form1::subBuscar() {
@@ -432,7 +431,7 @@ void Form1::subBuscar() {
     SetLabel(Label::kLabel1, std::string(texts::kWait) + " " +
                                          std::to_string(found) +
                                          texts::kFoundSoFar);
-    shell_->DoEvents();
+    view_->DoEvents();
     return !quit_ && !cancel_;
   });
   // A walk stopped counts nothing: the page is not written.
@@ -482,7 +481,7 @@ void Form1::subCrearHtml() {
   strHtml.clear();
   if (Cancelled()) return;
   RunEnd end = run_.Write(
-      [this](const text::Message& line) { shell_->ReportProblem(line); },
+      [this](const text::Message& line) { host_->ReportProblem(line); },
       &strHtml, &strLinea);
   if (end.outcome.kind == Outcome::Kind::kWritten &&
       run_.inputs().target.into == PageTarget::Into::kFile)
@@ -491,9 +490,9 @@ void Form1::subCrearHtml() {
     // Nothing to write is no success: said, and the old page left alone; a
     // window says what to do.
     End(end.outcome);
-    if (shell_->HasWindow())
+    if (view_->HasWindow())
       SetLabel(Label::kLabel1, texts::kPickFolderHint);
-    shell_->ReportProblem(end.problem);
+    host_->ReportProblem(end.problem);
     return;
   }
   End(end.outcome, end.problem);
@@ -527,7 +526,7 @@ void Form1::ShowNotRead(const std::string& label2) {
   // A window names the folder it read, so that a page replaced is never
   // replaced unseen.
   std::string details;
-  if (shell_->HasWindow() && !strFavoritos.empty() &&
+  if (view_->HasWindow() && !strFavoritos.empty() &&
       outcome_.kind != Outcome::Kind::kNoTree)
     details = texts::kFolderRead + FolderShown() + "\n";
   // Shown with Label2's text, or at the run's end.
@@ -545,7 +544,7 @@ void Form1::ShowNotRead(const std::string& label2) {
   constexpr size_t kDetailLines = 10;
   for (size_t i = 0; i < not_read().size(); ++i) {
     const NotRead& item = not_read()[i];
-    shell_->ReportProblem(
+    host_->ReportProblem(
         (text::Message("cannot read ").Name(item.path) << ": ")
             .Reason(item.reason));
     if (i < kDetailLines) details += NotReadLine(item);
@@ -553,7 +552,7 @@ void Form1::ShowNotRead(const std::string& label2) {
   if (not_read().size() > kDetailLines)
     details += "... and " + std::to_string(not_read().size() - kDetailLines) +
                " more\n";
-  if (shell_->HasWindow()) details += texts::kClickForList;
+  if (view_->HasWindow()) details += texts::kClickForList;
   details_ = details;
   SetLabel2(NotReadCount() + label2);
 }

@@ -30,7 +30,7 @@ class Form1 {
   Form1(FileSystem* files, Shell* shell, Settings* settings,
         Registries* registries, RunOptions options = {},
         PageEncoding encoding = {})
-      : files_(files), shell_(shell), settings_(settings),
+      : files_(files), view_(shell), host_(shell), settings_(settings),
         registries_(registries), options_(std::move(options)),
         encoding_(encoding), folder_asked_(options_.folder) {}
 
@@ -136,7 +136,7 @@ class Form1 {
   void SetLabel(Label label, const std::string& text);
   void SetLabel2(const std::string& text) { SetLabel(Label::kLabel2, text); }
   /// Tells the shell the window's state, after a change.
-  void Present() { shell_->ShowState(State()); }
+  void Present() { view_->ShowState(State()); }
   /// True when the run found nothing to show (no folder, or no links in
   /// it): the labels then offer the chooser.
   bool LeadsToChooser() const {
@@ -189,7 +189,8 @@ class Form1 {
   static std::string NotReadLine(const NotRead& item);
 
   FileSystem* files_;
-  Shell* shell_;
+  View* view_;
+  Host* host_;
   Settings* settings_;
   Registries* registries_;
   RunOptions options_;

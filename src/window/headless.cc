@@ -21,8 +21,9 @@ void HeadlessShell::SetCaption(const std::string& text) {
   Print(&caption_, text);
 }
 
-void HeadlessShell::SetLabel(Label label, const std::string& text) {
-  Print(label == Label::kLabel1 ? &label1_ : &label2_, text);
+void HeadlessShell::ShowState(const WindowState& state) {
+  Print(&label1_, state.label1.text);
+  Print(&label2_, state.label2.text);
 }
 
 void HeadlessShell::MessageBoxInfo(const std::string& text,

@@ -1,5 +1,5 @@
 // The program without a window: a shell that prints the caption and each
-// label text on a line of its own as they change.
+// label's text on a line of its own as they change.
 
 #ifndef DEZIVOZ_WINDOW_HEADLESS_H_
 #define DEZIVOZ_WINDOW_HEADLESS_H_
@@ -16,7 +16,8 @@ class HeadlessShell : public PosixShell {
   explicit HeadlessShell(FILE* out = stdout) : out_(out) {}
 
   void SetCaption(const std::string& text) override;
-  void SetLabel(Label label, const std::string& text) override;
+  /// Prints each label whose text changed.
+  void ShowState(const WindowState& state) override;
   void SetCursor(MouseCursor) override {}
   void ShowWindow() override {}
   void DoEvents() override {}

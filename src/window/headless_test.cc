@@ -9,10 +9,15 @@ TEST(HeadlessShellTest, PrintsEachChangedText) {
   ASSERT_NE(nullptr, out);
   HeadlessShell shell(out);
   shell.SetCaption("Dezivoz v.1.0");
-  shell.SetLabel(Label::kLabel2, "two");
-  shell.SetLabel(Label::kLabel2, "two");
-  shell.SetLabel(Label::kLabel1, "one");
-  shell.SetLabel(Label::kLabel2, "three");
+  WindowState state;
+  shell.ShowState(state);  // nothing to say yet
+  state.label2.text = "two";
+  shell.ShowState(state);
+  shell.ShowState(state);
+  state.label1.text = "one";
+  shell.ShowState(state);
+  state.label2.text = "three";
+  shell.ShowState(state);
   shell.MessageBoxInfo("text", "title");
   rewind(out);
   char buffer[256] = {};

@@ -268,7 +268,7 @@ void HeadlessForm(FileSystem* files, Settings* settings,
       *minor = 0;
     }
     void SetCaption(const std::string&) override {}
-    void SetLabel(Label, const std::string&) override {}
+    void ShowState(const WindowState&) override {}
     void SetCursor(MouseCursor) override {}
     void ShowWindow() override {}
     void DoEvents() override {}
