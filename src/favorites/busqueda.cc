@@ -21,65 +21,72 @@ bool NombreExcluido(const std::string& strArchivo) {
          strArchivo.find('.') == std::string::npos;
 }
 
-std::string Shown(const std::string& folder) {
+std::string WithoutSeparator(const std::string& folder) {
   return folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
 }
 
-bool Busqueda(FolderReader* reader, const SearchTask& task,
-              const SearchSettings& settings, FolderScan* scan) {
-  std::string path = task.path;
-  if (path.empty() || path.back() != settings.separator)
-    path += settings.separator;
-  const std::optional<FolderId>& id = task.id;
+namespace {
 
-  // One search lists the folder, every entry of it.
-  std::vector<FolderEntry> entries;
+// How the listing of a folder ended.
+enum class Listing {
+  kListed,   // its entries are at hand
+  kNothing,  // nothing to walk: it is gone, or it was said why
+  kRetry,    // out of descriptors: walked again, as if never begun
+};
+
+// Lists every entry of the folder `path` into `entries`.
+Listing ListEntries(FolderReader* reader, const std::string& path,
+                    std::vector<FolderEntry>* entries, FolderScan* scan) {
   ReadError error;
-  if (!reader->FindEntries(path, &entries, &error)) {
-    switch (error.kind) {
-      case ReadError::Kind::kRetry:
-        // Out of descriptors: walked again, as if never begun.
-        scan->retry_reason = error.reason;
-        return false;
-      case ReadError::Kind::kNoMemory:
-        throw std::bad_alloc();
-      case ReadError::Kind::kFailed:
-        // A folder that is there but cannot be listed is said; one that is
-        // not there (or is no folder) has nothing to say.
-        scan->not_read.push_back(
-            {Shown(path), error.reason + kNothingBelow, true});
-        break;
-      case ReadError::Kind::kOutside:
-        // Listed as a folder, it has become a link out of the tree since.
-        scan->not_read.push_back({Shown(path), kLinkOutside, true});
-        break;
-      case ReadError::Kind::kNone:
-        break;
-    }
-    return true;
+  if (reader->FindEntries(path, entries, &error)) {
+    scan->listed = true;
+    return Listing::kListed;
   }
+  switch (error.kind) {
+    case ReadError::Kind::kRetry:
+      scan->retry_reason = error.reason;
+      return Listing::kRetry;
+    case ReadError::Kind::kNoMemory:
+      throw std::bad_alloc();
+    case ReadError::Kind::kFailed:
+      // A folder that is there but cannot be listed is said; one that is
+      // not there (or is no folder) has nothing to say.
+      scan->not_read.push_back(
+          {WithoutSeparator(path), error.reason + kNothingBelow, true});
+      break;
+    case ReadError::Kind::kOutside:
+      // Listed as a folder, it has become a link out of the tree since.
+      scan->not_read.push_back({WithoutSeparator(path), kLinkOutside, true});
+      break;
+    case ReadError::Kind::kNone:
+      break;
+  }
+  return Listing::kNothing;
+}
 
-  scan->listed = true;
-
-  // Each entry is a subfolder or, when its name passes, a file whose first
-  // block is read below with the others. Whether it is a folder comes from
-  // the search where it tells, else it is asked (a link is followed; a
-  // failed query counts as a folder).
+// Sorts the entries of the folder `path` (identity `id`, when known): each
+// is a subfolder, into the scan, or, when its name passes, a file whose
+// first block is to be read, into `files`. Whether it is a folder comes
+// from the search where it tells, else it is asked (a link is followed; a
+// failed query counts as a folder). A link out of the tree is not followed
+// unless asked: said, where it would have been walked or read. Returns
+// false when the process ran out of descriptors.
+bool SortEntries(FolderReader* reader, const std::string& path,
+                 const std::optional<FolderId>& id,
+                 const SearchSettings& settings,
+                 std::vector<FolderEntry>* entries,
+                 std::vector<FolderEntry>* files, FolderScan* scan) {
   std::string strArchivo;  // one buffer for every entry's path
-  std::vector<FolderEntry> candidates;
-  for (FolderEntry& entry : entries) {
+  for (FolderEntry& entry : *entries) {
     entry.name = sacoChar(entry.name);
     if (entry.name == "." || entry.name == "..") continue;
     strArchivo.assign(path).append(entry.name);
     const bool folder = entry.kind == EntryKind::kAsk
                             ? IsFolder(reader->FileAttributes(strArchivo))
                             : entry.kind == EntryKind::kFolder;
-    // A link out of the tree is not followed unless asked: said, where it
-    // would have been walked or read.
     if (entry.kind == EntryKind::kAsk && !settings.follow_links) {
       const LinkPlace place = reader->PlaceOfLink(strArchivo, settings.tree);
       if (place == LinkPlace::kRetry) {
-        // Out of descriptors: walked again, as if never begun.
         scan->retry_reason = "Too many open files";
         return false;
       }
@@ -98,18 +105,25 @@ bool Busqueda(FolderReader* reader, const SearchTask& task,
         sub.id = FolderId{id->volume, entry.index};
       scan->subfolders.push_back(std::move(sub));
     } else if (!NombreExcluido(strArchivo)) {
-      candidates.push_back(std::move(entry));
+      files->push_back(std::move(entry));
     }
   }
-  // A file is counted when it has bytes: a file that vanished or is empty
-  // is not; one that has bytes but cannot be read is not either, and is
-  // said.
+  return true;
+}
+
+// Reads the first block of each of `files` in the folder `path`, kHeadBatch
+// at a time. A file is counted when it has bytes: a file that vanished or
+// is empty is not; one that has bytes but cannot be read is not either,
+// and is said. Returns false when the process ran out of descriptors.
+bool ReadFirstBlocks(FolderReader* reader, const std::string& path,
+                     const SearchSettings& settings,
+                     std::vector<FolderEntry>* files, FolderScan* scan) {
   std::vector<FolderEntry> batch;
   std::vector<FileHead> heads;
-  for (size_t from = 0; from < candidates.size(); from += kHeadBatch) {
-    const size_t n = std::min(kHeadBatch, candidates.size() - from);
-    batch.assign(std::make_move_iterator(candidates.begin() + from),
-                 std::make_move_iterator(candidates.begin() + from + n));
+  for (size_t from = 0; from < files->size(); from += kHeadBatch) {
+    const size_t n = std::min(kHeadBatch, files->size() - from);
+    batch.assign(std::make_move_iterator(files->begin() + from),
+                 std::make_move_iterator(files->begin() + from + n));
     reader->ReadHeads(path, batch, &heads);
     for (size_t i = 0; i < n; ++i) {
       const FileHead& head = heads[i];
@@ -141,4 +155,27 @@ bool Busqueda(FolderReader* reader, const SearchTask& task,
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool Busqueda(FolderReader* reader, const SearchTask& task,
+              const SearchSettings& settings, FolderScan* scan) {
+  std::string path = task.path;
+  if (path.empty() || path.back() != settings.separator)
+    path += settings.separator;
+  // One search lists the folder, every entry of it; then its entries are
+  // sorted into subfolders and files, and the files' first blocks read.
+  std::vector<FolderEntry> entries, files;
+  switch (ListEntries(reader, path, &entries, scan)) {
+    case Listing::kRetry:
+      return false;
+    case Listing::kNothing:
+      return true;
+    case Listing::kListed:
+      break;
+  }
+  return SortEntries(reader, path, task.id, settings, &entries, &files,
+                     scan) &&
+         ReadFirstBlocks(reader, path, settings, &files, scan);
 }

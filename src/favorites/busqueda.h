@@ -21,7 +21,7 @@ bool NombreExcluido(const std::string& strArchivo);
 
 /// A folder's path as the user knows it: without the separator the walk
 /// ends it with, a root excepted.
-std::string Shown(const std::string& folder);
+std::string WithoutSeparator(const std::string& folder);
 
 /// A file the walk accepted, and its address when its first block held it.
 struct FoundFile {

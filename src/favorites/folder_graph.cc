@@ -34,7 +34,7 @@ void MoveToFirstPaths(const std::map<std::string, std::string>& moved,
     if (dotted(was) || !dotted(now)) continue;
     FolderScan scan;
     if (!Busqueda(reader, {now, std::nullopt}, settings, &scan)) {
-      kept.push_back({Shown(now), scan.retry_reason + kNothingBelow, true});
+      kept.push_back({WithoutSeparator(now), scan.retry_reason + kNothingBelow, true});
       continue;
     }
     for (const FoundFile& found : scan.files)
@@ -42,7 +42,7 @@ void MoveToFirstPaths(const std::map<std::string, std::string>& moved,
         relabeled.push_back(now, found.name, found.address,
                             found.address_known, found.id);
     for (NotRead& item : scan.not_read)
-      if (item.path == Shown(now) ||
+      if (item.path == WithoutSeparator(now) ||
           !dotted(item.path.substr(item.path.rfind(sep) + 1)))
         kept.push_back(std::move(item));
   }

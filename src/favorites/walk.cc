@@ -44,7 +44,7 @@ class WalkResults {
                         found.id);
     for (NotRead& item : scan->not_read) not_read_->push_back(std::move(item));
     if (folders_ && scan->listed && path != root_)
-      folders_->push_back(Shown(path));
+      folders_->push_back(WithoutSeparator(path));
     next.reserve(scan->subfolders.size());
     for (Subfolder& sub : scan->subfolders)
       next.push_back(Pending{path + sub.name + sep_, sub.name, folder->node,
@@ -57,7 +57,7 @@ class WalkResults {
   void GiveUp(Pending* folder, const std::string& reason) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (graph_.Enter(folder))
-      not_read_->push_back({Shown(folder->path), reason + kNothingBelow, true});
+      not_read_->push_back({WithoutSeparator(folder->path), reason + kNothingBelow, true});
   }
 
   const FolderGraph& graph() const { return graph_; }
@@ -177,8 +177,8 @@ WalkResult WalkTree(FileSystem* files, const std::string& tree,
   if (!moved.empty())
     MoveToFirstPaths(moved, readers[0].get(), root, settings, links, not_read,
                      folders);
-  if (options.watched)
-    result.watched_walked = results.graph().Walked(*options.watched);
+  if (options.page_folder)
+    result.page_folder_walked = results.graph().Walked(*options.page_folder);
 
   // The platform's order is a total one, so the order in which the threads
   // added the files cannot show: the list is the one-thread walk's.

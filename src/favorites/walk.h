@@ -28,7 +28,7 @@ struct WalkOptions {
   bool list_folders = false;
   /// A folder to look out for (the page's): the result says whether it
   /// was among those walked (a link or a bind mount may lead there).
-  std::optional<FolderId> watched;
+  std::optional<FolderId> page_folder;
   /// When given, called on the calling thread a few times a second with
   /// the number of files found so far; returning false stops the walk.
   std::function<bool(int64_t found)> progress;
@@ -46,8 +46,8 @@ struct WalkResult {
   /// With WalkOptions::list_folders, the full path of every folder listed
   /// below the root, in no set order.
   std::vector<std::string> folders;
-  /// True when WalkOptions::watched was among the folders walked.
-  bool watched_walked = false;
+  /// True when WalkOptions::page_folder was among the folders walked.
+  bool page_folder_walked = false;
   /// True when WalkOptions::progress stopped the walk: the lists are only
   /// a part of the tree's.
   bool stopped = false;

@@ -259,7 +259,7 @@ TEST_F(WalkTest, FolderListsAndWhatWasNotReadFollowTheFirstPath) {
   ASSERT_TRUE(fake.GetFolderId("C:\\F\\Z", &z));
   WalkOptions options;
   options.list_folders = true;
-  options.watched = z;
+  options.page_folder = z;
   WalkResult result = WalkTree(&fake, "C:\\F", options);
   std::vector<std::string> folders = result.folders;
   std::sort(folders.begin(), folders.end());
@@ -267,15 +267,15 @@ TEST_F(WalkTest, FolderListsAndWhatWasNotReadFollowTheFirstPath) {
   not_read = result.not_read;
   EXPECT_EQ((std::vector<std::string>{"C:\\F\\a\\locked.url: Permission denied"}),
             NotReadLines());
-  EXPECT_TRUE(result.watched_walked);
+  EXPECT_TRUE(result.page_folder_walked);
   // A folder the walk never reached; no folders listed unless asked.
   fake.AddFolder("C:\\Elsewhere");
   FolderId elsewhere;
   ASSERT_TRUE(fake.GetFolderId("C:\\Elsewhere", &elsewhere));
   options.list_folders = false;
-  options.watched = elsewhere;
+  options.page_folder = elsewhere;
   result = WalkTree(&fake, "C:\\F", options);
-  EXPECT_FALSE(result.watched_walked);
+  EXPECT_FALSE(result.page_folder_walked);
   EXPECT_TRUE(result.folders.empty());
   EXPECT_FALSE(result.stopped);
 }

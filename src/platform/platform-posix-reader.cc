@@ -21,10 +21,12 @@ namespace {
 // when it is a folder; left out without a word when it is no regular file
 // (a device, a pipe, a socket) or shows no bytes (as every /proc file);
 // one that cannot be read (for `why`) when it is a regular file with bytes.
-void NotOpened(const struct stat& st, const std::string& why, FileHead* head) {
-  head->state = S_ISDIR(st.st_mode)                      ? FileHead::State::kGone
-                : S_ISREG(st.st_mode) && st.st_size > 0 ? FileHead::State::kUnreadable
-                                                         : FileHead::State::kEmpty;
+void HeadOfUnopened(const struct stat& st, const std::string& why,
+                    FileHead* head) {
+  head->state = S_ISDIR(st.st_mode) ? FileHead::State::kGone
+                : S_ISREG(st.st_mode) && st.st_size > 0
+                    ? FileHead::State::kUnreadable
+                    : FileHead::State::kEmpty;
   if (head->state == FileHead::State::kUnreadable) head->error = why;
 }
 
@@ -33,7 +35,7 @@ void NotOpened(const struct stat& st, const std::string& why, FileHead* head) {
 // left out; one the process has no descriptor for is to be read again;
 // no memory ends the run; one that is there but cannot be read counts by
 // what it is.
-void Failed(int dir, const std::string& name, const std::string& path,
+void HeadOfFailure(int dir, const std::string& name, const std::string& path,
             int error, FileHead* head) {
   if (Starved(error)) {
     head->state = FileHead::State::kRetry;
@@ -50,7 +52,7 @@ void Failed(int dir, const std::string& name, const std::string& path,
     head->state = FileHead::State::kGone;
     return;
   }
-  NotOpened(st, ErrorText(error), head);
+  HeadOfUnopened(st, ErrorText(error), head);
 }
 
 // Reads the first block of the file `name` in `dir` with plain calls,
@@ -84,7 +86,7 @@ Opened ReadHeadPlain(const TreeOpener& tree, int dir, const char* name,
 // Completes `head` for the file `name` in `dir` (`path` from the working
 // folder) that the opener gave `opened` for, with `got` bytes in `buffer`
 // (`whole` when they are the whole file).
-void Settle(int dir, const std::string& name, const std::string& path,
+void HeadOfOpened(int dir, const std::string& name, const std::string& path,
             const Opened& opened, const char* buffer, size_t got, bool whole,
             FileHead* head) {
   switch (opened.why) {
@@ -105,7 +107,7 @@ void Settle(int dir, const std::string& name, const std::string& path,
               : kChangedWhileRead;
       return;
     case Opened::Why::kFailed:
-      Failed(dir, name, path, opened.error, head);
+      HeadOfFailure(dir, name, path, opened.error, head);
       return;
     case Opened::Why::kOpen:
       break;
@@ -422,7 +424,7 @@ void PosixFolderReader::SortHeads(int dir, const std::string& folder,
     struct stat st;
     FileHead& head = (*heads)[i];
     if (fstatat(dir, names[i].name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      Failed(dir, names[i].name, folder + names[i].name, errno, &head);
+      HeadOfFailure(dir, names[i].name, folder + names[i].name, errno, &head);
     } else if (S_ISLNK(st.st_mode)) {
       links->push_back(i);
     } else if (S_ISREG(st.st_mode) && st.st_size > 0) {
@@ -430,7 +432,7 @@ void PosixFolderReader::SortHeads(int dir, const std::string& folder,
                       static_cast<uint64_t>(st.st_ino)};
       files->push_back(i);
     } else {
-      NotOpened(st, std::string(), &head);
+      HeadOfUnopened(st, std::string(), &head);
     }
   }
 }
@@ -511,8 +513,8 @@ void PosixFolderReader::ReadFileHeads(int dir, const std::string& folder,
       opened.why = Opened::Why::kOpen;
       opened.id = read_ids_[i];
     }
-    Settle(dir, names[i].name, folder + names[i].name, opened, buffer, got,
-           whole, &(*heads)[i]);
+    HeadOfOpened(dir, names[i].name, folder + names[i].name, opened, buffer,
+                 got, whole, &(*heads)[i]);
   }
 }
 
@@ -534,7 +536,7 @@ void PosixFolderReader::ReadLinkHeads(int dir, const std::string& folder,
     const Opened opened =
         ReadHeadPlain(files_->tree(), dir, names[i].name.c_str(),
                       FileIdentity(), short_read_ends, buffer, &got);
-    Settle(dir, names[i].name, path, opened, buffer, got, got < kHeadSize,
-           &head);
+    HeadOfOpened(dir, names[i].name, path, opened, buffer, got,
+                 got < kHeadSize, &head);
   }
 }

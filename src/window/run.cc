@@ -9,8 +9,9 @@
 #include "page/user_order.h"
 #include "window/texts.h"
 
-text::Message& PageTarget::NameInto(text::Message& message) const {
-  if (into == Into::kStandardOutput) return message << "standard output";
+text::Message &PageTarget::NameInto(text::Message &message) const {
+  if (into == Into::kStandardOutput)
+    return message << "standard output";
   return message.Name(path);
 }
 
@@ -19,13 +20,14 @@ std::string PageTarget::Shown() const {
 }
 
 std::optional<RunEnd> Run::Refusal() const {
-  const PageTarget& target = inputs_.target;
+  const PageTarget &target = inputs_.target;
   // Whatever the format, a hive beside the tree is never overwritten: it
   // is the owner's, and the bookmark file reads it.
   std::vector<RunOptions::OwnFile> inputs = inputs_.own_files;
   const std::string hive = HivePath();
-  if (!hive.empty()) inputs.push_back({"the registry hive", hive});
-  for (const RunOptions::OwnFile& input : inputs) {
+  if (!hive.empty())
+    inputs.push_back({"the registry hive", hive});
+  for (const RunOptions::OwnFile &input : inputs) {
     if (input.path.empty() || !files_->SameFile(target.path, input.path))
       continue;
     RunEnd end{{Outcome::Kind::kOutputIsInput, ""},
@@ -33,11 +35,12 @@ std::optional<RunEnd> Run::Refusal() const {
     (target.NameInto(end.problem) << ": it is ").Reason(input.what) << " ";
     end.problem.Name(input.path)
         << ": an output is never one of the run's inputs";
-    if (target.asked) end.problem << "; name another file with -o";
+    if (target.asked)
+      end.problem << "; name another file with -o";
     return end;
   }
   // The page's folder inside the tree, which is only ever read.
-  const std::string& path = target.path;
+  const std::string &path = target.path;
   const size_t sep = path.rfind(files_->Separator());
   if (sep != std::string::npos &&
       files_->InsideFolder(sep == 0 ? path.substr(0, 1) : path.substr(0, sep),
@@ -51,7 +54,8 @@ RunEnd Run::RefusePage(bool hint) const {
   inputs_.target.NameInto(end.problem) << " inside ";
   end.problem.Name(inputs_.tree)
       << ": the folder being read is never written to";
-  if (hint) end.problem << "; name another file with -o";
+  if (hint)
+    end.problem << "; name another file with -o";
   return end;
 }
 
@@ -62,32 +66,32 @@ void Run::Walk(std::function<bool(int64_t found)> progress) {
   walk.follow_links = inputs_.follow_links;
   if (inputs_.format == RunOptions::Format::kNetscape) {
     walk.list_folders = true;
-    walk.ascii_addresses = walk.shell_links = true;  // as the file reads them
+    walk.ascii_addresses = walk.shell_links = true; // as the file reads them
   }
   FolderId output_folder;
   if (files_->OutputFolderId(inputs_.target.path, &output_folder))
-    walk.watched = output_folder;
+    walk.page_folder = output_folder;
   walk.progress = std::move(progress);
   WalkResult result = WalkTree(files_, inputs_.tree, walk);
   report_.links = std::move(result.links);
   report_.not_read = std::move(result.not_read);
   report_.folders = std::move(result.folders);
-  report_.output_walked = result.watched_walked;
+  report_.output_walked = result.page_folder_walked;
   report_.stopped = result.stopped;
 }
 
-RunEnd Run::Write(const std::function<void(const text::Message&)>& say,
-                  std::string* strHtml, std::string* strLinea) {
+RunEnd Run::Write(const std::function<void(const text::Message &)> &say,
+                  std::string *strHtml, std::string *strLinea) {
   // The walk looked out for the page's folder among the folders it went
   // through, so that a page reached by another name (a link, a bind mount,
   // standard output redirected into the tree) is still caught.
-  if (!report_.links.empty() && report_.output_walked) return RefusePage(false);
+  if (!report_.links.empty() && report_.output_walked)
+    return RefusePage(false);
   if (report_.links.empty()) {
     // Nothing to write is no success: the old page is left alone.
     RunEnd end;
     end.outcome = {Outcome::Kind::kNothingFound, inputs_.tree};
-    (end.problem = text::Message("no links found below "))
-            .Name(inputs_.tree)
+    (end.problem = text::Message("no links found below ")).Name(inputs_.tree)
         << ": no page was written";
     return end;
   }
@@ -100,13 +104,13 @@ RunEnd Run::Write(const std::function<void(const text::Message&)>& say,
     order = std::make_unique<UserOrder>(registry.get(), say);
   const BookmarkChoices choices{report_.folders, order.get(),
                                 inputs_.tags == RunOptions::Tags::kFolders};
-  const TextSource text = [&](const TextSink& put) {
+  const TextSource text = [&](const TextSink &put) {
     return inputs_.format == RunOptions::Format::kNetscape
                ? WriteBookmarkFile(links, choices, put, &missed)
                : CrearHtml(links, encoding_, put, &missed, strHtml, strLinea);
   };
   std::string error;
-  const PageTarget& target = inputs_.target;
+  const PageTarget &target = inputs_.target;
   if (!target.path.empty() &&
       files_->WriteFileAtomic(target.path, text, &error)) {
     // What the page could not take is said once it is written.
@@ -117,29 +121,35 @@ RunEnd Run::Write(const std::function<void(const text::Message&)>& say,
   }
   RunEnd end{{Outcome::Kind::kFailed, ""}, text::Message("cannot write ")};
   end.problem.Name(target.path);
-  if (!error.empty()) (end.problem << ": ").Reason(error);
+  if (!error.empty())
+    (end.problem << ": ").Reason(error);
   return end;
 }
 
 std::string Run::HivePath() const {
-  if (!inputs_.registry.empty()) return inputs_.registry;
+  if (!inputs_.registry.empty())
+    return inputs_.registry;
   // The profile's own hive, beside its Favorites folder.
   const size_t sep = inputs_.tree.rfind(files_->Separator());
-  if (sep == std::string::npos) return std::string();
+  if (sep == std::string::npos)
+    return std::string();
   return inputs_.tree.substr(0, sep + 1) + "NTUSER.DAT";
 }
 
 std::unique_ptr<Registry> Run::ProfileRegistry(
-    const std::function<void(const text::Message&)>& say) const {
-  if (inputs_.order == RunOptions::Order::kName) return nullptr;
+    const std::function<void(const text::Message &)> &say) const {
+  if (inputs_.order == RunOptions::Order::kName)
+    return nullptr;
   std::string error;
   std::string hive = inputs_.registry;
   if (hive.empty()) {
     if (inputs_.own_favorites)
-      if (std::unique_ptr<Registry> live = registries_->OpenRegistry("", &error))
+      if (std::unique_ptr<Registry> live =
+              registries_->OpenRegistry("", &error))
         return live;
     hive = HivePath();
-    if (hive.empty()) return nullptr;
+    if (hive.empty())
+      return nullptr;
     const uint32_t attributes = files_->FileAttributes(hive);
     if (attributes == kInvalidAttributes || IsFolder(attributes))
       return nullptr;

@@ -35,8 +35,8 @@ struct Outcome {
     kAnotherCopy,   ///< another copy is running: nothing done
     kHandedOver,    ///< another copy is running, and took the folder asked
                     ///< for to walk it itself; `shown` is that folder
-    kOutputIsInput,  ///< nothing written: the output is one of the run's
-                     ///< inputs (a registry hive, the program's own files)
+    kOutputIsInput, ///< nothing written: the output is one of the run's
+                    ///< inputs (a registry hive, the program's own files)
   };
   Kind kind = Kind::kNone;
   std::string shown;
@@ -45,9 +45,9 @@ struct Outcome {
 /// Where the page goes, resolved once by the front end.
 struct PageTarget {
   enum class Into {
-    kFile,            ///< a file, replaced whole: the page to open after
-    kStandardOutput,  ///< the standard output the program was given
-    kDescriptor,      ///< another descriptor the program was given
+    kFile,           ///< a file, replaced whole: the page to open after
+    kStandardOutput, ///< the standard output the program was given
+    kDescriptor,     ///< another descriptor the program was given
   };
   /// The path written: a file's, or the name of the descriptor.
   std::string path;
@@ -55,7 +55,7 @@ struct PageTarget {
   /// True when the user named it; false for the page's own place.
   bool asked = false;
   /// Appends how the texts name it: the path quoted, or "standard output".
-  text::Message& NameInto(text::Message& message) const;
+  text::Message &NameInto(text::Message &message) const;
   /// How a label shows it.
   std::string Shown() const;
 };
@@ -100,12 +100,12 @@ struct RunReport {
 };
 
 class Run {
- public:
+public:
   /// A run with nothing to read.
   Run() = default;
   /// None of `files`, `registries` is owned; `encoding` is the platform's
   /// page's.
-  Run(FileSystem* files, Registries* registries, PageEncoding encoding,
+  Run(FileSystem *files, Registries *registries, PageEncoding encoding,
       RunInputs inputs)
       : files_(files), registries_(registries), encoding_(encoding),
         inputs_(std::move(inputs)) {}
@@ -120,33 +120,33 @@ class Run {
   /// through the page's folder or found nothing; `say` hears each remark
   /// that does not end the run (a hive that cannot be read). `strHtml` and
   /// `strLinea` are the page's piece and line (CrearHtml).
-  RunEnd Write(const std::function<void(const text::Message&)>& say,
-               std::string* strHtml, std::string* strLinea);
+  RunEnd Write(const std::function<void(const text::Message &)> &say,
+               std::string *strHtml, std::string *strLinea);
 
-  const RunInputs& inputs() const { return inputs_; }
-  RunReport& report() { return report_; }
-  const RunReport& report() const { return report_; }
+  const RunInputs &inputs() const { return inputs_; }
+  RunReport &report() { return report_; }
+  const RunReport &report() const { return report_; }
   /// The number of links a finished walk found; 0 for one stopped.
   int64_t count() const {
     return report_.stopped ? 0 : static_cast<int64_t>(report_.links.size());
   }
 
- private:
+private:
   /// The hive the bookmark file's order would be read from: the one named,
   /// else NTUSER.DAT beside the tree; empty for none.
   std::string HivePath() const;
   /// The registry that keeps the user's order of the tree, when there is
   /// one to read; one that cannot be read is said (`say`).
-  std::unique_ptr<Registry> ProfileRegistry(
-      const std::function<void(const text::Message&)>& say) const;
+  std::unique_ptr<Registry>
+  ProfileRegistry(const std::function<void(const text::Message &)> &say) const;
   /// Refuses to write the page into the tree read; `hint` ends the line.
   RunEnd RefusePage(bool hint) const;
 
-  FileSystem* files_ = nullptr;
-  Registries* registries_ = nullptr;
+  FileSystem *files_ = nullptr;
+  Registries *registries_ = nullptr;
   PageEncoding encoding_;
   RunInputs inputs_;
   RunReport report_;
 };
 
-#endif  // DEZIVOZ_WINDOW_RUN_H_
+#endif // DEZIVOZ_WINDOW_RUN_H_

@@ -11,15 +11,15 @@
 namespace {
 
 class RunTest : public testing::Test {
- protected:
+protected:
   RunTest() : fake('/') {
     fake.AddFolder("/home/ana/Favorites");
     fake.AddFolder("/home/ana/Favorites/Sub");
     fake.AddFolder("/out");
   }
   // A run of the tree into `target`, as a front end resolves them.
-  ::Run Make(const std::string& target,
-           PageTarget::Into into = PageTarget::Into::kFile) {
+  ::Run Make(const std::string &target,
+             PageTarget::Into into = PageTarget::Into::kFile) {
     RunInputs inputs;
     inputs.tree = "/home/ana/Favorites";
     inputs.target.path = target;
@@ -28,11 +28,12 @@ class RunTest : public testing::Test {
     return ::Run(&fake, &fake, PageEncoding(), inputs);
   }
   // Walks and writes with `run`, as Form1 does; gives how it ended.
-  RunEnd WalkAndWrite(::Run* run, std::function<bool(int64_t)> progress = {}) {
+  RunEnd WalkAndWrite(::Run *run, std::function<bool(int64_t)> progress = {}) {
     run->Walk(std::move(progress));
     std::string html, line;
-    return run->Write([this](const text::Message& m) { said.push_back(m.str()); },
-                      &html, &line);
+    return run->Write(
+        [this](const text::Message &m) { said.push_back(m.str()); }, &html,
+        &line);
   }
   FakeFileSystem fake;
   std::vector<std::string> said;
@@ -70,12 +71,14 @@ TEST_F(RunTest, AFolderWithLinksIsWrittenWithWhatItCouldNotRead) {
   failing.Walk({});
   fake.files.erase("/home/ana/Favorites/gone.url");
   fake.fail_writes = true;
-  EXPECT_EQ(Outcome::Kind::kFailed, failing.Write({}, &html, &line).outcome.kind);
+  EXPECT_EQ(Outcome::Kind::kFailed,
+            failing.Write({}, &html, &line).outcome.kind);
   EXPECT_TRUE(failing.report().not_read.empty());
 }
 
 TEST_F(RunTest, StandardOutputIsNamedSo) {
-  fake.AddFile("/home/ana/Favorites/a.url", "[InternetShortcut]\r\nURL=http://a/\r\n");
+  fake.AddFile("/home/ana/Favorites/a.url",
+               "[InternetShortcut]\r\nURL=http://a/\r\n");
   ::Run run = Make("/dev/stdout", PageTarget::Into::kStandardOutput);
   const RunEnd end = WalkAndWrite(&run);
   EXPECT_EQ(Outcome::Kind::kWritten, end.outcome.kind);
@@ -94,7 +97,8 @@ TEST_F(RunTest, AnEmptyTreeWritesNothing) {
 }
 
 TEST_F(RunTest, AStoppedWalkCountsNothing) {
-  fake.AddFile("/home/ana/Favorites/a.url", "[InternetShortcut]\r\nURL=http://a/\r\n");
+  fake.AddFile("/home/ana/Favorites/a.url",
+               "[InternetShortcut]\r\nURL=http://a/\r\n");
   ::Run run = Make("/out/p.html");
   run.Walk([](int64_t) { return false; });
   EXPECT_TRUE(run.report().stopped);
@@ -102,13 +106,14 @@ TEST_F(RunTest, AStoppedWalkCountsNothing) {
 }
 
 TEST_F(RunTest, RefusedOutputsReadAndWriteNothing) {
-  fake.AddFile("/home/ana/Favorites/a.url", "[InternetShortcut]\r\nURL=http://a/\r\n");
+  fake.AddFile("/home/ana/Favorites/a.url",
+               "[InternetShortcut]\r\nURL=http://a/\r\n");
   fake.AddFile("/home/ana/NTUSER.DAT", "hive");
   fake.AddFile("/etc/dezivoz.conf", "settings");
   const struct {
-    const char* target;
+    const char *target;
     Outcome::Kind kind;
-    const char* problem;
+    const char *problem;
   } cases[] = {
       {"/home/ana/Favorites/Sub/p.html", Outcome::Kind::kFailed,
        "will not write '/home/ana/Favorites/Sub/p.html' inside "
@@ -122,7 +127,7 @@ TEST_F(RunTest, RefusedOutputsReadAndWriteNothing) {
        "'/etc/dezivoz.conf': an output is never one of the run's inputs; "
        "name another file with -o"},
   };
-  for (const auto& c : cases) {
+  for (const auto &c : cases) {
     RunInputs inputs = Make(c.target).inputs();
     inputs.own_files = {{"the program's settings", "/etc/dezivoz.conf"}};
     const auto before = fake.files;
@@ -137,7 +142,8 @@ TEST_F(RunTest, RefusedOutputsReadAndWriteNothing) {
 
 TEST_F(RunTest, APageInAFolderTheWalkWentThroughIsNotWritten) {
   // Reached by a link followed: only the walk can tell.
-  fake.AddFile("/home/ana/Favorites/a.url", "[InternetShortcut]\r\nURL=http://a/\r\n");
+  fake.AddFile("/home/ana/Favorites/a.url",
+               "[InternetShortcut]\r\nURL=http://a/\r\n");
   fake.AddFolderLink("/home/ana/Favorites/out", "/out");
   ::Run run = Make("/out/p.html");
   RunInputs inputs = run.inputs();
@@ -149,4 +155,4 @@ TEST_F(RunTest, APageInAFolderTheWalkWentThroughIsNotWritten) {
   EXPECT_EQ(0u, fake.files.count("/out/p.html"));
 }
 
-}  // namespace
+} // namespace

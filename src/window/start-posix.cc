@@ -3,7 +3,7 @@
 #include "platform/platform-posix.h"
 #include "window/shell-posix.h"
 
-bool StartPosix(int argc, char** argv, CommandLine* line, int* status) {
+bool StartPosix(int argc, char **argv, CommandLine *line, int *status) {
   const unsigned closed = OpenStandardDescriptors();
   *line = ParseCommandLine(argc, argv);
   // A page written into a descriptor only into one the caller gave.
@@ -11,7 +11,8 @@ bool StartPosix(int argc, char** argv, CommandLine* line, int* status) {
   RefuseOutputNotGiven(line, descriptor, GivenAtStart(descriptor, closed));
   line->options.output_descriptor = descriptor;
   *status = AnswerCommandLine(*line);
-  if (*status >= 0) return false;
+  if (*status >= 0)
+    return false;
   line->options.own_files = PosixOwnFiles();
   return true;
 }

@@ -11,6 +11,6 @@
 /// named. Returns true with the run's command line in `line`; false with
 /// the status to end with when the command line was answered (help,
 /// version, an error).
-bool StartPosix(int argc, char** argv, CommandLine* line, int* status);
+bool StartPosix(int argc, char **argv, CommandLine *line, int *status);
 
-#endif  // DEZIVOZ_WINDOW_START_POSIX_H_
+#endif // DEZIVOZ_WINDOW_START_POSIX_H_
