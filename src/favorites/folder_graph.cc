@@ -34,7 +34,8 @@ void MoveToFirstPaths(const std::map<std::string, std::string>& moved,
     if (dotted(was) || !dotted(now)) continue;
     FolderScan scan;
     if (!Busqueda(reader, {now, std::nullopt}, settings, &scan)) {
-      kept.push_back({WithoutSeparator(now), scan.retry_reason + kNothingBelow, true});
+      kept.push_back(
+          {WithoutSeparator(now), scan.retry_reason + kNothingBelow, true});
       continue;
     }
     for (const FoundFile& found : scan.files)

@@ -57,7 +57,8 @@ class WalkResults {
   void GiveUp(Pending* folder, const std::string& reason) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (graph_.Enter(folder))
-      not_read_->push_back({WithoutSeparator(folder->path), reason + kNothingBelow, true});
+      not_read_->push_back(
+          {WithoutSeparator(folder->path), reason + kNothingBelow, true});
   }
 
   const FolderGraph& graph() const { return graph_; }
@@ -77,6 +78,39 @@ class WalkResults {
   std::vector<NotRead>* not_read_;
   std::vector<std::string>* folders_;
 };
+
+// One walking thread: takes a folder, learns its identity, walks it with
+// its own `reader`, and hands what it found to the results and the folders
+// found to the queue; a folder it ran out of descriptors for goes back to
+// the queue, or is given up when no thread can take it. A failure (out of
+// memory) stops the others, and is given to the caller once all have
+// ended. `idle`, when given, is called while it waits and after each take.
+void WalkFolders(FolderReader* reader, const SearchSettings& settings,
+                 WalkQueue* queue, WalkResults* results,
+                 const std::function<void()>& idle) {
+  try {
+    Pending folder;
+    while (queue->Take(&folder, idle)) {
+      if (idle) idle();
+      // A folder whose identity cannot be had is entered.
+      if (!folder.id) {
+        FolderId asked;
+        if (reader->GetFolderId(folder.path, &asked)) folder.id = asked;
+      }
+      FolderScan scan;
+      if (Busqueda(reader, {folder.path, folder.id}, settings, &scan)) {
+        queue->Finish(results->Merge(&folder, &scan));
+        continue;
+      }
+      reader->ReleaseHeld();
+      if (queue->GiveBack(&folder)) continue;
+      results->GiveUp(&folder, scan.retry_reason);
+      queue->Finish({});
+    }
+  } catch (...) {
+    queue->Fail(std::current_exception());
+  }
+}
 
 }  // namespace
 
@@ -102,12 +136,9 @@ WalkResult WalkTree(FileSystem* files, const std::string& tree,
   WalkQueue queue(std::move(start));
   WalkResults results(root, sep, links, not_read, folders);
 
-  // Each walking thread takes a folder, learns its identity, walks it with
-  // its own reader, and hands what it found to the results and the
-  // folders found to the queue. A thread that fails (out of memory) stops
-  // the others; the failure is given to the caller once all have ended.
-  // The calling thread tells how far the walk is, a few times a second,
-  // and stops it when asked to.
+  // The walking threads (WalkFolders); the calling thread, one of them,
+  // tells how far the walk is, a few times a second, and stops it when
+  // asked to.
   auto last_told = std::chrono::steady_clock::now();
   const std::function<void()> tell = [&] {
     const auto now = std::chrono::steady_clock::now();
@@ -115,32 +146,7 @@ WalkResult WalkTree(FileSystem* files, const std::string& tree,
     last_told = now;
     if (!options.progress(results.found())) queue.Stop();
   };
-  auto walker = [&](FolderReader* reader, bool calling) {
-    const std::function<void()> idle =
-        calling && options.progress ? tell : std::function<void()>();
-    try {
-      Pending folder;
-      while (queue.Take(&folder, idle)) {
-        if (idle) idle();
-        // A folder whose identity cannot be had is entered.
-        if (!folder.id) {
-          FolderId asked;
-          if (reader->GetFolderId(folder.path, &asked)) folder.id = asked;
-        }
-        FolderScan scan;
-        if (Busqueda(reader, {folder.path, folder.id}, settings, &scan)) {
-          queue.Finish(results.Merge(&folder, &scan));
-          continue;
-        }
-        reader->ReleaseHeld();
-        if (queue.GiveBack(&folder)) continue;
-        results.GiveUp(&folder, scan.retry_reason);
-        queue.Finish({});
-      }
-    } catch (...) {
-      queue.Fail(std::current_exception());
-    }
-  };
+  const std::function<void()> none;
 
   // Told once before anything is walked: a walk may be stopped before it
   // begins, whatever the threads do.
@@ -156,13 +162,15 @@ WalkResult WalkTree(FileSystem* files, const std::string& tree,
   queue.AddThread();
   for (int i = 1; i < threads; ++i) {
     try {
-      helpers.emplace_back(walker, readers[i].get(), false);
+      helpers.emplace_back(WalkFolders, readers[i].get(), std::cref(settings),
+                           &queue, &results, std::cref(none));
     } catch (const std::system_error&) {
       break;  // the system will make no more threads: walk on fewer
     }
     queue.AddThread();
   }
-  walker(readers[0].get(), true);
+  WalkFolders(readers[0].get(), settings, &queue, &results,
+              options.progress ? tell : none);
   for (std::thread& t : helpers) t.join();
   if (queue.failure()) std::rethrow_exception(queue.failure());
   if (queue.stopped()) {

@@ -14,13 +14,29 @@
 
 namespace {
 
+// An item of a folder: one of the tree's entries or one of the laid-out
+// folders, by its number, in eight bytes (a folder may hold many).
+class Item {
+ public:
+  static Item Entry(size_t i) { return Item(2 * static_cast<uint64_t>(i)); }
+  static Item Subfolder(size_t f) {
+    return Item(2 * static_cast<uint64_t>(f) + 1);
+  }
+  bool folder() const { return (bits_ & 1) != 0; }
+  /// The entry's number, or the folder's.
+  size_t index() const { return static_cast<size_t>(bits_ / 2); }
+
+ private:
+  explicit Item(uint64_t bits) : bits_(bits) {}
+  uint64_t bits_;
+};
+
 // One folder of the file: its name, the folder it lies in, and what it
-// holds, in order. An item is an entry's index times two, or a folder's
-// index times two plus one.
+// holds, in order.
 struct Folder {
   std::string name;
   size_t parent = 0;
-  std::vector<uint64_t> items;
+  std::vector<Item> items;
 };
 
 // The name a browser shows: the file name without its extension (a name
@@ -86,13 +102,13 @@ void EachFolderPath(const Layout& folders, char sep, Visit visit) {
   std::string path;
   while (!stack.empty()) {
     Open& top = stack.back();
-    const std::vector<uint64_t>& items = folders[top.folder].items;
-    while (top.next < items.size() && !(items[top.next] & 1)) ++top.next;
+    const std::vector<Item>& items = folders[top.folder].items;
+    while (top.next < items.size() && !items[top.next].folder()) ++top.next;
     if (top.next == items.size()) {
       stack.pop_back();
       continue;
     }
-    const size_t f = static_cast<size_t>(items[top.next++] / 2);
+    const size_t f = items[top.next++].index();
     path.resize(top.path_size);
     if (!path.empty()) path += sep;
     path += folders[f].name;
@@ -106,7 +122,7 @@ void EachFolderPath(const Layout& folders, char sep, Visit visit) {
 // comes among the labels, by the tree's order. Linear in the length of the
 // labels: a folder is found by its name in the one above it, and the
 // folders a label shares with the label before it are not looked for.
-Layout LayOut(const BookmarkTree& tree) {
+Layout ArrangeTree(const BookmarkTree& tree) {
   const char sep = tree.sep;
   Layout folders(1);
   std::unordered_map<Step, size_t, StepHash> steps;
@@ -130,7 +146,7 @@ Layout LayOut(const BookmarkTree& tree) {
       auto found = steps.emplace(step, folders.size());
       if (found.second) {
         folders.push_back({std::move(step.name), parent, {}});
-        folders[parent].items.push_back(2 * found.first->second + 1);
+        folders[parent].items.push_back(Item::Subfolder(found.first->second));
       }
       parent = found.first->second;
       chain.emplace_back(end, parent);
@@ -153,24 +169,24 @@ Layout LayOut(const BookmarkTree& tree) {
       if (!before(folder, path)) break;
       place(folder);
     }
-    folders[place(path)].items.push_back(2 * static_cast<uint64_t>(i));
+    folders[place(path)].items.push_back(Item::Entry(i));
   }
   for (; next_folder < tree.folders.size(); ++next_folder)
     place(tree.folders[next_folder] + sep);
   if (tree.ranks) {
     // The user's own order, where there is one: ranked items first, the
     // rest after them as they were.
-    std::vector<std::pair<uint64_t, uint64_t>> ranked;
+    std::vector<std::pair<uint64_t, Item>> ranked;
     auto rank = [&](size_t f, const std::string& path) {
       const std::unique_ptr<MenuRanks> ranks = tree.ranks(path);
       if (!ranks) return;
       ranked.clear();
-      for (const uint64_t item : folders[f].items) {
+      for (const Item item : folders[f].items) {
         std::string name;
-        if (item & 1) {
-          name = folders[item / 2].name;
+        if (item.folder()) {
+          name = folders[item.index()].name;
         } else {
-          name = tree.label(static_cast<size_t>(item / 2));
+          name = tree.label(item.index());
           name.erase(0, name.rfind(sep) + 1);
         }
         ranked.emplace_back(ranks->Rank(name), item);
@@ -236,7 +252,7 @@ std::string FolderTag(std::string_view name) {
 
 bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
   const char sep = tree.sep;
-  const Layout folders = LayOut(tree);
+  const Layout folders = ArrangeTree(tree);
 
   std::string out;
   out.reserve(kPagePiece + 1024);
@@ -263,7 +279,7 @@ bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
   BookmarkEntry entry;
   while (!stack.empty()) {
     Open& top = stack.back();
-    const std::vector<uint64_t>& items = folders[top.folder].items;
+    const std::vector<Item>& items = folders[top.folder].items;
     const size_t depth = stack.size();
     if (top.next == items.size()) {
       stack.pop_back();
@@ -273,8 +289,8 @@ bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
       }
       Indent(&out, depth - 1);
       out += "</DL><p>\n";
-    } else if (const uint64_t item = items[top.next++]; item & 1) {
-      const size_t f = static_cast<size_t>(item / 2);
+    } else if (const Item item = items[top.next++]; item.folder()) {
+      const size_t f = item.index();
       folder_path.resize(top.path_size);
       if (!folder_path.empty()) folder_path += sep;
       folder_path += folders[f].name;
@@ -299,7 +315,7 @@ bool WriteBookmarks(const BookmarkTree& tree, const TextSink& put) {
         open_tags.push_back(std::move(tag));
       }
     } else {
-      const size_t i = static_cast<size_t>(item / 2);
+      const size_t i = item.index();
       entry = BookmarkEntry();
       // An entry whose file cannot be read now, or that has no address, is
       // left out.
