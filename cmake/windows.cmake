@@ -11,6 +11,7 @@ target_link_libraries(dezivoz_platform PUBLIC
                       shell32 ole32 user32 gdi32 comctl32 version advapi32)
 target_compile_definitions(dezivoz_platform PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
 target_sources(dezivoz_window PRIVATE src/window/window-win32.cc
+               src/window/not_read_window-win32.cc
                src/window/shell-win32.cc src/window/command_line.cc
                src/window/command_line-win32.cc)
 

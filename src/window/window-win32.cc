@@ -20,7 +20,6 @@
 namespace {
 
 const wchar_t kClassName[] = L"Dezivoz.MainWindow";
-const wchar_t kNotReadClass[] = L"Dezivoz.NotRead";
 // Messages of the program's own: walk the folder given; take the focus
 // (asked by a later copy, which gave this one the right to).
 const UINT kRunWaiting = WM_APP + 1;
@@ -289,7 +288,7 @@ int MainWindow::Run() {
       const HWND top = GetAncestor(msg.hwnd, GA_ROOT);
       wchar_t name[32] = {};
       if (top && GetClassNameW(top, name, 32) &&
-          wcscmp(name, kNotReadClass) == 0 && IsDialogMessageW(top, &msg))
+          wcscmp(name, NotReadWindow::kClassName) == 0 && IsDialogMessageW(top, &msg))
         continue;
     }
     // Once the window is gone (the end asked for), only WM_QUIT is awaited.
@@ -425,126 +424,7 @@ LRESULT MainWindow::OnCopyData(const COPYDATASTRUCT& data) {
 
 void MainWindow::ShowNotRead(const std::string& title,
                              const std::string& list) {
-  // Line ends as an edit control wants them.
-  std::wstring text;
-  for (wchar_t c : Widen(list)) {
-    if (c == L'\n') text += L'\r';
-    text += c;
-  }
-  HINSTANCE instance =
-      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
-  if (!not_read_) {
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = NotReadProc;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_DEZIVOZ));
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kNotReadClass;
-    RegisterClassExW(&wc);  // kept from an earlier time, when there was one
-    const int scale = dpi_;
-    auto px = [scale](int pixels) { return controls::ScaledPx(pixels, scale); };
-    RECT r = {0, 0, px(640), px(360)};
-    AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
-    not_read_ = CreateWindowExW(
-        0, kNotReadClass, Widen(texts::kNotReadTitle).c_str(),
-        WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left,
-        r.bottom - r.top, hwnd_, nullptr, instance, this);
-    if (!not_read_) return;
-    // The program's icon, as the main window's (on its title and its
-    // button in the taskbar).
-    for (const WPARAM which : {WPARAM{ICON_BIG}, WPARAM{ICON_SMALL}}) {
-      const int side = GetSystemMetrics(which == ICON_BIG ? SM_CXICON
-                                                          : SM_CXSMICON);
-      SendMessageW(not_read_, WM_SETICON, which,
-                   reinterpret_cast<LPARAM>(LoadImageW(
-                       GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_DEZIVOZ),
-                       IMAGE_ICON, side, side, LR_SHARED)));
-    }
-    const int pad = px(8), bw = px(75), bh = px(23);
-    HWND edit = CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"EDIT", L"",
-        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
-            ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_TABSTOP,
-        pad, pad, px(640) - 2 * pad, px(360) - 3 * pad - bh, not_read_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_NOT_READ_TEXT)),
-        instance, nullptr);
-    HWND copy = CreateWindowExW(
-        0, L"BUTTON", Widen(texts::kCopy).c_str(),
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-        px(640) - 2 * (pad + bw), px(360) - pad - bh, bw, bh, not_read_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_NOT_READ_COPY)),
-        instance, nullptr);
-    HWND close = CreateWindowExW(
-        0, L"BUTTON", Widen(texts::kClose).c_str(),
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-        px(640) - pad - bw, px(360) - pad - bh, bw, bh, not_read_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_NOT_READ_CLOSE)),
-        instance, nullptr);
-    for (HWND control : {edit, copy, close})
-      SendMessageW(control, WM_SETFONT,
-                   reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
-                   0);
-    // Centred on the main window, within the screen's work area.
-    RECT main, list, area;
-    GetWindowRect(hwnd_, &main);
-    GetWindowRect(not_read_, &list);
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    const int width = list.right - list.left, height = list.bottom - list.top;
-    const int left = std::max<int>(
-        area.left, std::min<int>(area.right - width,
-                                 (main.left + main.right - width) / 2));
-    const int top = std::max<int>(
-        area.top, std::min<int>(area.bottom - height,
-                                (main.top + main.bottom - height) / 2));
-    SetWindowPos(not_read_, nullptr, left, top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetFocus(close);
-  }
-  SetWindowTextW(not_read_, Widen(title).c_str());
-  SetDlgItemTextW(not_read_, IDC_NOT_READ_TEXT, text.c_str());
-  ::ShowWindow(not_read_, SW_SHOWNORMAL);
-  SetForegroundWindow(not_read_);
-}
-
-LRESULT CALLBACK MainWindow::NotReadProc(HWND hwnd, UINT msg, WPARAM wparam,
-                                         LPARAM lparam) {
-  MainWindow* self = WindowOwner(hwnd, msg, lparam);
-  switch (msg) {
-    case WM_COMMAND:
-      // Close, Return where no other button has the focus, or Escape.
-      if (LOWORD(wparam) == IDC_NOT_READ_CLOSE || LOWORD(wparam) == IDOK ||
-          LOWORD(wparam) == IDCANCEL) {
-        ::ShowWindow(hwnd, SW_HIDE);
-        return 0;
-      }
-      if (LOWORD(wparam) == IDC_NOT_READ_COPY) {
-        // The whole list on the clipboard, as Unicode text.
-        HWND edit = GetDlgItem(hwnd, IDC_NOT_READ_TEXT);
-        const int length = GetWindowTextLengthW(edit);
-        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (length + 1) * sizeof(wchar_t));
-        if (!memory) return 0;
-        GetWindowTextW(edit, static_cast<wchar_t*>(GlobalLock(memory)),
-                       length + 1);
-        GlobalUnlock(memory);
-        if (OpenClipboard(hwnd)) {
-          EmptyClipboard();
-          if (SetClipboardData(CF_UNICODETEXT, memory)) memory = nullptr;
-          CloseClipboard();
-        }
-        if (memory) GlobalFree(memory);
-        return 0;
-      }
-      break;
-    case WM_CLOSE:
-      ::ShowWindow(hwnd, SW_HIDE);
-      return 0;
-    case WM_DESTROY:
-      if (self) self->not_read_ = nullptr;
-      break;
-  }
-  return DefWindowProcW(hwnd, msg, wparam, lparam);
+  not_read_.Show(hwnd_, dpi_, title, list);
 }
 
 void MainWindow::VersionNumbers(int* major, int* minor) {

@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "window/shell.h"
 #include "window/control_table.h"
+#include "window/not_read_window-win32.h"
 
 class Form1;
 
@@ -93,8 +94,6 @@ class MainWindow : public Shell {
   bool OnLabel2Lead(POINT screen);
   /// The lines Label2 shows its text in, in `dc` with its font selected.
   std::vector<std::string> Label2Lines(HDC dc, const RECT& r, int line_height);
-  static LRESULT CALLBACK NotReadProc(HWND hwnd, UINT msg, WPARAM wparam,
-                                      LPARAM lparam);
   /// A label's own messages: the focus it takes (only while it opens
   /// something) and the dotted frame that shows it.
   static LRESULT CALLBACK LabelProc(HWND hwnd, UINT msg, WPARAM wparam,
@@ -128,7 +127,7 @@ class MainWindow : public Shell {
   HCURSOR cursor_ = nullptr;
   int dpi_ = 96;
   bool shown_ = false;
-  HWND not_read_ = nullptr;  // the window of what was not read
+  NotReadWindow not_read_;  // the window of what was not read
 };
 
 #endif  // DEZIVOZ_WINDOW_WINDOW_WIN32_H_
