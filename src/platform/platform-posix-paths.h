@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/system-posix.h"
 
 /// True for the errors that say the process (or the system) has no
 /// descriptor to spare: the thing is there, to be tried again later.
@@ -64,5 +65,23 @@ bool StatAt(int dir, const char* name, const std::string& path,
 /// where statx gives it (platform-posix-marks.cc). Returns false when
 /// neither can be had.
 bool ModeAndTimes(int fd, mode_t* mode, FileTimes* times);
+
+/// True when a read of a regular file on the file system of the open
+/// folder `dir` that gives fewer bytes than asked has reached the file's
+/// end: a local disk's file systems, as their type tells; false for network
+/// and FUSE file systems (and any other), which may give less at any time.
+bool ShortReadEnds(int dir);
+
+/// What the type of a file system tells the walk.
+struct FileSystemFacts {
+  bool short_read_ends = false;  ///< as ShortReadEnds
+  /// The name of a system's pseudo file system (proc, sysfs, devpts,
+  /// debugfs, cgroup2...), which is never walked or read; null for any
+  /// other.
+  const char* pseudo = nullptr;
+};
+/// The facts of the file system that the open `fd` (any descriptor, an
+/// O_PATH one too) lies on; nothing known when it cannot be asked.
+FileSystemFacts FileSystemOf(int fd);
 
 #endif  // DEZIVOZ_PLATFORM_PLATFORM_POSIX_PATHS_H_

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/platform-posix-paths.h"
 #include "platform/platform-posix.h"
 
 /// The answers io_uring gave for one batch of files, and what they tell.

@@ -16,6 +16,7 @@
 
 #include "platform/platform-posix.h"
 #include "platform/platform-posix-paths.h"
+#include "platform/process-posix.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "platform/platform-posix-paths.h"
+#include "platform/process-posix.h"
 
 extern char** environ;
 
@@ -298,16 +299,6 @@ std::string PosixFileSystem::ProgramFolder() {
   size_t slash = exe.rfind('/');
   if (slash == std::string::npos) return std::string();
   return slash == 0 ? "/" : exe.substr(0, slash);
-}
-
-std::string PosixFileSystem::HomeFolder() {
-  std::string home;
-  if (const char* env = getenv("HOME")) home = env;
-  if (home.empty()) {
-    if (struct passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
-  }
-  if (home.empty() || home[0] != '/') return std::string();
-  return home;
 }
 
 std::string PosixFileSystem::SpecialFolderPlace(long csidl) {

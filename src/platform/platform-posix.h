@@ -1,9 +1,11 @@
-// The POSIX file system. Its files, by
-// job: platform-posix-reader (a walking thread's listing and first blocks,
-// its private header with platform-posix-uring for io_uring),
-// platform-posix-write (the page
-// written whole or not at all), platform-posix-paths (long paths,
-// descriptors, file system types), platform-posix (the rest).
+// The POSIX file system. Its files, by job: platform-posix-reader (a
+// walking thread's listing and first blocks, with platform-posix-uring for
+// io_uring), platform-posix-tree (the one way an entry of the tree is
+// opened), platform-posix-write (the page written whole or not at all),
+// platform-posix-marks (a shortcut's times and favicon),
+// platform-posix-paths (long paths, descriptors, file system types),
+// platform-posix (the file system itself, over them). Each includes only
+// those below it.
 
 #ifndef DEZIVOZ_PLATFORM_PLATFORM_POSIX_H_
 #define DEZIVOZ_PLATFORM_PLATFORM_POSIX_H_
@@ -23,24 +25,6 @@
 
 /// The Linux page: UTF-8, declared, with ASCII addresses.
 inline PageEncoding PosixPageEncoding() { return {true, "utf-8", nullptr, true}; }
-
-/// True when a read of a regular file on the file system of the open
-/// folder `dir` that gives fewer bytes than asked has reached the file's
-/// end: a local disk's file systems, as their type tells; false for network
-/// and FUSE file systems (and any other), which may give less at any time.
-bool ShortReadEnds(int dir);
-
-/// What the type of a file system tells the walk.
-struct FileSystemFacts {
-  bool short_read_ends = false;  ///< as ShortReadEnds
-  /// The name of a system's pseudo file system (proc, sysfs, devpts,
-  /// debugfs, cgroup2...), which is never walked or read; null for any
-  /// other.
-  const char* pseudo = nullptr;
-};
-/// The facts of the file system that the open `fd` (any descriptor, an
-/// O_PATH one too) lies on; nothing known when it cannot be asked.
-FileSystemFacts FileSystemOf(int fd);
 
 class PosixFileSystem : public FileSystem {
  public:
@@ -105,10 +89,6 @@ class PosixFileSystem : public FileSystem {
   /// Lets go of every folder kept: called when descriptors run short.
   void ForgetFolders();
 
-  /// The user's home folder ($HOME, else the password entry's), or the
-  /// empty text when neither is an absolute path.
-  static std::string HomeFolder();
-
  private:
   /// The folder descriptor to read `path` from, and the name to use with
   /// it: the folder of the file read last, kept open, when `path` lies in
@@ -152,24 +132,5 @@ class PosixFileSystem : public FileSystem {
 /// /bin, /sbin, /lib and its kin, /opt, /snap), which a page never goes
 /// into.
 bool SystemFolder(const std::string& folder);
-
-/// The descriptor that the output `path` names, links followed: 1 for "-",
-/// N for /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N (and any
-/// link to them); -1 when it names a file of its own.
-int OutputDescriptor(const std::string& path);
-
-/// Opens /dev/null on those of the descriptors 0 to 2 that are closed, so
-/// that no file the program opens takes their place. Returns which were
-/// closed: bit N for descriptor N.
-unsigned OpenStandardDescriptors();
-
-/// True when the descriptor `fd` was open when the program started, by
-/// `closed` (what OpenStandardDescriptors returned, called first thing):
-/// for 0 to 2, not among them; for any other, open now, as nothing the
-/// program opens before it reads its command line lies beyond 2.
-bool GivenAtStart(int fd, unsigned closed);
-
-/// The system's words for the error `error` (an errno value).
-std::string ErrorText(int error);
 
 #endif  // DEZIVOZ_PLATFORM_PLATFORM_POSIX_H_

@@ -79,7 +79,7 @@ std::string PosixSettings::Path() {
   if (config && config[0] == '/') {
     folder = config;
   } else {
-    folder = PosixFileSystem::HomeFolder();
+    folder = HomeFolder();
     if (folder.empty()) return std::string();
     folder += "/.config";
   }

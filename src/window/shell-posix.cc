@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/platform-posix.h"
+#include "platform/system-posix.h"
 #include "platform/settings-posix.h"
 #include "version.h"
 
@@ -58,7 +58,7 @@ std::string InstanceLockPath() {
     return std::string(runtime) + "/dezivoz.lock";
   // No runtime folder of the user's own: the user's cache folder, which no
   // other user can plant anything in.
-  std::string home = PosixFileSystem::HomeFolder();
+  std::string home = HomeFolder();
   if (home.empty()) return std::string();
   if (home.back() != '/') home += '/';
   const std::string cache = home + ".cache";

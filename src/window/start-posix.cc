@@ -1,6 +1,6 @@
 #include "window/start-posix.h"
 
-#include "platform/platform-posix.h"
+#include "platform/process-posix.h"
 #include "window/shell-posix.h"
 
 bool StartPosix(int argc, char **argv, CommandLine *line, int *status) {
