@@ -19,29 +19,61 @@ if [ -n "$bad" ]; then
   echo "$bad"
   status=1
 fi
-# A circle between modules: a depth-first search over the include graph,
-# where a module is a header and the source files that implement it (a.h,
-# a.cc, a-posix.cc: "a"), so that two sources that include each other's
-# headers are caught too.
+# A circle between modules: a depth-first search over the include graph.
+# A module is a header and the source files that implement it: a.h with
+# a.cc, and any source file that defines what a header it includes
+# declares (a class's member, a function) without a header of its own
+# (registry-hivex.cc for registry-posix.h). A source file with a header of
+# its own that also defines another header's declarations ties that header
+# to it: one class spread over several files by member function shows as a
+# circle, as the calls between them make one.
 python3 - "$src" <<'EOF_PY' || status=1
 import os, re, sys
 src = sys.argv[1]
-def module(path):
-    stem = os.path.splitext(path)[0]
-    folder, name = os.path.split(stem)
-    if not name.endswith("_test"):
-        name = re.sub(r"-(posix|win32|fltk|hivex|none|uring|plain|paths|reader|write|settings)(-.*)?$", "", name)
-    return os.path.join(folder, name)
-graph = {}
+files = {}
 for folder, _, names in os.walk(src):
     for name in names:
         if name.endswith((".h", ".cc")):
             path = os.path.relpath(os.path.join(folder, name), src)
-            text = open(os.path.join(folder, name), encoding="utf-8").read()
-            node = module(path)
-            graph.setdefault(node, set()).update(
-                module(i) for i in re.findall(r'#include "([a-z_]+/[^"]+)"', text)
-                if module(i) != node)
+            files[path] = open(os.path.join(folder, name), encoding="utf-8").read()
+def stem(path):
+    return os.path.splitext(path)[0]
+def includes(text):
+    return [i for i in re.findall(r'#include "([a-z_]+/[^"]+)"', text) if i in files]
+declared = {}
+for path, text in files.items():
+    if not path.endswith(".h"):
+        continue
+    names = set(re.findall(r"^(?:class|struct) (\w+)[^;]*$", text, re.M))
+    names |= set(re.findall(
+        r"^(?!inline |static |template|typedef|using|return|#)[A-Za-z_][\w:<>,\*& ]*[\s\*&](\w+)\([^;{]*(?:\n[^;{]*)*\);",
+        text, re.M))
+    declared[path] = names
+def defined(text):
+    names = set(re.findall(r"^[A-Za-z_][\w:<>,\*& ]*?\b(\w+)::~?\w+\(", text, re.M))
+    names |= set(re.findall(
+        r"^(?!static |template|return|#|namespace)[A-Za-z_][\w:<>,\*& ]*[\s\*&](\w+)\([^;]*?\)\s*(?:const\s*)?\{",
+        text, re.M))
+    return names
+module = {}
+implements = {}
+for path, text in files.items():
+    module[path] = stem(path)
+    if path.endswith(".cc") and not stem(path).endswith("_test"):
+        made = defined(text)
+        implements[path] = [h for h in includes(text)
+                            if stem(h) != stem(path) and declared.get(h, set()) & made]
+for path in files:
+    if path.endswith(".cc") and stem(path) + ".h" not in files and implements.get(path):
+        module[path] = stem(implements[path][0])
+graph = {}
+for path, text in files.items():
+    node = module[path]
+    graph.setdefault(node, set()).update(
+        module[i] for i in includes(text) if module[i] != node)
+    for h in implements.get(path, []):
+        if module[h] != node:
+            graph.setdefault(module[h], set()).add(node)
 state = {}
 def visit(node, trail):
     if state.get(node) == 1:

@@ -1,7 +1,3 @@
-// What a shortcut carries besides its text, on POSIX: when it was made and
-// changed, and the favicon the browser that keeps these folders stored in
-// its NTFS stream, as Linux sees such a stream (an extended attribute).
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -11,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/platform-posix-paths.h"
-#include "platform/platform-posix.h"
+#include "platform/platform-posix-marks.h"
+#include "platform/system-posix.h"
 #include "text/text.h"
 
 namespace {
@@ -83,8 +79,8 @@ void FaviconOf(int fd, size_t limit, FileMarks* marks) {
   }
 }
 
-}  // namespace
-
+// The mode and times of the open `fd`: from statx where the system has it
+// (the creation time too, where the file system keeps one), else fstat.
 bool ModeAndTimes(int fd, mode_t* mode, FileTimes* times) {
   struct statx sx = {};
   if (statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_MTIME | STATX_BTIME,
@@ -103,39 +99,16 @@ bool ModeAndTimes(int fd, mode_t* mode, FileTimes* times) {
   return true;
 }
 
-bool PosixFileSystem::FolderTimes(const std::string& path, FileTimes* times) {
-  *times = FileTimes();
-  const char* name;
-  Opened refused;
-  const int dir = ReadFolder(path, &name, &refused);
-  if (dir == -1) return false;
-  // Reached as the walk reached it, then opened as a folder only (never a
-  // device or a pipe put in its place).
-  const Opened at = tree_.Folder(dir, *name ? name : ".");
-  if (!at.open()) return false;
-  const int fd =
-      OpenAt(at.fd, ".", O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-  close(at.fd);
-  if (fd < 0) return false;
+}  // namespace
+
+bool TimesOf(int fd, FileTimes* times) {
   mode_t mode;
-  if (ModeAndTimes(fd, &mode, times)) NtfsCreation(fd, times);
-  close(fd);
+  if (!ModeAndTimes(fd, &mode, times)) return false;
+  NtfsCreation(fd, times);
   return true;
 }
 
-bool PosixFileSystem::ReadFileMarks(const std::string& path,
-                                    const ByteSink& sink, size_t icon_limit,
-                                    FileMarks* marks, std::string* error,
-                                    const FolderId* expected) {
-  *marks = FileMarks();
-  const int fd = OpenRegular(path, error, &marks->times, expected);
-  if (fd < 0) return false;
-  const int failure = ReadInto(fd, sink);
-  if (failure == 0) {
-    NtfsCreation(fd, &marks->times);
-    if (icon_limit > 0) FaviconOf(fd, icon_limit, marks);
-  }
-  close(fd);
-  if (failure && error) *error = ErrorText(failure);
-  return failure == 0;
+void MarksOf(int fd, size_t icon_limit, FileMarks* marks) {
+  NtfsCreation(fd, &marks->times);
+  if (icon_limit > 0) FaviconOf(fd, icon_limit, marks);
 }

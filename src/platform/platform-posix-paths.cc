@@ -230,3 +230,18 @@ FileSystemFacts FileSystemOf(int fd) {
 }
 
 bool ShortReadEnds(int dir) { return FileSystemOf(dir).short_read_ends; }
+
+uint32_t AttributesOf(const std::string& path) {
+  struct stat st;
+  if (!StatAt(AT_FDCWD, path.c_str(), path, &st)) return kInvalidAttributes;
+  return S_ISDIR(st.st_mode) ? kAttributeDirectory : kAttributeNormal;
+}
+
+bool FolderIdOf(const std::string& path, FolderId* id) {
+  struct stat st;
+  if (!StatAt(AT_FDCWD, path.c_str(), path, &st) || !S_ISDIR(st.st_mode))
+    return false;
+  id->volume = static_cast<uint64_t>(st.st_dev);
+  id->index = static_cast<uint64_t>(st.st_ino);
+  return true;
+}

@@ -61,10 +61,6 @@ int ReadInto(int fd, const ByteSink& sink);
 bool StatAt(int dir, const char* name, const std::string& path,
             struct stat* st);
 
-/// The kind of what `fd` is open on (its st_mode) and its times, creation
-/// where statx gives it (platform-posix-marks.cc). Returns false when
-/// neither can be had.
-bool ModeAndTimes(int fd, mode_t* mode, FileTimes* times);
 
 /// True when a read of a regular file on the file system of the open
 /// folder `dir` that gives fewer bytes than asked has reached the file's
@@ -83,5 +79,12 @@ struct FileSystemFacts {
 /// The facts of the file system that the open `fd` (any descriptor, an
 /// O_PATH one too) lies on; nothing known when it cannot be asked.
 FileSystemFacts FileSystemOf(int fd);
+
+/// As FileSystem::FileAttributes: a folder's or a plain file's, links
+/// followed; kInvalidAttributes when it cannot be asked.
+uint32_t AttributesOf(const std::string& path);
+/// As FileSystem::GetFolderId: the device and inode of the folder `path`,
+/// links followed.
+bool FolderIdOf(const std::string& path, FolderId* id);
 
 #endif  // DEZIVOZ_PLATFORM_PLATFORM_POSIX_PATHS_H_

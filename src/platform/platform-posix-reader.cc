@@ -186,7 +186,7 @@ PosixFolderReader::~PosixFolderReader() {
   CloseListed();
   if (asked_fd_ >= 0) close(asked_fd_);
   // The walk is over: the folders kept for it go.
-  files_->ForgetFolders();
+  kept_->Forget();
 }
 
 void PosixFolderReader::CloseListed() {
@@ -200,7 +200,7 @@ void PosixFolderReader::ReleaseHeld() {
   if (asked_fd_ >= 0) close(asked_fd_);
   asked_fd_ = -1;
   asked_folder_.clear();
-  files_->ForgetFolders();
+  kept_->Forget();
 }
 
 bool PosixFolderReader::FindEntries(const std::string& asked,
@@ -229,7 +229,7 @@ bool PosixFolderReader::FindEntries(const std::string& asked,
     asked_fd_ = -1;
     asked_folder_.clear();
   } else {
-    const Opened opened = files_->OpenFolderNear(folder);
+    const Opened opened = kept_->OpenNear(folder);
     if (opened.why == Opened::Why::kOutside) {
       error->kind = ReadError::Kind::kOutside;
       error->reason = kLinkOutside;
@@ -266,7 +266,7 @@ bool PosixFolderReader::FindEntries(const std::string& asked,
     return fail(e);
   }
   // Kept for the opening of its subfolders.
-  files_->KeepFolder(folder, at);
+  kept_->Keep(folder, at);
   DIR* dir = fdopendir(fd);
   if (!dir) {
     const int e = errno;
@@ -304,7 +304,7 @@ bool PosixFolderReader::FindEntries(const std::string& asked,
 }
 
 const TreeOpener& PosixFolderReader::Tree(const std::string& tree) {
-  const TreeOpener& walked = files_->tree();
+  const TreeOpener& walked = *tree_;
   if (walked.tree() == tree) return walked;
   // A tree the walk was not told of (a reader asked by itself).
   if (!own_tree_ || own_tree_->tree() != tree) {
@@ -342,7 +342,7 @@ LinkPlace PosixFolderReader::PlaceOfLink(const std::string& path,
 }
 
 uint32_t PosixFolderReader::FileAttributes(const std::string& path) {
-  return files_->FileAttributes(path);
+  return AttributesOf(path);
 }
 
 bool PosixFolderReader::GetFolderId(const std::string& path, FolderId* id) {
@@ -351,11 +351,11 @@ bool PosixFolderReader::GetFolderId(const std::string& path, FolderId* id) {
   asked_fd_ = -1;
   const std::string folder =
       path.empty() ? "./" : path.back() == '/' ? path : path + '/';
-  const Opened opened = files_->OpenFolderNear(folder);
+  const Opened opened = kept_->OpenNear(folder);
   // Without a descriptor to spare, asked by its path.
   if (!opened.open())
     return opened.why == Opened::Why::kFailed && Starved(opened.error) &&
-           files_->GetFolderId(path, id);
+           FolderIdOf(path, id);
   const int at = opened.fd;
   // A folder, as it was opened as one.
   *id = opened.id;
@@ -504,7 +504,7 @@ void PosixFolderReader::ReadFileHeads(int dir, const std::string& folder,
     if (verdict == BatchAnswers::Verdict::kAgain) {
       // Read with plain calls: where io_uring is refused, or gave no sure
       // answer for this file.
-      opened = ReadHeadPlain(files_->tree(), dir, names[i].name.c_str(),
+      opened = ReadHeadPlain(*tree_, dir, names[i].name.c_str(),
                              expected_[i], short_read_ends, buffer, &got);
       whole = got < kHeadSize;
     } else if (verdict == BatchAnswers::Verdict::kFailed) {
@@ -534,7 +534,7 @@ void PosixFolderReader::ReadLinkHeads(int dir, const std::string& folder,
     char* const buffer = buffers_.get() + block++ * kHeadSize;
     size_t got = 0;
     const Opened opened =
-        ReadHeadPlain(files_->tree(), dir, names[i].name.c_str(),
+        ReadHeadPlain(*tree_, dir, names[i].name.c_str(),
                       FileIdentity(), short_read_ends, buffer, &got);
     HeadOfOpened(dir, names[i].name, path, opened, buffer, got,
                  got < kHeadSize, &head);

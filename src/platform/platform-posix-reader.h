@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "platform/platform-posix-paths.h"
-#include "platform/platform-posix.h"
+#include "platform/platform-posix-kept.h"
+#include "platform/platform-posix-tree.h"
 
 /// The answers io_uring gave for one batch of files, and what they tell.
 /// Each file is four linked requests (open, read the first block, read one
@@ -94,10 +95,10 @@ class BatchedReads {
 /// it, with plain calls otherwise.
 class PosixFolderReader : public FolderReader {
  public:
-  /// A reader of `files`' disk (whose queries it asks); `plain`: read with
-  /// plain calls only, never asking for io_uring.
-  PosixFolderReader(PosixFileSystem* files, bool plain)
-      : files_(files), plain_(plain) {}
+  /// A reader of the tree `tree` opens, through the folders `kept` open;
+  /// `plain`: read with plain calls only, never asking for io_uring.
+  PosixFolderReader(const TreeOpener* tree, KeptFolders* kept, bool plain)
+      : tree_(tree), kept_(kept), plain_(plain) {}
   ~PosixFolderReader() override;
 
   bool FindEntries(const std::string& folder,
@@ -145,7 +146,8 @@ class PosixFolderReader : public FolderReader {
   /// it of that tree.
   const TreeOpener& Tree(const std::string& tree);
 
-  PosixFileSystem* files_;
+  const TreeOpener* tree_;
+  KeptFolders* kept_;
   bool plain_;
   DIR* listed_ = nullptr;      // the folder listed last, kept open
   std::string listed_folder_;  // its path, as FindEntries was given it

@@ -11,7 +11,7 @@
 #include <cerrno>
 
 #include "platform/platform-posix-paths.h"
-#include "platform/platform-posix.h"
+#include "platform/platform-posix-paths.h"
 
 namespace {
 

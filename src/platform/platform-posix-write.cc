@@ -1,8 +1,3 @@
-// The page written whole or not at all: an unnamed temporary file in its
-// folder (a named one where the file system makes none), flushed, named and
-// renamed over it; a named one removed by a signal that ends the program
-// first.
-
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -14,7 +9,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/platform-posix.h"
+#include "platform/platform-posix-write.h"
+
 #include "platform/platform-posix-paths.h"
 #include "platform/process-posix.h"
 
@@ -95,9 +91,8 @@ class TempPageGuard {
 
 }  // namespace
 
-bool PosixFileSystem::WriteFileAtomic(const std::string& path,
-                                      const TextSource& source,
-                                      std::string* error) {
+bool WriteWholeOrNothing(const std::string& path, const TextSource& source,
+                         std::string* error) {
   // Gives the outcome of a write: 0 is success; -1 (the source gave up)
   // has no reason of its own.
   auto outcome = [error](int e) {

@@ -2,6 +2,8 @@
 // side of the Linux shells: the single-instance lock and the desktop's
 // opener.
 
+#include "platform/platform-posix.h"
+
 #include "platform/platform-posix-reader.h"
 
 #include <fcntl.h>
@@ -20,7 +22,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/platform-posix-marks.h"
 #include "platform/platform-posix-paths.h"
+#include "platform/platform-posix-write.h"
 #include "platform/process-posix.h"
 
 extern char** environ;
@@ -30,9 +34,7 @@ extern char** environ;
 PosixFileSystem::~PosixFileSystem() { DropReadFolders(); }
 
 uint32_t PosixFileSystem::FileAttributes(const std::string& path) {
-  struct stat st;
-  if (!StatAt(AT_FDCWD, path.c_str(), path, &st)) return kInvalidAttributes;
-  return S_ISDIR(st.st_mode) ? kAttributeDirectory : kAttributeNormal;
+  return AttributesOf(path);
 }
 
 bool PosixFileSystem::FileLength(const std::string& path, uint64_t* length) {
@@ -43,76 +45,17 @@ bool PosixFileSystem::FileLength(const std::string& path, uint64_t* length) {
 }
 
 bool PosixFileSystem::GetFolderId(const std::string& path, FolderId* id) {
-  struct stat st;
-  if (!StatAt(AT_FDCWD, path.c_str(), path, &st) || !S_ISDIR(st.st_mode))
-    return false;
-  id->volume = static_cast<uint64_t>(st.st_dev);
-  id->index = static_cast<uint64_t>(st.st_ino);
-  return true;
-}
-
-namespace {
-
-// How many listed folders are kept open for their subfolders: enough for
-// the walking threads' latest, depth first; none where the process may
-// open few files.
-size_t KeptFolders() {
-  struct rlimit limit;
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
-  return static_cast<size_t>(std::min<rlim_t>(8, limit.rlim_cur / 128));
-}
-
-}  // namespace
-
-Opened PosixFileSystem::OpenFolderNear(const std::string& path) {
-  const size_t end = path.find_last_not_of('/');
-  const size_t slash = end == std::string::npos ? end : path.rfind('/', end);
-  std::shared_ptr<const int> parent;
-  if (slash != std::string::npos && slash > 0) {
-    std::lock_guard<std::mutex> lock(kept_mutex_);
-    for (const KeptFolder& kept : kept_)
-      if (kept.path.size() == slash + 1 &&
-          kept.path.compare(0, slash + 1, path, 0, slash + 1) == 0) {
-        parent = kept.fd;
-        break;
-      }
-  }
-  if (parent)
-    return tree_.Folder(*parent, path.substr(slash + 1, end - slash).c_str());
-  return tree_.FolderByPath(path);
+  return FolderIdOf(path, id);
 }
 
 void PosixFileSystem::ReadingTree(const std::string& tree, bool follow_links) {
   DropReadFolders();
-  ForgetFolders();
+  kept_.Forget();
   tree_.Set(tree, follow_links);
 }
 
-void PosixFileSystem::KeepFolder(const std::string& path, int fd) {
-  std::shared_ptr<const int> kept(new int(fd), [](const int* p) {
-    close(*p);
-    delete p;
-  });
-  std::lock_guard<std::mutex> lock(kept_mutex_);
-  if (kept_limit_ == ~size_t{0}) kept_limit_ = KeptFolders();
-  if (kept_.size() < kept_limit_) {
-    kept_.push_back({path, std::move(kept)});
-    return;
-  }
-  if (kept_.empty()) return;
-  kept_[kept_next_] = {path, std::move(kept)};
-  kept_next_ = (kept_next_ + 1) % kept_.size();
-}
-
-void PosixFileSystem::ForgetFolders() {
-  std::vector<KeptFolder> gone;
-  std::lock_guard<std::mutex> lock(kept_mutex_);
-  gone.swap(kept_);
-  kept_next_ = 0;
-}
-
 std::unique_ptr<FolderReader> PosixFileSystem::NewFolderReader() {
-  return std::make_unique<PosixFolderReader>(this, plain_);
+  return std::make_unique<PosixFolderReader>(&tree_, &kept_, plain_);
 }
 
 void PosixFileSystem::DropReadFolders() {
@@ -159,7 +102,7 @@ int PosixFileSystem::ReadFolder(const std::string& path, const char** name,
       return known(tree_.Folder(dir, name), id);
     };
     auto open_by_path = [this, &known](const std::string& folder, FolderId* id) {
-      return known(OpenFolderNear(folder), id);
+      return known(kept_.OpenNear(folder), id);
     };
     const size_t common = static_cast<size_t>(
         std::mismatch(read_folder_.begin(),
@@ -423,4 +366,43 @@ bool PosixFileSystem::SameFile(const std::string& a, const std::string& b) {
   struct stat x, y;
   return identity(a, &x) && identity(b, &y) && x.st_dev == y.st_dev &&
          x.st_ino == y.st_ino;
+}
+
+bool PosixFileSystem::FolderTimes(const std::string& path, FileTimes* times) {
+  *times = FileTimes();
+  const char* name;
+  Opened refused;
+  const int dir = ReadFolder(path, &name, &refused);
+  if (dir == -1) return false;
+  // Reached as the walk reached it, then opened as a folder only (never a
+  // device or a pipe put in its place).
+  const Opened at = tree_.Folder(dir, *name ? name : ".");
+  if (!at.open()) return false;
+  const int fd =
+      OpenAt(at.fd, ".", O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  close(at.fd);
+  if (fd < 0) return false;
+  TimesOf(fd, times);
+  close(fd);
+  return true;
+}
+
+bool PosixFileSystem::ReadFileMarks(const std::string& path,
+                                    const ByteSink& sink, size_t icon_limit,
+                                    FileMarks* marks, std::string* error,
+                                    const FolderId* expected) {
+  *marks = FileMarks();
+  const int fd = OpenRegular(path, error, &marks->times, expected);
+  if (fd < 0) return false;
+  const int failure = ReadInto(fd, sink);
+  if (failure == 0) MarksOf(fd, icon_limit, marks);
+  close(fd);
+  if (failure && error) *error = ErrorText(failure);
+  return failure == 0;
+}
+
+bool PosixFileSystem::WriteFileAtomic(const std::string& path,
+                                      const TextSource& source,
+                                      std::string* error) {
+  return WriteWholeOrNothing(path, source, error);
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform-posix-kept.h"
 #include "platform/platform-posix-tree.h"
 #include "platform/platform.h"
 
@@ -66,29 +67,17 @@ class PosixFileSystem : public FileSystem {
   bool SortKey(std::string_view, std::string*) const override { return false; }
   /// Creation from statx where the file system keeps it, else from an
   /// NTFS disk's own attribute (ntfs-3g's `system.ntfs_crtime`)
-  /// (platform-posix-marks.cc).
+  /// (TimesOf).
   bool FolderTimes(const std::string& path, FileTimes* times) override;
   /// The times as FolderTimes'; the favicon from the extended attribute
   /// `user.favicon` (an NTFS disk's stream through ntfs-3g, or a copy that
   /// kept it), else `user.DosStream.favicon:$DATA` (as Samba keeps a
   /// stream), read from the descriptor open on the file: at most 64 KiB,
-  /// the most an attribute gives (platform-posix-marks.cc).
+  /// the most an attribute gives (MarksOf).
   bool ReadFileMarks(const std::string& path, const ByteSink& sink,
                      size_t icon_limit, FileMarks* marks,
                      std::string* error,
                      const FolderId* expected = nullptr) override;
-  /// Opens the folder `path` (ending with '/') with O_PATH, through the
-  /// tree's opener: by its one last name from its parent where a recent
-  /// listing kept the parent open (so a deep tree costs no whole-path
-  /// lookup a folder), else name by name from the tree's top.
-  Opened OpenFolderNear(const std::string& path);
-  /// Keeps `fd` (an O_PATH descriptor of the folder `path`, ending with
-  /// '/'), for the opening of its subfolders; the oldest kept is let go.
-  /// Takes `fd` over.
-  void KeepFolder(const std::string& path, int fd);
-  /// Lets go of every folder kept: called when descriptors run short.
-  void ForgetFolders();
-
  private:
   /// The folder descriptor to read `path` from, and the name to use with
   /// it: the folder of the file read last, kept open, when `path` lies in
@@ -115,16 +104,8 @@ class PosixFileSystem : public FileSystem {
   std::string read_folder_;
   int read_fd_ = -1;
   std::vector<std::pair<size_t, FolderId>> read_chain_;
-  // The folders the walking threads listed last (KeepFolder), shared by
-  // them: a descriptor is closed when its last user lets it go.
-  struct KeptFolder {
-    std::string path;
-    std::shared_ptr<const int> fd;
-  };
-  std::mutex kept_mutex_;
-  std::vector<KeptFolder> kept_;
-  size_t kept_next_ = 0;  // the slot replaced next
-  size_t kept_limit_ = ~size_t{0};  // how many are kept; unset
+  // The folders the walking threads listed last.
+  KeptFolders kept_{&tree_};
 };
 
 

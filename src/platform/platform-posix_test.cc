@@ -156,7 +156,8 @@ TEST_F(PosixTest, ReadHeadsBatchedAndPlainAgree) {
                                S::kGone, S::kRead,  S::kGone, S::kGone,
                                S::kEmpty, S::kEmpty, S::kGone};
   auto heads = [&](Listing how, bool plain) {
-    PosixFolderReader reader(platform.get(), plain);
+    KeptFolders kept(&platform->tree());
+    PosixFolderReader reader(&platform->tree(), &kept, plain);
     std::vector<FileHead> got;
     reader.ReadHeads(root + "/f/", entries(how, &reader), &got);
     std::vector<std::string> shown;
@@ -202,7 +203,8 @@ TEST_F(PosixTest, AFileChangedSinceItsListingIsNotRead) {
     Write(g + "/a.url", "x\r\nhttp://a/");
     Write(g + "/b.url", "x\r\nhttp://b/");
     Write(g + "/f.url", "x\r\nhttp://f/");
-    PosixFolderReader reader(platform.get(), plain);
+    KeptFolders kept(&platform->tree());
+    PosixFolderReader reader(&platform->tree(), &kept, plain);
     std::vector<FolderEntry> listing, files;
     ReadError error;
     ASSERT_TRUE(reader.FindEntries(root + "/" + g + "/", &listing, &error));
