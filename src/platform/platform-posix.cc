@@ -31,7 +31,7 @@ extern char** environ;
 
 // --- PosixFileSystem ---------------------------------------------------------
 
-PosixFileSystem::~PosixFileSystem() { DropReadFolders(); }
+PosixFileSystem::~PosixFileSystem() = default;
 
 uint32_t PosixFileSystem::FileAttributes(const std::string& path) {
   return AttributesOf(path);
@@ -49,7 +49,7 @@ bool PosixFileSystem::GetFolderId(const std::string& path, FolderId* id) {
 }
 
 void PosixFileSystem::ReadingTree(const std::string& tree, bool follow_links) {
-  DropReadFolders();
+  cursor_.Drop();
   kept_.Forget();
   tree_.Set(tree, follow_links);
 }
@@ -58,110 +58,7 @@ std::unique_ptr<FolderReader> PosixFileSystem::NewFolderReader() {
   return std::make_unique<PosixFolderReader>(&tree_, &kept_, plain_);
 }
 
-void PosixFileSystem::DropReadFolders() {
-  if (read_fd_ >= 0) close(read_fd_);
-  read_fd_ = -1;
-  read_chain_.clear();
-  read_folder_.clear();
-}
 
-int PosixFileSystem::ReadFolder(const std::string& path, const char** name,
-                                Opened* refused) {
-  // Files are read in list order, mostly several from one folder, then from
-  // a folder above or below it: the folder read last stays open, and the
-  // next one is reached from it, a name at a time, up (by "..", taken only
-  // when it is the very folder that was on the way down) or down (each
-  // name through the tree's opener); so that each open looks up a few
-  // names, not the whole path.
-  *name = path.c_str();
-  *refused = Opened();
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return AT_FDCWD;
-  const size_t size = slash + 1;  // the folder's part, with its separator
-  if (read_folder_.size() != size || path.compare(0, size, read_folder_) != 0) {
-    // A folder opened, with its identity; or -1 with why in `*refused`.
-    auto known = [refused](const Opened& opened, FolderId* id) {
-      if (!opened.open()) *refused = opened;
-      *id = opened.id;
-      return opened.open() ? opened.fd : -1;
-    };
-    auto open_known = [this, &known](int dir, const char* name, FolderId* id) {
-      if (std::strcmp(name, "..") == 0) {
-        const int up = OpenAt(dir, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
-        Opened opened;
-        opened.why = Opened::Why::kFailed;
-        opened.error = errno;
-        if (up >= 0 && IdentityOf(up, &opened.id)) {
-          opened.fd = up;
-          opened.why = Opened::Why::kOpen;
-        } else if (up >= 0) {
-          close(up);
-        }
-        return known(opened, id);
-      }
-      return known(tree_.Folder(dir, name), id);
-    };
-    auto open_by_path = [this, &known](const std::string& folder, FolderId* id) {
-      return known(kept_.OpenNear(folder), id);
-    };
-    const size_t common = static_cast<size_t>(
-        std::mismatch(read_folder_.begin(),
-                      read_folder_.begin() + std::min(read_folder_.size(), size),
-                      path.begin())
-            .first -
-        read_folder_.begin());
-    // Up to the last folder both ways share: by "..", where that is the
-    // folder that was on the way down (not so through a link), else by
-    // its path.
-    while (!read_chain_.empty() && read_chain_.back().first > common) {
-      read_chain_.pop_back();
-      int up = -1;
-      if (!read_chain_.empty() && read_fd_ >= 0) {
-        FolderId& above = read_chain_.back().second;
-        FolderId id;
-        up = open_known(read_fd_, "..", &id);
-        if (up >= 0 && !(id == above)) {
-          close(up);
-          up = open_by_path(read_folder_.substr(0, read_chain_.back().first),
-                            &above);
-        }
-      }
-      if (read_fd_ >= 0) close(read_fd_);
-      read_fd_ = up;
-      if (up < 0) read_chain_.clear();
-    }
-    if (read_chain_.empty()) {
-      // Nothing shared: the folder by its path.
-      FolderId id;
-      read_fd_ = open_by_path(path.substr(0, size), &id);
-      if (read_fd_ >= 0) read_chain_.emplace_back(size, id);
-    }
-    // Down to it, a name at a time.
-    for (size_t from = read_chain_.empty() ? size : read_chain_.back().first;
-         from < size && read_fd_ >= 0;) {
-      const size_t end = path.find('/', from);
-      if (end == from) {
-        ++from;
-        continue;
-      }
-      FolderId id;
-      const int next = open_known(read_fd_, path.substr(from, end - from).c_str(), &id);
-      close(read_fd_);
-      read_fd_ = next;
-      if (next < 0) {
-        read_chain_.clear();
-        break;
-      }
-      read_chain_.emplace_back(end + 1, id);
-      from = end + 1;
-    }
-    read_folder_.assign(path, 0, size);
-    if (read_fd_ < 0) read_folder_.clear();
-  }
-  if (read_fd_ < 0) return -1;
-  *name += size;
-  return read_fd_;
-}
 
 namespace {
 
@@ -197,7 +94,7 @@ int PosixFileSystem::OpenRegular(const std::string& path, std::string* error,
   const char* name;
   Opened opened;
   for (int attempt = 0; !opened.open(); ++attempt) {
-    const int dir = ReadFolder(path, &name, &opened);
+    const int dir = cursor_.At(path, &name, &opened);
     const FileIdentity judged = {expected ? expected->volume : 0,
                                  expected ? expected->index : 0};
     if (dir != -1)
@@ -212,7 +109,7 @@ int PosixFileSystem::OpenRegular(const std::string& path, std::string* error,
       return -1;
     }
     // Out of descriptors: let the kept folders go, then wait a little.
-    DropReadFolders();
+    cursor_.Drop();
     if (attempt > 0) usleep(1000u << attempt);
   }
   return opened.fd;
@@ -372,7 +269,7 @@ bool PosixFileSystem::FolderTimes(const std::string& path, FileTimes* times) {
   *times = FileTimes();
   const char* name;
   Opened refused;
-  const int dir = ReadFolder(path, &name, &refused);
+  const int dir = cursor_.At(path, &name, &refused);
   if (dir == -1) return false;
   // Reached as the walk reached it, then opened as a folder only (never a
   // device or a pipe put in its place).

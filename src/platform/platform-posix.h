@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform-posix-cursor.h"
 #include "platform/platform-posix-kept.h"
 #include "platform/platform-posix-tree.h"
 #include "platform/platform.h"
@@ -79,14 +80,6 @@ class PosixFileSystem : public FileSystem {
                      std::string* error,
                      const FolderId* expected = nullptr) override;
  private:
-  /// The folder descriptor to read `path` from, and the name to use with
-  /// it: the folder of the file read last, kept open, when `path` lies in
-  /// it (else opened from a folder kept on its way, each name through the
-  /// tree's opener); AT_FDCWD for a path without a folder. -1 with
-  /// `*refused` saying why when the folder cannot be opened.
-  int ReadFolder(const std::string& path, const char** name, Opened* refused);
-  /// Lets go of every folder ReadFolder kept.
-  void DropReadFolders();
   /// Opens the regular file `path` to read through the tree's opener, not
   /// blocking on a pipe, and (when `times` is given) tells its times; with
   /// `expected` (not all zero), only that very file. Gives
@@ -98,14 +91,10 @@ class PosixFileSystem : public FileSystem {
 
   bool plain_;
   TreeOpener tree_;
-  // The folder of the file read last, kept open for the next reads, and
-  // the folders on the way down to it from the one opened by its path:
-  // each by the size of its path (with its separator) and its identity.
-  std::string read_folder_;
-  int read_fd_ = -1;
-  std::vector<std::pair<size_t, FolderId>> read_chain_;
   // The folders the walking threads listed last.
   KeptFolders kept_{&tree_};
+  // Where the reads after the walk reach their folders from.
+  FolderCursor cursor_{&tree_, &kept_};
 };
 
 

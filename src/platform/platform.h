@@ -78,9 +78,9 @@ struct FolderId {
 /// Receives a file's bytes block by block; returns false to stop reading.
 using ByteSink = std::function<bool(const char* data, size_t size)>;
 
-/// Hands a text to its destination piece by piece; returns false when it
-/// could not be written.
-using TextSink = std::function<bool(const char* data, size_t size)>;
+/// A text's destination, which takes it piece by piece (the same kind as a
+/// ByteSink); returns false when it could not be written.
+using TextSink = ByteSink;
 /// Produces a whole text through a TextSink; returns false to give it up.
 using TextSource = std::function<bool(const TextSink& put)>;
 
