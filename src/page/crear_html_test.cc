@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/fake_platform.h"
+
 namespace {
 
 TEST(LinkLabelTest, Cases) {
@@ -52,6 +54,37 @@ TEST(PageTest, StartAndEndBlocks) {
   declared.insert(declared.find("<head>") + 6, "<meta charset=\"utf-8\">");
   EXPECT_EQ(declared, PageStart("utf-8"));
   EXPECT_EQ("<br><hr></BODY></HTML>", PageEnd());
+}
+
+TEST(PageTest, WrittenIntoTheSinkItIsGiven) {
+  // The page goes into the sink in pieces; a link read again and gone is
+  // left out and given back in `missed`; a sink that refuses stops it.
+  FakeFileSystem fake('/');
+  fake.AddFile("/f/long.url", "[InternetShortcut]\r\nURL=http://long/");
+  LinkList links;
+  links.push_back("/f/a.url", "http://a/", true);
+  links.push_back("/f/gone.url");
+  links.push_back("/f/long.url");
+  const std::string tree = "/f";
+  std::string page, html, line;
+  std::vector<NotRead> missed = {{"old", "dropped"}};
+  EXPECT_TRUE(CrearHtml({&fake, links, tree}, PageEncoding(),
+                        [&page](const char* d, size_t n) {
+                          page.append(d, n);
+                          return true;
+                        },
+                        &missed, &html, &line));
+  EXPECT_EQ(PageStart() +
+                "<b><li type=1><A HREF=\"http://a/\">a.url</A><BR>"
+                "<b><li type=1><A HREF=\"http://long/\">long.url</A><BR>" +
+                PageEnd(),
+            page);
+  ASSERT_EQ(1u, missed.size());
+  EXPECT_EQ("/f/gone.url", missed[0].path);
+  EXPECT_EQ(std::string().capacity(), html.capacity());  // given back
+  EXPECT_FALSE(CrearHtml({&fake, links, tree}, PageEncoding(),
+                         [](const char*, size_t) { return false; }, &missed,
+                         &html, &line));
 }
 
 }  // namespace
