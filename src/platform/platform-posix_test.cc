@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform-posix_testing.h"
+#include "platform/process-posix.h"
 #include "platform/registry-posix.h"
 #include "platform/settings-posix.h"
 
@@ -53,6 +54,33 @@ TEST_F(PosixTest, FindEntriesListsEverythingWithDotAndDotDotAndKinds) {
   std::vector<FolderEntry> entries = {{"stale", EntryKind::kFile}};
   EXPECT_FALSE(ListFolder(platform.get(), root + "/missing/", &entries));
   EXPECT_TRUE(entries.empty());
+}
+
+TEST_F(PosixTest, AnOutputNamesADescriptorByAnyWay) {
+  // Standard output's names, and links to them, however many: the page
+  // goes into the descriptor, never over the link.
+  Write("page.html", "x");
+  Link("/dev/stdout", "out");
+  Link(root + "/out", "out2");
+  Link("/dev/fd/5", "fd5");
+  Link(root + "/page.html", "file");
+  const struct {
+    std::string path;
+    int fd;
+  } cases[] = {
+      {"-", 1},
+      {"/dev/stdout", 1},
+      {"/dev/stderr", 2},
+      {"/proc/self/fd/7", 7},
+      {root + "/out", 1},
+      {root + "/out2", 1},
+      {root + "/fd5", 5},
+      {root + "/file", -1},
+      {root + "/page.html", -1},
+      {root + "/none.html", -1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.fd, OutputDescriptor(c.path)) << c.path;
 }
 
 TEST_F(PosixTest, AttributesLengthsAndIds) {
