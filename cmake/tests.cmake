@@ -45,6 +45,8 @@ add_executable(dezivoz_tests
   src/shortcut/menu_order_test.cc
   src/shortcut/shell_link_test.cc
   src/text/text_test.cc
+  src/text/idna_test.cc
+  src/shortcut/uri_test.cc
   src/window/text_layout_test.cc)
 if(WIN32)
   target_sources(dezivoz_tests PRIVATE src/platform/platform-win32_test.cc

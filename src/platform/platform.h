@@ -27,6 +27,8 @@
 constexpr long kFavoritesCsidl = 6;
 /// The shell's number of the user's own folder (the home folder).
 constexpr long kProfileCsidl = 40;
+/// The shell's number of the user's documents folder (none on Linux).
+constexpr long kDocumentsCsidl = 5;
 
 /// Attribute bit of a folder, as the folder search reports it.
 constexpr uint32_t kAttributeDirectory = 16;

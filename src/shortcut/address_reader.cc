@@ -6,7 +6,11 @@
 
 bool AddressReader::NeedsWide(const std::string& address, int* known) const {
   if (!ascii_) return false;
-  if (*known < 0) *known = !text::IsValidUtf8(address);
+  // The twin is wanted for an address in a code page, and for one where a
+  // code page may have written '?' for what it could not hold.
+  if (*known < 0)
+    *known = !text::IsValidUtf8(address) ||
+             (text::IsAscii(address) && address.find('?') != std::string::npos);
   return *known == 1;
 }
 

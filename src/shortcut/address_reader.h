@@ -43,8 +43,9 @@ class AddressReader {
  private:
   /// True when more bytes cannot change the address.
   bool Settled();
-  /// True when `address` needs the Unicode form (ASCII wanted, and it is
-  /// not); `known` caches the answer.
+  /// True when `address` may need the Unicode form (ASCII wanted, and it
+  /// is not, or it holds a `?` a code page may have written); `known`
+  /// caches the answer.
   bool NeedsWide(const std::string& address, int* known) const;
 
   bool ascii_;

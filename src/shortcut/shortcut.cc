@@ -132,15 +132,56 @@ void SectionReader::Value(std::string_view, std::string_view value,
     }
 }
 
+namespace {
+
+// True when `plain` is `exact` as a code page wrote it that lacks some of
+// its characters: each run of characters outside ASCII in `exact` written
+// as one or more '?' (Windows writes one for each character it cannot
+// hold, two for a surrogate pair), each other character the same.
+bool LostToQuestionMarks(std::string_view plain, std::string_view exact) {
+  size_t i = 0, j = 0;
+  bool lost = false;
+  while (j < exact.size()) {
+    if (static_cast<unsigned char>(exact[j]) < 0x80) {
+      if (i >= plain.size() || plain[i] != exact[j]) return false;
+      ++i, ++j;
+      continue;
+    }
+    size_t characters = 0;
+    for (; j < exact.size() && static_cast<unsigned char>(exact[j]) >= 0x80; ++j)
+      if ((static_cast<unsigned char>(exact[j]) & 0xC0) != 0x80) ++characters;
+    size_t marks = 0;
+    while (i + marks < plain.size() && plain[i + marks] == '?') ++marks;
+    // The question marks that follow the run in `exact` are its own.
+    size_t own = 0;
+    while (j + own < exact.size() && exact[j + own] == '?' && own + 1 < marks)
+      ++own;
+    const size_t for_run = marks - own;
+    if (marks == 0 || for_run > 2 * characters) return false;
+    i += for_run;
+    lost = true;
+  }
+  return lost && i == plain.size();
+}
+
+}  // namespace
+
 std::string AsciiAddress(std::string address, std::string_view wide) {
+  // An address in UTF-8 is taken as it is; one in a code page gives way to
+  // the exact Unicode form where the file has one: one whose bytes are not
+  // UTF-8, or one where the code page wrote '?' for what it could not hold.
+  std::string exact;
   if (!text::IsAscii(address)) {
-    // An address in UTF-8 is taken as it is; one in a code page gives way
-    // to the exact Unicode form, where the file has one.
-    std::string exact;
     if (!text::IsValidUtf8(address) && DecodeUtf7(wide, &exact) && !exact.empty())
       address.swap(exact);
-    address = PercentEncodeHigh(address);
+  } else if (address.find('?') != std::string::npos && DecodeUtf7(wide, &exact) &&
+             LostToQuestionMarks(address, exact)) {
+    address.swap(exact);
   }
+  if (!text::IsAscii(address))
+    address = PercentEncodeHigh(WithAsciiHost(std::move(address)));
+  else if (address.find('%') != std::string::npos)
+    address = WithAsciiHost(std::move(address));
   return PercentEncodeControls(address);
 }
 

@@ -120,9 +120,12 @@ bool NamesLinksFolder(std::string_view text);
 bool DecodeUtf7(std::string_view text, std::string* utf8);
 
 /// `address` (a URL= value, or IconFile=) as the ASCII a UTF-8 file can
-/// hold whatever the shortcut's code page: one in a code page replaced by
-/// `wide`, its [InternetShortcut.W] form, when that decodes as UTF-7; then
-/// every byte above 127, and every control byte, written as %XX.
+/// hold whatever the shortcut's code page: replaced by `wide`, its
+/// [InternetShortcut.W] form, when that decodes as UTF-7 and `address` is
+/// in a code page (not UTF-8), or is that form with '?' for the characters
+/// its code page could not hold; then a host outside ASCII in its A-label
+/// form (WithAsciiHost), every other byte above 127, and every control
+/// byte, written as %XX.
 std::string AsciiAddress(std::string address, std::string_view wide);
 
 #endif  // DEZIVOZ_SHORTCUT_SHORTCUT_H_

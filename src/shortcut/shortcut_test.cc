@@ -197,8 +197,8 @@ TEST(AddressReaderTest, CodePageAddressesBecomeAsciiThroughTheUnicodeSection) {
   // "http://тест.рф/" in Windows-1251, and as Windows keeps it in UTF-7.
   const std::string cp1251 = "URL=http://\xF2\xE5\xF1\xF2.\xF0\xF4/";
   const std::string wide = "[InternetShortcut.W]\r\nURL=http://+BEIENQRBBEI-.+BEAERA-/\r\n";
-  const std::string exact =
-      "http://%D1%82%D0%B5%D1%81%D1%82.%D1%80%D1%84/";
+  // The host in its A-label form, as browsers write it.
+  const std::string exact = "http://xn--e1aybc.xn--p1ai/";
   struct Case {
     std::string file;
     std::string linux_address, windows_address;
@@ -226,6 +226,33 @@ TEST(AddressReaderTest, CodePageAddressesBecomeAsciiThroughTheUnicodeSection) {
       {"[InternetShortcut]\r\nURL=http://plain/\r\n"
        "[InternetShortcut.W]\r\nURL=http://+BEI-/\r\n",
        "http://plain/", "http://plain/"},
+      // ... but for the '?' a code page writes for what it cannot hold:
+      // one for a run of characters, one for each, two for a pair.
+      {"[InternetShortcut]\r\nURL=http://wide.example/?\r\n"
+       "[InternetShortcut.W]\r\nURL=http://wide.example/+BCEEQgRABDAEPQQ4BEYEMA-\r\n",
+       "http://wide.example/%D0%A1%D1%82%D1%80%D0%B0%D0%BD%D0%B8%D1%86%D0%B0",
+       "http://wide.example/?"},
+      {"[InternetShortcut]\r\nURL=http://w.example/a??b?q=??\r\n"
+       "[InternetShortcut.W]\r\nURL=http://w.example/a+BEIENQ-b?q=+2D3cqQ-\r\n",
+       "http://w.example/a%D1%82%D0%B5b?q=%F0%9F%92%A9", "http://w.example/a??b?q=??"},
+      // A real query mark before the lost characters stays one.
+      {"[InternetShortcut]\r\nURL=http://w.example/??\r\n"
+       "[InternetShortcut.W]\r\nURL=http://w.example/?+BEI-\r\n",
+       "http://w.example/?%D1%82", "http://w.example/??"},
+      // A twin that differs in anything else, or where the plain line's
+      // '?' is a real query mark, leaves the plain line as it is.
+      {"[InternetShortcut]\r\nURL=http://w.example/?q=1\r\n"
+       "[InternetShortcut.W]\r\nURL=http://w.example/?q=+BEI-\r\n",
+       "http://w.example/?q=1", "http://w.example/?q=1"},
+      {"[InternetShortcut]\r\nURL=http://w.example/?\r\n"
+       "[InternetShortcut.W]\r\nURL=http://x.example/+BEI-\r\n",
+       "http://w.example/?", "http://w.example/?"},
+      {"[InternetShortcut]\r\nURL=http://w.example/a?b\r\n"
+       "[InternetShortcut.W]\r\nURL=http://w.example/a?b\r\n",
+       "http://w.example/a?b", "http://w.example/a?b"},
+      {"[InternetShortcut]\r\nURL=http://w.example/???\r\n"
+       "[InternetShortcut.W]\r\nURL=http://w.example/+BEI-\r\n",
+       "http://w.example/???", "http://w.example/???"},
       // An address already in UTF-8 is taken as it is: a scrambled Unicode
       // section does not win over it, whether the second line or the
       // section gave it.

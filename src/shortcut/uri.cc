@@ -1,5 +1,8 @@
 #include "shortcut/uri.h"
 
+#include "text/idna.h"
+#include "text/text.h"
+
 namespace {
 
 bool Letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -42,6 +45,53 @@ std::string PercentEncodeHigh(std::string_view text) {
 std::string PercentEncodeControls(std::string_view text) {
   return PercentEncodeIf(text,
                          [](unsigned char c) { return c < 32 || c == 127; });
+}
+
+std::string WithAsciiHost(std::string address) {
+  const size_t colon = address.find(':');
+  if (colon == std::string::npos || !StartsWithScheme(address)) return address;
+  const std::string_view scheme = std::string_view(address).substr(0, colon);
+  if (!text::EqualsFolded(scheme, "http") && !text::EqualsFolded(scheme, "https") &&
+      !text::EqualsFolded(scheme, "ftp") && !text::EqualsFolded(scheme, "ws") &&
+      !text::EqualsFolded(scheme, "wss"))
+    return address;
+  // The authority: after the slashes, up to the path, query or fragment
+  // ("\\" is a slash to these schemes); the host after any user, before
+  // any port.
+  size_t start = colon + 1;
+  while (start < address.size() && (address[start] == '/' || address[start] == '\\'))
+    ++start;
+  const size_t end = address.find_first_of("/\\?#", start);
+  const size_t stop = end == std::string::npos ? address.size() : end;
+  const size_t at = address.rfind('@', stop);
+  if (at != std::string::npos && at >= start) start = at + 1;
+  if (start >= stop || address[start] == '[') return address;
+  const size_t port = address.find(':', start);
+  const size_t host_end = port != std::string::npos && port < stop ? port : stop;
+  const std::string_view host =
+      std::string_view(address).substr(start, host_end - start);
+  // %XX in a host are its bytes.
+  auto hex = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
+  };
+  std::string bytes;
+  for (size_t i = 0; i < host.size(); ++i) {
+    if (host[i] == '%' && i + 2 < host.size() && hex(host[i + 1]) >= 0 &&
+        hex(host[i + 2]) >= 0) {
+      bytes += static_cast<char>(hex(host[i + 1]) * 16 + hex(host[i + 2]));
+      i += 2;
+    } else {
+      bytes += host[i];
+    }
+  }
+  std::string ascii;
+  if (text::IsAscii(bytes) || !text::DomainToAscii(bytes, &ascii))
+    return address;
+  address.replace(start, host_end - start, ascii);
+  return address;
 }
 
 std::string FileAddress(std::string_view path) {

@@ -40,6 +40,13 @@ std::string PercentEncodeHigh(std::string_view text);
 /// `text` with every control byte (below 32, and 127) written as %XX.
 std::string PercentEncodeControls(std::string_view text);
 
+/// `address` with its host as the URL standard writes it: for the schemes
+/// whose host is a domain (http, https, ftp, ws, wss), a host holding
+/// characters outside ASCII, as UTF-8 or as %XX of UTF-8, in its IDNA
+/// A-label form ("xn--..."). Any other address, and a host that cannot be
+/// converted, is given back as it is.
+std::string WithAsciiHost(std::string address);
+
 /// The Windows path `path` ("C:\dir\a b.txt", "\\server\share\dir") as a
 /// file: address, each byte outside the unreserved and path characters as
 /// %XX; empty for a path that is neither.

@@ -42,6 +42,14 @@ class FakeShell : public Shell {
   void Quit(int status) override {
     events.push_back("end: " + std::to_string(status));
   }
+  bool ChooseSaveFile(std::string* path) override {
+    events.push_back("save dialog: " + *path);
+    *path = chosen_file;
+    return !chosen_file.empty();
+  }
+  void ShowInFolder(const std::string& path) override {
+    events.push_back("show in folder: " + path);
+  }
   bool ChooseFolder(std::string* folder) override {
     events.push_back("chooser");
     chooser_opened_at.push_back(*folder);
@@ -51,6 +59,7 @@ class FakeShell : public Shell {
 
   // Settings.
   std::string chosen_folder;    // what the chooser gives; empty: nothing
+  std::string chosen_file;      // what the save dialog gives; empty: nothing
   std::vector<std::string> chooser_opened_at;  // where it was opened
   bool has_window = false;
   bool HasWindow() const override { return has_window; }

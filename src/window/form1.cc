@@ -52,7 +52,9 @@ void Form1::End(Outcome outcome, const text::Message& problem) {
   std::string label2;
   switch (outcome_.kind) {
     case Outcome::Kind::kWritten:
-      label2 = texts::kCreatedAt + outcome_.shown;
+      label2 = (saving_bookmarks_ ? texts::kBookmarksCreatedAt
+                                  : texts::kCreatedAt) +
+               outcome_.shown;
       break;
     case Outcome::Kind::kNoTree:
       label2 = outcome_.shown.empty()
@@ -90,7 +92,7 @@ bool Form1::Cancelled() {
   if (!quit_ && !cancel_) return false;
   // The page there before, kept, is still the one to open.
   const PageTarget& target = run_.inputs().target;
-  if (page_shown_.empty() && !target.path.empty() &&
+  if (page_shown_.empty() && !target.path.empty() && !saving_bookmarks_ &&
       target.into == PageTarget::Into::kFile) {
     const uint32_t attributes = files_->FileAttributes(target.path);
     if (attributes != kInvalidAttributes && !IsFolder(attributes))
@@ -142,10 +144,37 @@ void Form1::Form_Initialize() {
 }
 
 void Form1::RunJob(bool first) {
+  saving_bookmarks_ = false;
   running_ = true;
   Present();
   const bool found = TakeTree();
   run_ = Run(files_, registries_, encoding_, Inputs());
+  RunSteps(found, first);
+  if (found && outcome_.kind == Outcome::Kind::kWritten) {
+    folder_written_ = strFavoritos;
+    own_favorites_written_ = folder_asked_.empty();
+  }
+  // The folder walked is the one a window offers next time, when it held
+  // links.
+  if (found && lngCantLinks > 0 && view_->HasWindow() && !quit_ && !cancel_)
+    settings_->KeepSetting(kLastFolderSetting, strFavoritos);
+  if (AfterRun()) return;
+  // A window with nothing to show at its start leads on: to the folder
+  // it read last, when the user's own holds no links; else to the
+  // chooser, once.
+  const bool nothing = !found || outcome_.kind == Outcome::Kind::kNothingFound;
+  if (!first || !nothing || quit_ || !folder_asked_.empty() ||
+      !view_->HasWindow())
+    return;
+  const std::string last =
+      outcome_.kind == Outcome::Kind::kNothingFound ? LastFolder() : "";
+  if (!last.empty() && last != strFavoritos)
+    RunFolder(last);
+  else
+    mnuElegir_Click();
+}
+
+void Form1::RunSteps(bool found, bool first) {
   view_->SetCursor(MouseCursor::kHourglass);
   SetLabel2(texts::kSearching);
   view_->DoEvents();
@@ -167,33 +196,51 @@ void Form1::RunJob(bool first) {
   } else {
     SearchAndWrite();
   }
-  // The folder walked is the one a window offers next time, when it held
-  // links.
-  if (found && lngCantLinks > 0 && view_->HasWindow() && !quit_ && !cancel_)
-    settings_->KeepSetting(kLastFolderSetting, strFavoritos);
+}
+
+bool Form1::AfterRun() {
   running_ = false;
   cancel_ = false;
   Present();
   view_->SetCursor(MouseCursor::kDefault);
   view_->DoEvents();
   // A folder given during the run is walked now.
-  if (!waiting_.empty()) {
-    RunWaiting();
-    return;
+  if (waiting_.empty()) return false;
+  RunWaiting();
+  return true;
+}
+
+void Form1::mnuGuardarMarcadores_Click(bool tags) {
+  if (running_ || folder_written_.empty()) return;
+  // Proposed in the user's documents (on Windows), else the home folder.
+  std::string path = files_->SpecialFolder(kDocumentsCsidl);
+  if (path.empty()) path = files_->SpecialFolder(Module1::CSIDL_PROFILE);
+  if (!path.empty() && path.back() != files_->Separator())
+    path += files_->Separator();
+  path += texts::kBookmarksName;
+  if (view_->ChooseSaveFile(&path) && !path.empty()) SaveBookmarks(path, tags);
+}
+
+void Form1::SaveBookmarks(const std::string& path, bool tags) {
+  if (running_ || folder_written_.empty()) return;
+  saving_bookmarks_ = true;
+  running_ = true;
+  outcome_ = Outcome();
+  details_.clear();
+  SetLabel(Label::kLabel1, "");
+  strFavoritos = folder_written_;
+  bookmarks_path_ = path;
+  bookmarks_tags_ = tags;
+  run_ = Run(files_, registries_, encoding_, Inputs());
+  const uint32_t attributes = files_->FileAttributes(strFavoritos);
+  if (attributes != kInvalidAttributes && IsFolder(attributes)) {
+    RunSteps(true, false);
+  } else {
+    // Gone since it was read: said with its place.
+    host_->ReportProblem(text::Message("no folder to read at ").Name(strFavoritos));
+    End({Outcome::Kind::kNoTree, strFavoritos});
   }
-  // A window with nothing to show at its start leads on: to the folder
-  // it read last, when the user's own holds no links; else to the
-  // chooser, once.
-  const bool nothing = !found || outcome_.kind == Outcome::Kind::kNothingFound;
-  if (!first || !nothing || quit_ || !folder_asked_.empty() ||
-      !view_->HasWindow())
-    return;
-  const std::string last =
-      outcome_.kind == Outcome::Kind::kNothingFound ? LastFolder() : "";
-  if (!last.empty() && last != strFavoritos)
-    RunFolder(last);
-  else
-    mnuElegir_Click();
+  AfterRun();
 }
 
 void Form1::RunFolder(const std::string& folder) {
@@ -265,13 +312,23 @@ WindowState Form1::State() const {
     state.label1.click = state.label2.click = Command::kChooseFolder;
   } else if (Label2OpensPage()) {
     state.label2.click = Command::kOpenPage;
+  } else if (Label2ShowsBookmarks()) {
+    state.label2.click = Command::kShowBookmarks;
   } else if (HasNotRead()) {
     state.label2.click = Command::kNotRead;
   }
   // The page's path, which the label may show shortened, whole; then the
   // folder read and what could not be read.
   state.label2.tooltip =
-      TipText(Label2OpensPage() ? page_shown_ : std::string(), details_, "\n");
+      Label2ShowsBookmarks()
+          ? TipText(outcome_.shown,
+                    details_ + (details_.empty() || details_.back() == '\n'
+                                    ? ""
+                                    : "\n") +
+                        texts::kImportTip,
+                    "\n")
+          : TipText(Label2OpensPage() ? page_shown_ : std::string(),
+                    details_, "\n");
   // The count of what could not be read opens its list.
   if (HasNotRead()) {
     const std::string count = NotReadCount();
@@ -282,6 +339,7 @@ WindowState Form1::State() const {
   }
   state.open_page = HasPage();
   state.not_read = HasNotRead();
+  state.save_bookmarks = !running_ && !folder_written_.empty();
   return state;
 }
 
@@ -292,6 +350,13 @@ void Form1::Do(Command command) {
       break;
     case Command::kOpenPage:
       mnuAbrirPagina_Click();
+      break;
+    case Command::kSaveBookmarks:
+    case Command::kSaveBookmarksTagged:
+      mnuGuardarMarcadores_Click(command == Command::kSaveBookmarksTagged);
+      break;
+    case Command::kShowBookmarks:
+      if (Label2ShowsBookmarks()) host_->ShowInFolder(outcome_.shown);
       break;
     case Command::kNotRead:
       if (HasNotRead()) view_->ShowNotRead(NotReadTitle(), NotReadList());
@@ -410,7 +475,7 @@ void Form1::Form_Unload() {
 }
 
 void Form1::lblMailto_Click() {
-  host_->ShellOpen(nullptr, std::string("mailto: ") + texts::kMakerEmail,
+  host_->ShellOpen(nullptr, std::string("mailto:") + texts::kMakerEmail,
                     nullptr, "");
 }
 
@@ -473,6 +538,17 @@ RunInputs Form1::Inputs() const {
   // beside it (or the one named): never from the user's own registry.
   inputs.own_favorites = folder_asked_.empty();
   inputs.own_files = options_.own_files;
+  if (saving_bookmarks_) {
+    // File > Save Bookmarks…: the folder the last page was made of, into
+    // the file the user chose.
+    inputs.target = PageTarget();
+    inputs.target.path = bookmarks_path_;
+    inputs.target.asked = true;
+    inputs.format = RunOptions::Format::kNetscape;
+    inputs.tags =
+        bookmarks_tags_ ? RunOptions::Tags::kFolders : RunOptions::Tags::kNone;
+    inputs.own_favorites = own_favorites_written_;
+  }
   return inputs;
 }
 
@@ -483,7 +559,7 @@ void Form1::subCrearHtml() {
   RunEnd end = run_.Write(
       [this](const text::Message& line) { host_->ReportProblem(line); },
       &strHtml, &strLinea);
-  if (end.outcome.kind == Outcome::Kind::kWritten &&
+  if (end.outcome.kind == Outcome::Kind::kWritten && !saving_bookmarks_ &&
       run_.inputs().target.into == PageTarget::Into::kFile)
     page_shown_ = run_.inputs().target.path;
   if (end.outcome.kind == Outcome::Kind::kNothingFound) {

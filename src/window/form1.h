@@ -58,6 +58,13 @@ class Form1 {
 
   /// File > Open Page: opens the page the last run wrote.
   void mnuAbrirPagina_Click();
+  /// File > Save Bookmarks…: the desktop's save dialog, then the bookmark
+  /// file of the folder the last run read, in the owner's order; with
+  /// `tags`, each link tagged with its folders.
+  void mnuGuardarMarcadores_Click(bool tags);
+  /// Writes the bookmark file of the folder the last run read to `path`
+  /// (a run of its own: the same refusals, texts and stop as the page's).
+  void SaveBookmarks(const std::string& path, bool tags);
   /// True while a run is going on.
   bool running() const { return running_; }
   /// True once a run has written a page to open.
@@ -146,7 +153,7 @@ class Form1 {
   /// True when Label2 names a page to open: the one written, or the one
   /// kept when the run was stopped.
   bool Label2OpensPage() const {
-    return !page_shown_.empty() &&
+    return !page_shown_.empty() && !saving_bookmarks_ &&
            (outcome_.kind == Outcome::Kind::kWritten ||
             outcome_.kind == Outcome::Kind::kCancelled);
   }
@@ -179,6 +186,16 @@ class Form1 {
   /// Steps 3 to 12 of the start-up: the tree, the walk, the page, the
   /// texts; `first` shows the window.
   void RunJob(bool first);
+  /// The steps of a run with its tree taken (`found`: there is one), up to
+  /// its end shown; `first` shows the window.
+  void RunSteps(bool found, bool first);
+  /// After a run: the window as it is between runs, and a folder given
+  /// during it walked. Returns true when it walked one.
+  bool AfterRun();
+  /// True when Label2 names the bookmark file just written.
+  bool Label2ShowsBookmarks() const {
+    return saving_bookmarks_ && outcome_.kind == Outcome::Kind::kWritten;
+  }
   /// Says what could not be read: each on the command line, their number
   /// in Label2 before `label2`, the list in the window's details after the
   /// folder the window read.
@@ -200,6 +217,13 @@ class Form1 {
   bool running_ = false;     // a run has begun and not ended
   bool cancel_ = false;      // the user asked to stop the run
   std::string page_shown_;   // the page Label2 names as created
+  /// The folder the last page run read whole enough to write its page;
+  /// the bookmark file is made of it. Empty: none yet.
+  std::string folder_written_;
+  bool own_favorites_written_ = false;  // it was the user's own Favorites
+  bool saving_bookmarks_ = false;  // the last run writes the bookmark file
+  std::string bookmarks_path_;     // where, as the save dialog said
+  bool bookmarks_tags_ = false;    // its links tagged with their folders
   /// The folder the user gave (command line, chooser, drop, handover);
   /// empty for the user's own Favorites.
   std::string folder_asked_;

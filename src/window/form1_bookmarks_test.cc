@@ -125,8 +125,9 @@ TEST_F(BookmarkFileTest, DatesAndIconsAsTheFilesSayThem) {
       "ICON=\"data:image/x-icon;base64,AAABAAE=\">in</A>");
   Has("<DT><A HREF=\"https://r/\" ICON_URI=\"https://r/favicon.ico\">"
       "remote</A>");
-  Has("<DT><A HREF=\"http://cyr/\" ICON_URI=\"http://%D1%82%D0%B5%D0%BF%D0%BB"
-      "%D0%BE%D1%80%D0%B0%D1%81%D1%87%D0%B5%D1%82.%D1%80%D1%84/f.ico\">cyr</A>");
+  // A host outside ASCII in its A-label form.
+  Has("<DT><A HREF=\"http://cyr/\" "
+      "ICON_URI=\"http://xn--80ajbwpejjci7c.xn--p1ai/f.ico\">cyr</A>");
   Has("<DT><A HREF=\"http://late/\" ADD_DATE=\"1500000000\" "
       "LAST_MODIFIED=\"1500000000\">late</A>");
 }
@@ -220,6 +221,70 @@ TEST_F(Form1OptionsTest, FaviconsKeptWithTheShortcutsAndTheirOwnersDates) {
                 "address"}),
             Problems());
   EXPECT_EQ(kExitPartial, status);
+}
+
+}  // namespace
+
+namespace {
+
+// File > Save Bookmarks…: the bookmark file of the folder the window read,
+// where the save dialog says, with its own texts; never over an input or
+// inside the folder.
+TEST_F(Form1OptionsTest, SaveBookmarksFromTheWindow) {
+  fake.has_window = true;
+  fake.profile = "/home/u";
+  RunOptions options;
+  options.folder = "/mnt/win/Fav";
+  Form1 form(&fake, &fake, &fake, &fake, options);
+  EXPECT_FALSE(form.State().save_bookmarks);  // nothing read yet
+  form.Form_Initialize();
+  ASSERT_EQ(texts::kCreatedAt + std::string("/opt/prog/mylinks.html"),
+            fake.label2);
+  ASSERT_TRUE(form.State().save_bookmarks);
+
+  // Cancelled: nothing written, nothing said.
+  fake.events.clear();
+  form.Do(Command::kSaveBookmarks);
+  EXPECT_EQ(std::vector<std::string>{"save dialog: /home/u/bookmarks.html"},
+            fake.events);
+
+  fake.chosen_file = "/home/u/b.html";
+  form.Do(Command::kSaveBookmarks);
+  EXPECT_NE(std::string::npos,
+            fake.files["/home/u/b.html"].find(
+                "<DT><A HREF=\"http://b/\">b</A>\n    <DT><H3>Sub</H3>"))
+      << fake.files["/home/u/b.html"];
+  EXPECT_EQ(texts::kBookmarksCreatedAt + std::string("/home/u/b.html"),
+            fake.label2);
+  WindowState state = form.State();
+  EXPECT_EQ(Command::kShowBookmarks, state.label2.click);
+  EXPECT_NE(std::string::npos, state.label2.tooltip.find(texts::kImportTip));
+  form.Do(Command::kShowBookmarks);
+  EXPECT_EQ("show in folder: /home/u/b.html", fake.events.back());
+  // The page is still the one to open.
+  form.Do(Command::kOpenPage);
+  EXPECT_NE(std::string::npos, fake.events.back().find("/opt/prog/mylinks.html"));
+  EXPECT_EQ(kExitWritten, form.exit_status());
+
+  // With the folders as tags.
+  form.Do(Command::kSaveBookmarksTagged);
+  EXPECT_NE(std::string::npos,
+            fake.files["/home/u/b.html"].find("HREF=\"http://a/\" TAGS=\"Sub\""))
+      << fake.files["/home/u/b.html"];
+
+  // Inside the folder read, or over the page: refused, nothing written.
+  for (const std::string refused : {"/mnt/win/Fav/Sub/b.html", "/mnt/win/Fav/b.url"}) {
+    const auto before = fake.files;
+    fake.chosen_file = refused;
+    form.Do(Command::kSaveBookmarks);
+    EXPECT_EQ(texts::kNotCreated, fake.label2) << refused;
+    EXPECT_EQ(before, fake.files) << refused;
+    EXPECT_NE(kExitWritten, form.exit_status());
+    EXPECT_NE(Command::kShowBookmarks, form.State().label2.click);
+  }
+  // A page run after it: Label2 opens the page again.
+  form.RunFolder("/mnt/win/Fav");
+  EXPECT_EQ(Command::kOpenPage, form.State().label2.click);
 }
 
 }  // namespace

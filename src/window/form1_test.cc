@@ -654,7 +654,7 @@ TEST_F(Form1Test, AboutBoxAndContactLinks) {
       std::string("box: DEZIVOZ|DEZIVOZ V.1.0\r\n") + texts::kAboutCredit +
           "\r\n" + texts::kAboutPlace + "\r\nVISIT: " + texts::kMakerWeb +
           "\r\n" + texts::kAboutDownload,
-      std::string("shell: (null)|mailto: ") + texts::kMakerEmail +
+      std::string("shell: (null)|mailto:") + texts::kMakerEmail +
           "|(null)|",
       std::string("shell: Open|") + texts::kMakerWeb + "||",
       "end: 0",

@@ -1,5 +1,7 @@
 // The Windows program: the whole run happens as the main window is
-// created; the window then stays until the user closes it.
+// created; the window then stays until the user closes it. With
+// --no-window, the run happens on the console it was started from, and the
+// program ends with the run's status.
 
 #include <windows.h>
 #include <shellapi.h>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "window/command_line.h"
+#include "window/console-win32.h"
 #include "window/form1.h"
 #include "window/window-win32.h"
 
@@ -40,6 +43,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // started from.
     AttachConsole(ATTACH_PARENT_PROCESS);
     return AnswerCommandLine(line);
+  }
+  if (line.no_window) {
+    AttachConsole(ATTACH_PARENT_PROCESS);
+    return RunOnConsole(line.options);
   }
   Win32FileSystem files;
   Win32Settings settings;

@@ -36,6 +36,12 @@ void PosixShell::ShellOpen(const char*, const std::string& file, const char*,
   OpenWithDesktop(file);
 }
 
+void PosixShell::ShowInFolder(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash != std::string::npos)
+    OpenWithDesktop(slash == 0 ? "/" : path.substr(0, slash));
+}
+
 void PosixShell::ReportProblem(const text::Message& message) {
   ReportOnStandardError(message);
 }

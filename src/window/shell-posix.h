@@ -24,6 +24,9 @@ class PosixShell : public Shell {
   /// Hands `file` to the desktop's opener.
   void ShellOpen(const char* operation, const std::string& file,
                  const char* parameters, const char* folder) override;
+  /// Hands the folder that holds `path` to the desktop's opener: the file
+  /// manager shows it.
+  void ShowInFolder(const std::string& path) override;
   /// Writes "dezivoz: `text`" on standard error.
   void ReportProblem(const text::Message& message) override;
   /// Nothing to do without a window: the run returns to `main`, which

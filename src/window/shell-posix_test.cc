@@ -3,6 +3,7 @@
 // the running copy, and the desktop's opener.
 
 #include "window/shell-posix.h"
+#include "window/headless.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -34,9 +35,10 @@ TEST_F(PosixTest, TheDesktopOpensMailtoWithoutTheBlank) {
   setenv("PATH", (root + "/bin:" + saved).c_str(), 1);
   OpenWithDesktop("mailto: someone@example.com");
   OpenWithDesktop("http://www.example.com");
+  HeadlessShell().ShowInFolder("/home/u/saved/bookmarks.html");
   setenv("PATH", saved.c_str(), 1);
   std::string log;
-  for (int i = 0; i < 100 && std::count(log.begin(), log.end(), '\n') < 2;
+  for (int i = 0; i < 100 && std::count(log.begin(), log.end(), '\n') < 3;
        ++i) {
     usleep(50000);
     log = Read("bin/xdg-open.log");
@@ -44,6 +46,8 @@ TEST_F(PosixTest, TheDesktopOpensMailtoWithoutTheBlank) {
   // Started one after the other, they may log in either order.
   EXPECT_NE(std::string::npos, log.find("mailto:someone@example.com\n"));
   EXPECT_NE(std::string::npos, log.find("http://www.example.com\n"));
+  // A file shown in its folder: the folder opened.
+  EXPECT_NE(std::string::npos, log.find("/home/u/saved\n"));
 }
 
 TEST_F(PosixTest, SecondInstanceIsRefusedAndPlantedLinksIgnored) {

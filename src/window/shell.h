@@ -49,6 +49,11 @@ class View {
   /// path in `folder`; false when the user chose none or there is no
   /// chooser (here).
   virtual bool ChooseFolder(std::string* /*folder*/) { return false; }
+  /// Asks the user where to save a file with the desktop's save dialog,
+  /// which proposes `path` (a folder and a name) and asks before it
+  /// replaces a file. Returns true with the chosen file's full path in
+  /// `path`; false when the user chose none or there is no dialog (here).
+  virtual bool ChooseSaveFile(std::string* /*path*/) { return false; }
   /// True when a user sees a window: the run may lead on (a hint, the
   /// chooser) and remember the folder it walked. False for a command line
   /// (here).
@@ -78,6 +83,10 @@ class Host {
   /// `parameters` may be null. Failures are ignored.
   virtual void ShellOpen(const char* operation, const std::string& file,
                          const char* parameters, const char* folder) = 0;
+
+  /// Asks the desktop to show the file `path` in its folder (the file
+  /// manager). Failures are ignored.
+  virtual void ShowInFolder(const std::string& /*path*/) {}
 
   /// Tells the user of a command line what went wrong, beyond the status
   /// texts: a line on standard error where there is one. Here nobody is

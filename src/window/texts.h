@@ -37,6 +37,12 @@ constexpr const char kLinks[] = " Link/s";
 constexpr const char kCreating[] =
     "WAIT !!! ... CREATING HTML FILE WITH YOUR FAVORITES LINKS !!!";
 constexpr const char kCreatedAt[] = "FILE CREATED AT: ";
+// Label2 after File > Save Bookmarks…, and the last line of its tooltip.
+constexpr const char kBookmarksCreatedAt[] = "BOOKMARKS CREATED AT: ";
+constexpr const char kImportTip[] =
+    "Import it in your browser: Bookmarks > Import";
+// The save dialog's title.
+constexpr const char kSaveTitle[] = "Save Bookmarks";
 constexpr const char kNotCreated[] = "ERROR - FILE NOT CREATED !!!";
 constexpr const char kNoFavorites[] = "ERROR - FAVORITES FOLDER NOT FOUND !!!";
 constexpr const char kChooseTitle[] = "Choose a Favorites folder";

@@ -539,6 +539,23 @@ bool MainWindow::ChooseFolder(std::string* folder) {
   return !folder->empty();
 }
 
+bool MainWindow::ChooseSaveFile(std::string* path) {
+  Fl_Native_File_Chooser chooser;
+  chooser.type(Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
+  chooser.options(Fl_Native_File_Chooser::SAVEAS_CONFIRM |
+                  Fl_Native_File_Chooser::NEW_FOLDER);
+  chooser.title(texts::kSaveTitle);
+  chooser.filter("HTML\t*.{html,htm}");
+  const size_t slash = path->rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path->substr(0, slash);
+  const std::string name = path->substr(slash == std::string::npos ? 0 : slash + 1);
+  if (!folder.empty()) chooser.directory(folder.c_str());
+  chooser.preset_file(name.c_str());
+  if (chooser.show() != 0 || !chooser.filename()) return false;
+  *path = chooser.filename();
+  return !path->empty();
+}
+
 void MainWindow::SetCaption(const std::string& text) {
   copy_label(text.c_str());
 }

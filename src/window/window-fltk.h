@@ -102,6 +102,8 @@ class MainWindow : public Fl_Double_Window, public PosixShell {
   /// The desktop's folder chooser (GTK's or the portal's where present),
   /// or the one set by set_folder_chooser.
   bool ChooseFolder(std::string* folder) override;
+  /// The desktop's save dialog, as the folder chooser.
+  bool ChooseSaveFile(std::string* path) override;
   bool HasWindow() const override { return true; }
   /// Hides the window, then ends with `status`.
   void Quit(int status) override;

@@ -391,6 +391,57 @@ bool MainWindow::ChooseFolder(std::string* folder) {
   return chosen;
 }
 
+bool MainWindow::ChooseSaveFile(std::string* path) {
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED |
+                                                  COINIT_DISABLE_OLE1DDE);
+  IFileSaveDialog* dialog = nullptr;
+  bool chosen = false;
+  if (SUCCEEDED(CoCreateInstance(CLSID_FileSaveDialog, nullptr,
+                                 CLSCTX_INPROC_SERVER, IID_IFileSaveDialog,
+                                 reinterpret_cast<void**>(&dialog)))) {
+    DWORD options = 0;
+    dialog->GetOptions(&options);
+    dialog->SetOptions(options | FOS_OVERWRITEPROMPT | FOS_FORCEFILESYSTEM |
+                       FOS_NOREADONLYRETURN);
+    dialog->SetTitle(Widen(texts::kSaveTitle).c_str());
+    const COMDLG_FILTERSPEC types[] = {{L"HTML", L"*.html;*.htm"}};
+    dialog->SetFileTypes(1, types);
+    dialog->SetDefaultExtension(L"html");
+    const size_t sep = path->rfind('\\');
+    const std::string folder = sep == std::string::npos ? "" : path->substr(0, sep);
+    dialog->SetFileName(
+        Widen(path->substr(sep == std::string::npos ? 0 : sep + 1)).c_str());
+    IShellItem* start = nullptr;
+    if (!folder.empty() &&
+        SUCCEEDED(SHCreateItemFromParsingName(Widen(folder).c_str(), nullptr,
+                                              IID_IShellItem,
+                                              reinterpret_cast<void**>(&start)))) {
+      dialog->SetFolder(start);
+      start->Release();
+    }
+    IShellItem* item = nullptr;
+    if (SUCCEEDED(dialog->Show(hwnd_)) && SUCCEEDED(dialog->GetResult(&item))) {
+      wchar_t* chosen_path = nullptr;
+      if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &chosen_path)) &&
+          chosen_path) {
+        *path = Narrow(chosen_path);
+        chosen = !path->empty();
+        CoTaskMemFree(chosen_path);
+      }
+      item->Release();
+    }
+    dialog->Release();
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+  return chosen;
+}
+
+void MainWindow::ShowInFolder(const std::string& path) {
+  // "explorer /select,<path>": the folder, the file selected.
+  const std::string parameters = "/select,\"" + path + "\"";
+  OpenWithShell(hwnd_, "open", "explorer.exe", parameters.c_str(), nullptr);
+}
+
 void MainWindow::GiveFolder(const std::wstring& path) {
   form_->FolderGiven(Narrow(path));
   PostMessageW(hwnd_, kRunWaiting, 0, 0);

@@ -51,6 +51,11 @@ class MainWindow : public Shell {
   bool HandFolderOver(const std::string& folder, std::string* why) override;
   /// The shell's folder picker (IFileOpenDialog), opened at `folder`.
   bool ChooseFolder(std::string* folder) override;
+  /// The shell's save dialog (IFileSaveDialog), which asks before it
+  /// replaces a file.
+  bool ChooseSaveFile(std::string* path) override;
+  /// Explorer, its window showing `path` selected in its folder.
+  void ShowInFolder(const std::string& path) override;
   bool HasWindow() const override { return true; }
   /// From the program's own version resource.
   void VersionNumbers(int* major, int* minor) override;

@@ -13,6 +13,9 @@ enum class Command {
   kNone,
   kChooseFolder,  ///< the folder chooser, then a run on the folder chosen
   kOpenPage,      ///< the page written (or kept) opened by the desktop
+  kSaveBookmarks,        ///< the save dialog, then the bookmark file
+  kSaveBookmarksTagged,  ///< the same, each link tagged with its folders
+  kShowBookmarks,  ///< the bookmark file written shown in its folder
   kNotRead,       ///< the window of everything the last run could not read
   kAbout,
   kExit,
@@ -35,6 +38,9 @@ struct MenuItem {
 inline constexpr MenuItem kFileMenu[] = {
     {Command::kChooseFolder, "&Choose Folder\xE2\x80\xA6", 'O', false},
     {Command::kOpenPage, "&Open Page", 0, false},
+    {Command::kSaveBookmarks, "&Save Bookmarks\xE2\x80\xA6", 'S', false},
+    {Command::kSaveBookmarksTagged, "Save Bookmarks with &Tags\xE2\x80\xA6", 0,
+     false},
     {Command::kNotRead, "&Not Read\xE2\x80\xA6", 0, true},
     {Command::kAbout, "&About", 0, false},
     {Command::kExit, "E&xit", 'Q', false},
@@ -71,6 +77,7 @@ struct WindowState {
   /// The menu's items that do something now.
   bool open_page = false;
   bool not_read = false;
+  bool save_bookmarks = false;
 
   /// True when the menu's `command` does something now.
   bool Enabled(Command command) const {
@@ -79,6 +86,9 @@ struct WindowState {
         return open_page;
       case Command::kNotRead:
         return not_read;
+      case Command::kSaveBookmarks:
+      case Command::kSaveBookmarksTagged:
+        return save_bookmarks;
       case Command::kNone:
         return false;
       default:
