@@ -249,7 +249,7 @@ printf '[InternetShortcut]\r\nURL=http://cyr/\r\nIconFile=http://\xf2\xe5\xf1\xf
 run --format=netscape -o "$page" "$f"
 grep -q SECRET "$page" && fail "an outside file's bytes were embedded"
 grep -q 'ICON=' "$page" && fail "an icon from outside the tree: $(grep ICON= "$page")"
-grep -q 'ICON_URI="http://%D1%82%D0%B5%D1%81%D1%82.%D1%80%D1%84/i.ico"' "$page" ||
+grep -q 'ICON_URI="http://xn--e1aybc.xn--p1ai/i.ico"' "$page" ||
   fail "ICON_URI not as HREF: $(grep cyr "$page")"
 iconv -f UTF-8 -t UTF-8 "$page" > /dev/null 2>&1 || fail "the bookmark file is not UTF-8"
 

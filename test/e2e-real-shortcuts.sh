@@ -49,6 +49,30 @@ if [ "$mode" = linux ]; then
         grep -vc 'HREF="[A-Za-z][A-Za-z0-9+.-]*:')
   [ "$bad" = 0 ] || fail "$bad bookmarks without a scheme"
   echo "linux: $links bookmarks, all with a scheme; $said files without an address"
+  # Read by what bookmark managers are written with: every web address's
+  # host valid to PHP's parser and URL check, and to Python's urlsplit.
+  if command -v php > /dev/null &&
+     [ -f /usr/share/php/Shaarli/NetscapeBookmarkParser/autoload.php ]; then
+    read=$(php "$(dirname "$0")/read-bookmarks.php" "$work/bookmarks.html" 2> "$work/php-err") ||
+      fail "PHP: $(head -5 "$work/php-err")"
+    [ "$read" = "$links" ] || fail "PHP's parser read $read of $links bookmarks"
+    echo "linux: PHP's parser and URL check take all $read"
+  else
+    echo "linux: no PHP bookmark parser here: that reader skipped"
+  fi
+  python3 - "$work/bookmarks.html" <<'EOF_PY' || fail "Python's urlsplit"
+import html, re, sys, urllib.parse
+text = open(sys.argv[1], encoding="utf-8").read()
+bad = []
+for url in re.findall(r'(?:HREF|ICON_URI)="([^"]*)"', text):
+    parts = urllib.parse.urlsplit(html.unescape(url))
+    if parts.scheme.lower() in ("http", "https", "ftp"):
+        host = parts.hostname or ""
+        if not host.isascii() or "%" in host:
+            bad.append(url)
+if bad:
+    sys.exit("hosts not in their ASCII form: " + " ".join(bad[:5]))
+EOF_PY
   finish e2e-real-shortcuts-linux
 fi
 

@@ -5,7 +5,7 @@ set -eu
 packages=(cmake g++ make file libgtest-dev googletest clang libclang-rt-14-dev
           libfltk1.3-dev libx11-dev xvfb xdotool x11-utils imagemagick locales
           fonts-liberation fonts-wine liburing-dev libhivex-dev libhivex-bin ntfs-3g
-          python3 chromium firefox-esr desktop-file-utils xdg-utils appstream openbox groff-base dpkg-dev lintian strace patchelf libidn2-dev pkg-config
+          python3 chromium firefox-esr desktop-file-utils xdg-utils appstream openbox groff-base dpkg-dev lintian strace patchelf libidn2-dev pkg-config php-cli php-netscape-bookmark-parser
           g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
           binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 wine64 wine)
 missing=()
