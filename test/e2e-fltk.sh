@@ -136,15 +136,9 @@ middle() {  # the control $1's middle in the window: "x y"
 start
 wait_for 5 test -f "$work/window/mylinks.html"
 sleep 0.3
-case=clicks
-xdotool mousemove --window "$wid" $(middle kLabel2) click 1
-xdotool mousemove --window "$wid" $(middle kMailto) click 1
-wait_for 5 has_lines "$work/opened" 2
-[ "$(cat "$work/opened" 2>/dev/null)" = "$work/window/mylinks.html
-mailto:dezivoz@example.com" ] || fail "opened: $(cat "$work/opened" 2>/dev/null)"
-# The same from the keyboard: the page's label has the focus, Return or
-# Space opens what a label names, Tab reaches the next (the e-mail
-# address); File > Open Page opens the page too.
+# From the keyboard, first: after the run the page's label has the focus,
+# Return or Space opens what a label names, Tab reaches the next (the
+# e-mail address); File > Open Page opens the page too.
 case=keys
 rm -f "$work/opened"
 xdotool windowfocus --sync "$wid" 2>/dev/null
@@ -156,6 +150,38 @@ wait_for 5 has_lines "$work/opened" 3
 [ "$(cat "$work/opened" 2>/dev/null)" = "$work/window/mylinks.html
 mailto:dezivoz@example.com
 $work/window/mylinks.html" ] || fail "opened: $(cat "$work/opened" 2>/dev/null)"
+case=clicks
+rm -f "$work/opened"
+xdotool mousemove --window "$wid" $(middle kLabel2) click 1
+xdotool mousemove --window "$wid" $(middle kMailto) click 1
+wait_for 5 has_lines "$work/opened" 2
+[ "$(cat "$work/opened" 2>/dev/null)" = "$work/window/mylinks.html
+mailto:dezivoz@example.com" ] || fail "opened: $(cat "$work/opened" 2>/dev/null)"
+
+# --- File > Save Bookmarks… (Ctrl+S): the desktop's save dialog, the name
+# typed, the bookmark file written there and named in Label2 ----------------
+case=save
+xdotool windowfocus --sync "$wid" 2>/dev/null
+xdotool key --clearmodifiers ctrl+s
+dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Save Bookmarks$' | head -n 1)
+[ -n "$dialog" ] || fail "no save dialog"
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+sleep 0.5
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "$work/saved.html"
+xdotool key Return
+wait_for 10 test -s "$work/saved.html"
+grep -q '^<!DOCTYPE NETSCAPE-Bookmark-file-1>' "$work/saved.html" &&
+  grep -q 'HREF="https://a.example/?x=1&amp;y=2"' "$work/saved.html" ||
+  fail "the bookmark file: $(cat "$work/saved.html" 2>/dev/null)"
+# Then Return on Label2 shows the file in its folder.
+rm -f "$work/opened"
+xdotool windowfocus --sync "$wid" 2>/dev/null
+sleep 0.3
+xdotool key Return
+wait_for 5 has_lines "$work/opened" 1
+[ "$(cat "$work/opened" 2>/dev/null)" = "$work" ] ||
+  fail "Label2 after saving opened: $(cat "$work/opened" 2>/dev/null)"
 case=
 
 # --- A folder dropped from a file manager (a real XDND drop) is read --------

@@ -3,7 +3,8 @@
 # the Linux one keeps: a page asked for inside the folder being read is
 # refused, nothing written; a walk that comes upon the page's own folder
 # (through a link it follows) writes no page; a shortcut's own icon file
-# goes into the bookmark file only from inside the tree.
+# goes into the bookmark file only from inside the tree. With --no-window
+# the program runs on its console, as the Linux one.
 # Usage: e2e-wine-rules.sh dezivoz.exe winprobe.exe
 set -u
 program=$(readlink -f "$1")
@@ -72,6 +73,41 @@ grep -q "<A HREF=\"http://in.example/\"[^>]* ICON=\"data:image/png;base64,$png\"
 grep -q 'out\.example/"[^>]* ICON=' "$file" &&
   fail "an icon from outside the tree: $(grep 'out\.example' "$file")"
 grep -q 'out.example' "$file" || fail "the link with an outside icon is gone"
+
+# --- Without its window (--no-window): the run on the console it was started
+# from, ended by itself with the Linux program's statuses; no window made ------
+case=console
+"$wine" reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d 'CreateWindowExW' /f \
+  > /dev/null 2>&1
+console() {  # the words given after --no-window; gives the status
+  (cd "$work/prog" && WINEDEBUG=+relay exec timeout 120 "$wine" dezivoz.exe \
+     --no-window "$@") > "$work/console" 2> "$work/console-err"
+}
+mkdir -p "$work/clean" "$work/empty"
+crlf '[InternetShortcut]' 'URL=http://clean.example/' > "$work/clean/c.url"
+for row in "3|$fav_win|1 FILE, 1 FOLDER NOT READ !!! FILE CREATED AT: " \
+           "0|$(winpath "$work/clean")|FILE CREATED AT: " \
+           "1|$(winpath "$work/empty")|NO LINKS FOUND - FILE NOT CREATED !!!"; do
+  IFS='|' read -r want tree said <<< "$row"
+  rm -f "$work/out/c.html"
+  console --format=netscape -o "$(winpath "$work/out")\\c.html" "$tree"
+  status=$?
+  [ "$status" = "$want" ] || fail "$tree: status $status, not $want: $(tr -d '\r' < "$work/console")"
+  grep -q "^$said" <(tr -d '\r' < "$work/console") ||
+    fail "$tree: the console: $(tr -d '\r' < "$work/console")"
+  grep -qa 'Call user32\.CreateWindowExW' "$work/console-err" &&
+    fail "$tree: a window was made: $(grep -a -m1 CreateWindowExW "$work/console-err")"
+  if [ "$want" = 3 ]; then
+    grep -qa '^dezivoz: cannot read' "$work/console-err" ||
+      fail "what was not read, not on standard error"
+  fi
+  if [ "$want" = 1 ]; then
+    [ -e "$work/out/c.html" ] && fail "a bookmark file with no links"
+  else
+    grep -q 'HREF="http://' "$work/out/c.html" || fail "$tree: no bookmark file"
+  fi
+done
+[ "$(ls -A "$work/prog")" = dezivoz.exe ] || fail "written beside the program: $(ls -A "$work/prog")"
 case=
 
 finish e2e-wine-rules

@@ -73,6 +73,24 @@ cmp "$work/prog/mylinks.html" "$work/want-page" || fail "page differs"
 [ "$(ls -A "$work/prog")" = "$(printf 'dezivoz.exe\nmylinks.html')" ] ||
   fail "stray files: $(ls -A "$work/prog")"
 
+# --- File > Save Bookmarks…: the save dialog (bookmarks.html proposed), the
+# file where it was told, said in Label2 -------------------------------------
+case=save
+saved_win="$(winpath "$work")\\saved.html"
+probe save "$caption" "$saved_win" | tr -d '\r' > "$work/save" ||
+  fail "the save dialog: $(cat "$work/save")"
+grep -qx 'proposed: bookmarks.html' "$work/save" || fail "proposed: $(cat "$work/save")"
+# (A file the page takes by its second line holds no address for a
+# browser: said before the place.)
+wait_label2 "$caption" "$work/winprobe.exe" '1 FILE NOT READ !!! BOOKMARKS CREATED AT' ||
+  fail "after saving: $(grep label2 "$work/texts")"
+want "label2: 1 FILE NOT READ !!! BOOKMARKS CREATED AT: $saved_win"
+grep -q '^<!DOCTYPE NETSCAPE-Bookmark-file-1>' "$work/saved.html" &&
+  [ "$(grep -c '<DT><A HREF=' "$work/saved.html")" = $((fixture_links - 1)) ] ||
+  fail "the bookmark file: $(cat "$work/saved.html")"
+labels_whole
+case=
+
 # --- A second copy ends by itself, with status 4, bringing the first to the
 # front; the first runs on --------------------------------------------------
 "$wine" notepad > /dev/null 2>&1 &
@@ -187,14 +205,14 @@ wait_for 5 grep -qa 'Call shell32\.ShellExecuteW(.*mylinks\.html' "$work/relay"
 grep -a 'Call shell32\.ShellExecuteW(' "$work/relay" |
   grep -qaF "L\"${page_win//\\/\\\\}\"" ||
   fail "a click on the page's label did not open it"
-# The same from the keyboard: Tab reaches the page's label, Return opens
-# it; Tab passes Label1 (it opens nothing now) for the e-mail label, and
-# Space opens that.
-probe keys "$caption" tab return tab space
+# The same from the keyboard: after the run the page's label has the
+# focus, Return opens it; Tab passes Label1 (it opens nothing now) for the
+# e-mail label, and Space opens that, with no blank after "mailto:".
+probe keys "$caption" return tab space
 wait_for 5 grep -qa 'Call shell32\.ShellExecuteW(.*mailto' "$work/relay"
 [ "$(grep -a 'Call shell32\.ShellExecuteW(' "$work/relay" |
      grep -caF "L\"${page_win//\\/\\\\}\"")" = 2 ] &&
-  grep -qa 'Call shell32\.ShellExecuteW(.*L"mailto: dezivoz@example.com"' "$work/relay" ||
+  grep -qa 'Call shell32\.ShellExecuteW(.*L"mailto:dezivoz@example.com"' "$work/relay" ||
   fail "the keyboard: $(grep -a 'Call shell32\.ShellExecuteW(' "$work/relay" | tr '\n' ' ')"
 probe close "$caption"
 wait_end "$pid" 20 || fail "the traced run did not end"

@@ -19,6 +19,9 @@
 //   winprobe click CAPTION LABEL    click the label (label1, label2, mailto)
 //   winprobe keys CAPTION KEY...    bring the window to the front and type
 //                                   the keys (tab, return, space, escape)
+//   winprobe save CAPTION PATH [tags]  choose File > Save Bookmarks...
+//                                   (with Tags...), print the name the
+//                                   dialog proposes, type PATH, press Save
 //   winprobe notread CAPTION        choose File > Not Read..., print how many
 //                                   lines its window shows, press Copy and
 //                                   print how many lines the clipboard got
@@ -105,9 +108,10 @@ void PrintTexts(HWND hwnd) {
     int inset;  // the columns, this far inside the edges, that text that
                 // fits never reaches
   } labels[] = {
-      // Label2 lays its lines out a pixel inside its edges and may fill
-      // them; the static labels' texts leave room at both ends.
-      {"label2", IDC_LABEL2, controls::kLabel2, 0},
+      // Label2 lays its lines out two pixels inside its edges and may fill
+      // them; the static labels' texts leave room at both ends. The outer
+      // pixels are the focus frame's.
+      {"label2", IDC_LABEL2, controls::kLabel2, 1},
       {"label1", IDC_LABEL1, controls::kLabel1, 1},
       {"mailto", IDC_MAILTO, controls::kMailto, 1},
       {"www", IDC_WWW, controls::kWWW, 1}};
@@ -133,7 +137,9 @@ void PrintTexts(HWND hwnd) {
     HDC window = GetDC(hwnd);
     for (LONG y = r.top; y < r.bottom; ++y)
       for (LONG x = r.left; x < r.right; ++x) {
-        if (!Ink(GetPixel(window, x, y))) continue;
+        const bool frame = x == r.left || x == r.right - 1 || y == r.top ||
+                           y == r.bottom - 1;
+        if (frame || !Ink(GetPixel(window, x, y))) continue;
         ++ink;
         if (x == r.left + l.inset || x == r.right - 1 - l.inset) ++edge;
       }
@@ -164,6 +170,49 @@ int About(HWND hwnd) {
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   for (int i = 0; i < 50 && IsWindow(box); ++i) Sleep(100);
   return IsWindow(box) ? 1 : 0;
+}
+
+// Another process's edit control's text, asked by message as a screen
+// reader asks it, in UTF-8.
+std::string EditText(HWND edit) {
+  wchar_t buffer[1024] = {};
+  SendMessageW(edit, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer));
+  char utf8[4 * 1024] = {};
+  WideCharToMultiByte(CP_UTF8, 0, buffer, -1, utf8, sizeof utf8, nullptr,
+                      nullptr);
+  return utf8;
+}
+
+// The first visible edit control below `parent`.
+BOOL CALLBACK FirstEdit(HWND child, LPARAM found) {
+  char klass[32] = {};
+  GetClassNameA(child, klass, sizeof klass);
+  if (lstrcmpiA(klass, "Edit") != 0 || !IsWindowVisible(child)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = child;
+  return FALSE;
+}
+
+int Save(HWND hwnd, const char* path, bool tags) {
+  PostMessageA(hwnd, WM_COMMAND,
+               MenuItemId(tags ? Command::kSaveBookmarksTagged
+                               : Command::kSaveBookmarks),
+               0);
+  HWND dialog = Find("Save Bookmarks", 20);
+  if (!dialog) return 1;
+  // The dialog fills its name in once it is shown.
+  HWND edit = nullptr;
+  for (int i = 0; i < 50 && (!edit || EditText(edit).empty()); ++i) {
+    EnumChildWindows(dialog, FirstEdit, reinterpret_cast<LPARAM>(&edit));
+    if (!edit || EditText(edit).empty()) Sleep(100);
+  }
+  if (!edit) return 1;
+  printf("proposed: %s\n", EditText(edit).c_str());
+  wchar_t wide[1024] = {};
+  MultiByteToWideChar(CP_UTF8, 0, path, -1, wide, 1024);
+  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide));
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  for (int i = 0; i < 100 && IsWindow(dialog); ++i) Sleep(100);
+  return IsWindow(dialog) ? 1 : 0;
 }
 
 // How many lines `text` holds, each ended by CR LF.
@@ -203,8 +252,9 @@ POINT Label2Start(HWND main) {
   MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&r), 2);
   HDC window = GetDC(main);
   POINT at = {-1, -1};
-  for (LONG y = r.top; y < r.bottom && at.x < 0; ++y)
-    for (LONG x = r.left; x < r.right; ++x)
+  // (Inside the focus frame, which the label's outer pixels may show.)
+  for (LONG y = r.top + 1; y < r.bottom - 1 && at.x < 0; ++y)
+    for (LONG x = r.left + 1; x < r.right - 1; ++x)
       if (Ink(GetPixel(window, x, y))) {
         at = {x + 2, y + 3};
         break;
@@ -338,6 +388,8 @@ int main(int argc, char** argv) {
   if (verb == "texts") PrintTexts(hwnd);
   else if (verb == "about") return About(hwnd);
   else if (verb == "notread") return NotRead(hwnd);
+  else if (verb == "save" && argc > 3)
+    return Save(hwnd, argv[3], argc > 4 && std::string(argv[4]) == "tags");
   else if (verb == "keys") {
     SetForegroundWindow(hwnd);
     Sleep(300);

@@ -3,6 +3,8 @@
 #ifndef DEZIVOZ_WINDOW_TEXTS_H_
 #define DEZIVOZ_WINDOW_TEXTS_H_
 
+#include <string>
+
 #include "page/crear_html.h"
 
 namespace texts {
@@ -41,6 +43,13 @@ constexpr const char kCreatedAt[] = "FILE CREATED AT: ";
 constexpr const char kBookmarksCreatedAt[] = "BOOKMARKS CREATED AT: ";
 constexpr const char kImportTip[] =
     "Import it in your browser: Bookmarks > Import";
+// The words before the path Label2 names as written: the bookmark file's,
+// else the page's.
+inline const char* CreatedAtIn(const std::string& label) {
+  return label.find(kBookmarksCreatedAt) != std::string::npos
+             ? kBookmarksCreatedAt
+             : kCreatedAt;
+}
 // The save dialog's title.
 constexpr const char kSaveTitle[] = "Save Bookmarks";
 constexpr const char kNotCreated[] = "ERROR - FILE NOT CREATED !!!";

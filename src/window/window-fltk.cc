@@ -54,11 +54,11 @@ std::vector<std::string> TextBox::Lines(int* size) const {
     while (*size > 6 && Width(text) > w() - 2) fl_font(labelfont(), --*size);
     return {text};
   }
-  // A pixel kept free at either edge, as a Windows label keeps it.
-  const int width = w() - 2;
-  if (fit_ == kWrap) return WrapText(text, width, Width);
+  // A pixel kept free at either edge, as a Windows label keeps it; a
+  // status path two, its focus frame one pixel clear of the text.
+  if (fit_ == kWrap) return WrapText(text, w() - 2, Width);
   const size_t room = std::max(1, h() / fl_height());
-  return FitPath(text, texts::kCreatedAt, width, room, Width);
+  return FitPath(text, texts::CreatedAtIn(text), w() - 4, room, Width);
 }
 
 void TextBox::draw() {
@@ -580,7 +580,13 @@ void MainWindow::ShowState(const WindowState& state) {
                                ? mode & ~FL_MENU_INACTIVE
                                : mode | FL_MENU_INACTIVE);
   }
+  const bool ended = state.RunEndedAfter(state_);
   state_ = state;
+  if (ended && label1_)
+    (state.label2.clickable()   ? label2_
+     : state.label1.clickable() ? label1_
+                                : mailto_)
+        ->take_focus();
 }
 
 void MainWindow::SetCursor(MouseCursor cursor) {

@@ -342,7 +342,7 @@ TEST_F(FltkRunTest, WhatWasNotReadHasAWindowOfItsOwn) {
   EXPECT_NE(std::string::npos, tip.find("... and 3 more"));
   EXPECT_NE(std::string::npos, tip.find(texts::kClickForList));
   const Fl_Menu_Item* item = w->menu()->find_item(
-      (std::string("&File/") + kFileMenu[2].text).c_str());
+      (std::string("&File/") + kFileMenu[4].text).c_str());
   ASSERT_NE(nullptr, item);
   EXPECT_TRUE(item->active());
 
@@ -486,7 +486,8 @@ TEST_F(FltkRunTest, RunShowsTheWindowAndItsTexts) {
   EXPECT_STREQ("dezivoz", w->xclass());
 
   // The File menu with Choose Folder… (Ctrl+O), Open Page (once there is
-  // a page), Not Read… (once something was not), About and Exit (Ctrl+Q),
+  // a page), Save Bookmarks… (Ctrl+S) and with Tags… (once a folder was
+  // read), Not Read… (once something was not), About and Exit (Ctrl+Q),
   // in that order.
   const Fl_Menu_Item* choose = w->menu()->find_item(
       (std::string("&File/") + kFileMenu[0].text).c_str());
@@ -495,11 +496,22 @@ TEST_F(FltkRunTest, RunShowsTheWindowAndItsTexts) {
   const Fl_Menu_Item* open_page = w->menu()->find_item("&File/&Open Page");
   ASSERT_EQ(choose->next(), open_page);
   EXPECT_TRUE(open_page->active());
-  const Fl_Menu_Item* not_read = w->menu()->find_item(
+  const Fl_Menu_Item* save = w->menu()->find_item(
       (std::string("&File/") + kFileMenu[2].text).c_str());
-  ASSERT_EQ(open_page->next(), not_read);
+  ASSERT_EQ(open_page->next(), save);
+  EXPECT_TRUE(save->active());
+  EXPECT_EQ(FL_CTRL + 's', save->shortcut());
+  const Fl_Menu_Item* tagged = w->menu()->find_item(
+      (std::string("&File/") + kFileMenu[3].text).c_str());
+  ASSERT_EQ(save->next(), tagged);
+  EXPECT_TRUE(tagged->active());
+  const Fl_Menu_Item* not_read = w->menu()->find_item(
+      (std::string("&File/") + kFileMenu[4].text).c_str());
+  ASSERT_EQ(tagged->next(), not_read);
   EXPECT_FALSE(not_read->active());  // everything was read
   EXPECT_EQ(not_read->next(), w->menu()->find_item("&File/&About"));
+  // After the run the page's label has the focus: Return opens the page.
+  EXPECT_EQ(w->label2(), Fl::focus());
   ASSERT_NE(nullptr, w->menu()->find_item("&File/E&xit"));
   EXPECT_EQ(FL_CTRL + 'q', w->menu()->find_item("&File/E&xit")->shortcut());
 

@@ -249,7 +249,12 @@ void MainWindow::ShowState(const WindowState& state) {
       EnableMenuItem(menu, MenuId(item.command),
                      MF_BYCOMMAND | (state.Enabled(item.command) ? MF_ENABLED
                                                                  : MF_GRAYED));
+  const bool ended = state.RunEndedAfter(state_);
   state_ = state;
+  if (ended && hwnd_)
+    SetFocus(state.label2.clickable()   ? label2_
+             : state.label1.clickable() ? label1_
+                                        : mailto_);
 }
 
 void MainWindow::SetCursor(MouseCursor cursor) {
@@ -675,7 +680,7 @@ void MainWindow::OnDrawLabel2(const DRAWITEMSTRUCT& item) {
   const int line_height = std::max(1L, metrics.tmHeight);
   const RECT& r = item.rcItem;
   const std::vector<std::string> lines = Label2Lines(dc, r, line_height);
-  RECT line = {r.left + 1, r.top, r.right - 1, r.top + line_height};
+  RECT line = {r.left + 2, r.top, r.right - 2, r.top + line_height};
   for (const std::string& text : lines) {
     if (line.top >= r.bottom) break;
     std::wstring w = Widen(text);
@@ -701,8 +706,10 @@ double WidthIn(HDC dc, const std::string& s) {
 std::vector<std::string> MainWindow::Label2Lines(HDC dc, const RECT& r,
                                                  int line_height) {
   const size_t room = std::max(1L, (r.bottom - r.top) / line_height);
-  // A pixel kept free at either edge, as a static label keeps it.
-  return FitPath(state_.label2.text, texts::kCreatedAt, r.right - r.left - 2,
+  // Two pixels kept free at either edge: the focus frame drawn on the
+  // outer one stays a pixel clear of the text.
+  return FitPath(state_.label2.text, texts::CreatedAtIn(state_.label2.text),
+                 r.right - r.left - 4,
                  room, [dc](const std::string& s) { return WidthIn(dc, s); });
 }
 
@@ -721,7 +728,7 @@ bool MainWindow::OnLabel2Lead(POINT at) {
   // The lead begins the first line, which is centred.
   if (lead > 0 && !lines.empty() && lines[0].size() >= lead) {
     const int line_w = static_cast<int>(WidthIn(dc, lines[0]));
-    const int left = r.left + 1 + (r.right - r.left - 2 - line_w) / 2;
+    const int left = r.left + 2 + (r.right - r.left - 4 - line_w) / 2;
     const int right = left + static_cast<int>(WidthIn(dc, lines[0].substr(0, lead)));
     on = at.y >= r.top && at.y < r.top + line_height && at.x >= left &&
          at.x < right;

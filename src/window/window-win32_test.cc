@@ -48,12 +48,14 @@ TEST(Win32WindowTest, TheMenuFromItsTableFollowsTheState) {
   GetMenuStringW(menu, 0, text, 64, MF_BYPOSITION);
   EXPECT_STREQ(L"&File", text);
   HMENU file = GetSubMenu(menu, 0);
-  ASSERT_EQ(6, GetMenuItemCount(file));  // a line before About
+  ASSERT_EQ(8, GetMenuItemCount(file));  // a line before About
   const struct {
     Command command;
     const wchar_t* text;
   } items[] = {{Command::kChooseFolder, L"&Choose Folder\u2026\tCtrl+O"},
                {Command::kOpenPage, L"&Open Page"},
+               {Command::kSaveBookmarks, L"&Save Bookmarks\u2026\tCtrl+S"},
+               {Command::kSaveBookmarksTagged, L"Save Bookmarks with &Tags\u2026"},
                {Command::kNotRead, L"&Not Read\u2026"},
                {Command::kAbout, L"&About"},
                {Command::kExit, L"E&xit\tCtrl+Q"}};
@@ -69,6 +71,7 @@ TEST(Win32WindowTest, TheMenuFromItsTableFollowsTheState) {
   }
   EXPECT_TRUE(grayed(Command::kOpenPage));  // until a run has a page
   EXPECT_TRUE(grayed(Command::kNotRead));
+  EXPECT_TRUE(grayed(Command::kSaveBookmarks));  // until a folder was read
   EXPECT_FALSE(grayed(Command::kChooseFolder));
   // The window shows the state it is given: texts and menu.
   WindowState state;

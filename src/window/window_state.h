@@ -79,6 +79,13 @@ struct WindowState {
   bool not_read = false;
   bool save_bookmarks = false;
 
+  /// True when the run going on ended with this state after `before`: the
+  /// focus then goes to the first part that does something, Label2 (the
+  /// page written) before Label1, else the e-mail label.
+  bool RunEndedAfter(const WindowState& before) const {
+    return before.running && !running;
+  }
+
   /// True when the menu's `command` does something now.
   bool Enabled(Command command) const {
     switch (command) {
