@@ -493,9 +493,8 @@ void Form1::subBuscar() {
       return !quit_ && !cancel_;
     }
     // The number as the result gives it ("Found: N Link/s").
-    SetLabel(Label::kLabel1, std::string(texts::kWait) + " " +
-                                         std::to_string(found) +
-                                         texts::kFoundSoFar);
+    SetLabel(Label::kLabel1, texts::kCounting + std::to_string(found) +
+                                 texts::kFoundSoFar);
     view_->DoEvents();
     return !quit_ && !cancel_;
   });

@@ -28,7 +28,9 @@ constexpr const char kSearching[] =
     "WAIT !!! ... SEARCHING HTML FAVORITES LINKS";
 constexpr const char kWait[] = "... WAIT !!!";
 constexpr const char kFound[] = "Found: ";
-// After the running count of files, while the walk runs.
+// Before and after the running count of files, while the walk runs: short
+// enough for seven digits in Label1 ("... 1234567 found").
+constexpr const char kCounting[] = "... ";
 constexpr const char kFoundSoFar[] = " found";
 // Label1 when the user stopped a run, and Label2, and what Label2 adds when
 // a page was there before.

@@ -139,7 +139,8 @@ TEST_F(FltkLayoutTest, EveryProgramTextFitsItsLabel) {
       {window->label1(), "Found: 1000 Link/s"},
       {window->label1(), "Found: 99999 Link/s"},
       {window->label1(), "Found: 2147483647 Link/s"},
-      {window->label1(), "... WAIT !!! 2147483647 found"},
+      {window->label1(), "... 1234567 found"},
+      {window->label1(), "... 2147483647 found"},
       {window->label1(), texts::kPickFolderHint},
       {window->label1(), texts::kDropOnlyFolders},
       {window->label1(), texts::kCancelled},
@@ -165,10 +166,10 @@ TEST_F(FltkLayoutTest, EveryProgramTextFitsItsLabel) {
       EXPECT_NE(std::string::npos, shown.find("/mylinks.html")) << shown;
       EXPECT_EQ(0u, shown.find(c.text.substr(0, c.text.find('/')))) << shown;
     }
-    // The program's texts at their own size; only a count wider than five
+    // The program's texts at their own size; only a count wider than seven
     // digits may shrink.
-    if (c.text.find_first_of("0123456789") == std::string::npos ||
-        c.text.size() < 20) {
+    if (c.text.find("12345678") == std::string::npos &&
+        c.text.find("21474") == std::string::npos) {
       EXPECT_EQ(c.box->labelsize(), size) << c.text;
     }
     // Nothing is cut at a label's edge: no text pixel in the column one

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake_platform.h"
+#include "platform/platform-win32.h"
 #include "window/form1.h"
 #include "window/resource.h"
 #include "window/shell-win32.h"
 #include "window/window-win32.h"
+#include "window/control_table.h"
+#include "window/texts.h"
 
 namespace {
 
@@ -107,6 +110,36 @@ TEST(Win32WindowTest, OnlyATaggedAbsoluteFolderIsTakenFromAnotherCopy) {
   EXPECT_EQ(TRUE, send(kTag, L"C:\\Fav"));
   EXPECT_EQ(TRUE, send(kTag, L"\\\\server\\share"));
   window.Destroy();
+}
+
+// Label1's texts, the running count up to seven digits among them, on one
+// line at the labels' size, at each resolution: measured as the static
+// label wraps them, in the face the window makes.
+TEST(Win32WindowTest, Label1sTextsFitOnOneLine) {
+  const std::string texts[] = {"... 1234567 found", "Found: 99999 Link/s",
+                               texts::kWait, texts::kPickFolderHint,
+                               texts::kDropOnlyFolders, texts::kCancelled};
+  HDC dc = GetDC(nullptr);
+  for (int dpi : {96, 120, 144}) {
+    HFONT font = CreateFontW(-MulDiv(controls::kFontHundredths, dpi, 7200), 0,
+                             0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics;
+    GetTextMetricsW(dc, &metrics);
+    for (const std::string& text : texts) {
+      RECT r = {0, 0, controls::Px(controls::kLabel1.width, dpi) - 2, 0};
+      const std::wstring wide = Widen(text);
+      DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r,
+                DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+      EXPECT_EQ(metrics.tmHeight, r.bottom - r.top) << text << " at " << dpi;
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+  }
+  ReleaseDC(nullptr, dc);
 }
 
 }  // namespace
