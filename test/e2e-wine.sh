@@ -133,7 +133,11 @@ probe notread "$caption" | tr -d '\r' > "$work/notread"
 grep -qx 'by a click: 1' "$work/notread" && grep -qx 'lines: 1' "$work/notread" &&
   grep -qx 'clipboard: 1' "$work/notread" &&
   grep -qx 'centred: 1' "$work/notread" &&
-  grep -qx 'escape: 1' "$work/notread" ||
+  grep -qx 'escape: 1' "$work/notread" &&
+  grep -qx 'focus: close' "$work/notread" &&
+  grep -qx 'tab: list copy close copy list close' "$work/notread" &&
+  grep -qx 'minimize: 0' "$work/notread" && grep -qx 'owner: 1' "$work/notread" &&
+  grep -qx 'fills: 1' "$work/notread" && grep -qx 'reopened: close' "$work/notread" ||
   fail "the window of what was not read: $(tr "\n" " " < "$work/notread")"
 [ "$(probe icons "$(winpath "$work/prog")\\dezivoz.exe" | tr -d '\r')" -ge 1 ] ||
   fail "the program holds no icon"

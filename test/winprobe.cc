@@ -290,6 +290,37 @@ void PostClickAt(HWND main, POINT at) {
   PostMessageW(label, WM_LBUTTONUP, 0, MAKELPARAM(in.x, in.y));
 }
 
+// Which of the window of what was not read's parts has the focus: "list",
+// "copy", "close", or "none".
+const char* FocusIn(HWND list) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(list, nullptr), &info) ||
+      !info.hwndFocus)
+    return "none";
+  switch (GetDlgCtrlID(info.hwndFocus)) {
+    case IDC_NOT_READ_TEXT: return "list";
+    case IDC_NOT_READ_COPY: return "copy";
+    case IDC_NOT_READ_CLOSE: return "close";
+  }
+  return "none";
+}
+
+// Types `vk` (with Shift when `shift`) into the foreground window.
+void Type(WORD vk, bool shift = false) {
+  INPUT input[4] = {};
+  int n = 0;
+  if (shift) input[n].type = INPUT_KEYBOARD, input[n++].ki.wVk = VK_SHIFT;
+  input[n].type = INPUT_KEYBOARD, input[n++].ki.wVk = vk;
+  input[n].type = INPUT_KEYBOARD, input[n].ki.wVk = vk,
+  input[n++].ki.dwFlags = KEYEVENTF_KEYUP;
+  if (shift)
+    input[n].type = INPUT_KEYBOARD, input[n].ki.wVk = VK_SHIFT,
+    input[n++].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(n, input, sizeof(INPUT));
+  Sleep(150);
+}
+
 int NotRead(HWND main) {
   // Opened by a click on the count's words: a real one (made again when
   // the window manager swallowed it to activate the window), else its
@@ -337,6 +368,29 @@ int NotRead(HWND main) {
     CloseClipboard();
   }
   printf("clipboard: %d\n", Lines(copied));
+  // A dialog: Close has the focus; Tab and Shift+Tab go round its parts.
+  SetForegroundWindow(list);
+  Sleep(300);
+  printf("focus: %s\n", FocusIn(list));
+  std::string round;
+  for (bool shift : {false, false, false, true, true, true}) {
+    Type(VK_TAB, shift);
+    round += std::string(round.empty() ? "" : " ") + FocusIn(list);
+  }
+  printf("tab: %s\n", round.c_str());
+  const LONG style = GetWindowLongW(list, GWL_STYLE);
+  printf("minimize: %d\n", (style & WS_MINIMIZEBOX) != 0);
+  printf("owner: %d\n", GetWindow(list, GW_OWNER) == main);
+  // Maximized, the list fills it.
+  ShowWindow(list, SW_MAXIMIZE);
+  Sleep(300);
+  RECT client, shown;
+  GetClientRect(list, &client);
+  GetWindowRect(GetDlgItem(list, IDC_NOT_READ_TEXT), &shown);
+  printf("fills: %d\n", (shown.right - shown.left) * 10 >= client.right * 9 &&
+                             (shown.bottom - shown.top) * 10 >= client.bottom * 7);
+  ShowWindow(list, SW_RESTORE);
+  Sleep(300);
   // Escape, typed, closes it.
   SetForegroundWindow(list);
   Sleep(300);
@@ -352,6 +406,12 @@ int NotRead(HWND main) {
   }
   printf("escape: %d\n", closed);
   if (!closed) SendMessageA(list, WM_COMMAND, IDC_NOT_READ_CLOSE, 0);
+  // Opened again, Close has the focus again.
+  PostMessageA(main, WM_COMMAND, MenuItemId(Command::kNotRead), 0);
+  for (int i = 0; i < 30 && !IsWindowVisible(list); ++i) Sleep(100);
+  Sleep(300);
+  printf("reopened: %s\n", FocusIn(list));
+  SendMessageA(list, WM_COMMAND, IDC_NOT_READ_CLOSE, 0);
   return 0;
 }
 

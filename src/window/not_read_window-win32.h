@@ -1,6 +1,7 @@
 // The window of everything a run could not read, on Windows: the list in a
-// read-only edit control, Copy and Close; made once, then shown again with
-// each new list.
+// read-only edit control, Copy and Close, kept as a dialog keeps them (Tab
+// goes round, Close has the focus, the list follows the window's size);
+// made once, then shown again with each new list.
 
 #ifndef DEZIVOZ_WINDOW_NOT_READ_WINDOW_WIN32_H_
 #define DEZIVOZ_WINDOW_NOT_READ_WINDOW_WIN32_H_
@@ -28,6 +29,12 @@ class NotReadWindow : public BaseWindow<NotReadWindow> {
   bool Create(HWND owner, int dpi);
   /// Puts the whole list on the clipboard, as Unicode text.
   void Copy();
+  /// Places the list and the buttons in a client area `width` by `height`.
+  void Layout(int width, int height);
+
+  int dpi_ = 96;
+  POINT min_size_ = {};
+  HWND focus_ = nullptr;  // the part with the focus while another window has it
 };
 
 #endif  // DEZIVOZ_WINDOW_NOT_READ_WINDOW_WIN32_H_
