@@ -235,7 +235,7 @@ rm -f "$t/NTUSER.DAT" "$work/home/.config/dezivoz/dezivoz.conf"
 # --- Nothing from outside the tree ---------------------------------------------
 tree icons
 mkdir -p "$work/outside" "$t/Favorites/sub-real"
-printf '\x89PNG\r\n\x1a\nSECRET' > "$work/outside/s.png"
+{ png_header; printf SECRET; } > "$work/outside/s.png"
 printf '\0\0\1\0SECRET' > "$work/outside/abs.ico"
 f=$t/Favorites
 ln -s ../../../outside/s.png "$f/evil.png"

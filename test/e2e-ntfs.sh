@@ -40,8 +40,8 @@ fi
 # The shortcuts, each stream written by its Windows name.
 fav=$ntfs/Favorites
 mkdir -p "$fav/Sub"
-ico=$(printf '\0\0\1\0\1\0\20\20\0\0\1\0\40\0ICO' | base64 -w0)
-png=$(printf '\211PNG\r\n\032\n\0\0\0\rIHDRPNG' | base64 -w0)
+ico=$(printf '\0\0\1\0\1\0\20\20\0\0\1\0\40\0\50\0\0\0\26\0\0\0ICO' | base64 -w0)
+png=$({ png_header; printf PNG; } | base64 -w0)
 shortcut() {
   printf '[InternetShortcut]\r\nURL=http://%s.example/\r\n' "$2" > "$fav/$1.url"
 }

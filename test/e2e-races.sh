@@ -41,12 +41,12 @@ printf '[InternetShortcut]\r\nURL=https://user:SECRETPASS@private.example/\r\n' 
   > "$private/folder/secret.url"
 cp "$private/folder/secret.url" "$private/secret.url"
 python3 -c 'import os,sys; os.setxattr(sys.argv[1], "user.favicon",
-  b"\x89PNG\r\n\x1a\nPRIVATE-ICON")' "$private/secret.url" 2>/dev/null ||
+  b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1\x08\x06\0\0\0\x1f\x15\xc4\x89PRIVATE-ICON")' "$private/secret.url" 2>/dev/null ||
   echo "e2e-races: no user attributes here; the favicon is not tried"
 touch -d @978307200 "$private/secret.url"
-printf '\xFF\xD8\xFFprivate-picture' > "$private/folder/p.jpg"
-secrets=(SECRETPASS "$(printf '\x89PNG\r\n\x1a\nPRIVATE-ICON' | base64 -w0)"
-         978307200 "$(printf '\xFF\xD8\xFFprivate-picture' | base64 -w0)"
+{ jpeg_header; printf private-picture; } > "$private/folder/p.jpg"
+secrets=(SECRETPASS "$({ png_header; printf PRIVATE-ICON; } | base64 -w0)"
+         978307200 "$({ jpeg_header; printf private-picture; } | base64 -w0)"
          from-fifo.example)
 
 # check: the run's status, its output and its standard error, against the
@@ -173,7 +173,7 @@ url "$t/o.url" http://inside.example/
 entry=$t/o.url partner=$work/partner-file
 cp -p "$private/secret.url" "$partner"
 python3 -c 'import os,sys; os.setxattr(sys.argv[1], "user.favicon",
-  b"\x89PNG\r\n\x1a\nPRIVATE-ICON")' "$partner" 2>/dev/null
+  b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1\x08\x06\0\0\0\x1f\x15\xc4\x89PRIVATE-ICON")' "$partner" 2>/dev/null
 touch -d @978307200 "$partner"
 second_read "$changed"
 

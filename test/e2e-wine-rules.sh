@@ -57,9 +57,9 @@ rm "$favorites/out-link"
 
 # --- A shortcut's icon file: from inside the tree only ---------------------------
 case=icons
-png=$(printf '\x89PNG\r\n\x1a\n' | base64)
-printf '\x89PNG\r\n\x1a\n' > "$favorites/icons/in.png"
-printf '\x89PNG\r\n\x1a\n' > "$work/far/out.png"
+png=$(png_header | base64 -w0)
+png_header > "$favorites/icons/in.png"
+png_header > "$work/far/out.png"
 ln -s "$work/far" "$favorites/far"
 crlf '[InternetShortcut]' 'URL=http://in.example/' \
   "IconFile=$fav_win\\icons\\in.png" > "$favorites/in.url"

@@ -82,6 +82,15 @@ make_fixture() {
   ln -s v1.0 "$f/w"
   ln -s folder.url "$f/zz"
 }
+# The smallest images a bookmark file takes as icons, whole up to their
+# size: a PNG's signature and IHDR (1 by 1), a JPEG's header and frame.
+png_header() {
+  printf '\211PNG\r\n\032\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1\10\6\0\0\0\37\25\304\211'
+}
+jpeg_header() {
+  printf '\377\330\377\340\0\20JFIF\0\1\1\0\0\1\0\1\0\0'
+  printf '\377\300\0\21\10\0\1\0\1\3\1\42\0\2\21\1\3\21\1'
+}
 fixture_big() { head -c 100000 /dev/zero | tr '\0' a; }
 # How many links the fixture gives.
 fixture_links=7

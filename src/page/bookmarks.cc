@@ -217,6 +217,27 @@ std::string TagsInside(const std::string& outer,
   return outer.empty() ? tag : outer + ',' + tag;
 }
 
+// The length of the character at the start of `s` when it is a blank or a
+// line or paragraph separator past ASCII, or an invisible format character
+// (a zero-width space or joiner, a byte-order mark, a soft hyphen): each is
+// a gap in a tag, as a control is; 0 for any other.
+size_t FormatOrSpaceLength(std::string_view s) {
+  const size_t n = text::Utf8Length(s);
+  if (n < 2) return 0;
+  const unsigned char* b = reinterpret_cast<const unsigned char*>(s.data());
+  uint32_t cp = n == 2 ? b[0] & 0x1F : n == 3 ? b[0] & 0x0F : b[0] & 0x07;
+  for (size_t i = 1; i < n; ++i) cp = cp << 6 | (b[i] & 0x3F);
+  const bool space = cp == 0xA0 || cp == 0x1680 ||
+                     (cp >= 0x2000 && cp <= 0x200A) || cp == 0x202F ||
+                     cp == 0x205F || cp == 0x3000 || cp == 0x2028 ||
+                     cp == 0x2029 || cp == 0x85;
+  const bool format = cp == 0xAD || cp == 0x61C || cp == 0x180E ||
+                      (cp >= 0x200B && cp <= 0x200F) ||
+                      (cp >= 0x2060 && cp <= 0x206F) || cp == 0xFEFF ||
+                      (cp >= 0xFFF9 && cp <= 0xFFFB);
+  return space || format ? n : 0;
+}
+
 }  // namespace
 
 std::string FolderTag(std::string_view name) {
@@ -225,7 +246,8 @@ std::string FolderTag(std::string_view name) {
   size_t characters = 0;
   for (size_t i = 0; i < name.size() && characters < kTagLength;) {
     const std::string_view rest = name.substr(i);
-    if (const size_t control = text::ControlLength(rest)) {
+    if (const size_t control = std::max(text::ControlLength(rest),
+                                        FormatOrSpaceLength(rest))) {
       gap = true;
       i += control;
       continue;

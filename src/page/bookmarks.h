@@ -63,7 +63,9 @@ constexpr size_t kTagLength = 64;
 /// The tag a folder named `name` gives a bookmark: one tag in every reader
 /// of the TAGS attribute. Firefox and Linkding split it at commas, Shaarli
 /// at commas or blanks, and Linkding stores a blank as "-": so each run of
-/// blanks, commas and control characters inside the name becomes one "-",
+/// blanks (any Unicode space or line separator), commas, control and
+/// invisible format characters (zero-width spaces and joiners, the
+/// byte-order mark) inside the name becomes one "-",
 /// and those at its ends go; the rest is kept (Shaarli drops punctuation
 /// and lowers the case, but the tag stays one). At most kTagLength
 /// characters; empty when nothing is left.

@@ -65,19 +65,86 @@ std::string LocalIcon(FileSystem* files, const std::string& root,
   return std::string();
 }
 
+// `times` without a time no Windows file time can hold (past the year
+// 30828): as a Modified= stamp past it, no time.
+FileTimes Holdable(FileTimes times) {
+  for (int64_t* t : {&times.created, &times.modified})
+    if (*t > text::kLatestUnixSeconds) *t = -1;
+  return times;
+}
+
+// The byte `i` of `b`, and its little- and big-endian numbers.
+unsigned Byte(std::string_view b, size_t i) {
+  return static_cast<unsigned char>(b[i]);
+}
+uint32_t Little(std::string_view b, size_t i, int n) {
+  uint32_t v = 0;
+  for (int k = n - 1; k >= 0; --k) v = v << 8 | Byte(b, i + k);
+  return v;
+}
+uint32_t Big(std::string_view b, size_t i, int n) {
+  uint32_t v = 0;
+  for (int k = 0; k < n; ++k) v = v << 8 | Byte(b, i + k);
+  return v;
+}
+
+// True when the JPEG `b` holds a whole frame header (SOFn: its height and
+// width), reached segment by segment.
+bool JpegFrame(std::string_view b) {
+  size_t i = 2;
+  while (i + 4 <= b.size()) {
+    if (Byte(b, i) != 0xFF) return false;
+    const unsigned marker = Byte(b, i + 1);
+    if (marker == 0xFF) {  // fill
+      ++i;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      i += 2;  // no length
+      continue;
+    }
+    const size_t length = Big(b, i + 2, 2);
+    if (length < 2 || marker == 0xD9 || marker == 0xDA) return false;
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
+                       marker != 0xC8 && marker != 0xCC;
+    if (frame) return length >= 8 && i + 2 + length <= b.size();
+    i += 2 + length;
+  }
+  return false;
+}
+
 }  // namespace
 
-std::string IconDataAddress(std::string_view bytes) {
-  auto starts = [bytes](std::string_view magic) {
-    return bytes.substr(0, magic.size()) == magic;
+const char* ImageType(std::string_view b) {
+  auto starts = [b](std::string_view magic) {
+    return b.substr(0, magic.size()) == magic;
   };
-  const char* type =
-      starts(std::string_view("\0\0\1\0", 4)) ? "image/x-icon"
-      : starts("\x89PNG\r\n\x1A\n")             ? "image/png"
-      : starts("GIF87a") || starts("GIF89a")     ? "image/gif"
-      : starts("\xFF\xD8\xFF")                   ? "image/jpeg"
-      : starts("BM") && bytes.size() > 14        ? "image/bmp"
-                                                 : nullptr;
+  // Each as far as its header and size: an ICO's whole directory; a PNG's
+  // IHDR; a GIF's logical screen; a JPEG's frame header; a bitmap's info
+  // header.
+  if (starts(std::string_view("\0\0\1\0", 4)))
+    return b.size() >= 6 && Little(b, 4, 2) > 0 &&
+                   b.size() >= 6 + 16 * size_t{Little(b, 4, 2)}
+               ? "image/x-icon"
+               : nullptr;
+  if (starts("\x89PNG\r\n\x1A\n"))
+    return b.size() >= 33 && Big(b, 8, 4) == 13 && b.substr(12, 4) == "IHDR" &&
+                   Big(b, 16, 4) > 0 && Big(b, 20, 4) > 0
+               ? "image/png"
+               : nullptr;
+  if (starts("GIF87a") || starts("GIF89a"))
+    return b.size() >= 13 ? "image/gif" : nullptr;
+  if (starts("\xFF\xD8\xFF")) return JpegFrame(b) ? "image/jpeg" : nullptr;
+  if (starts("BM"))
+    return b.size() >= 18 && Little(b, 14, 4) >= 12 &&
+                   b.size() >= uint64_t{14} + Little(b, 14, 4)
+               ? "image/bmp"
+               : nullptr;
+  return nullptr;
+}
+
+std::string IconDataAddress(std::string_view bytes) {
+  const char* type = ImageType(bytes);
   if (!type) return std::string();
   static const char kBase64[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -124,9 +191,10 @@ bool ReadEntryDetails(FileSystem* files, const std::string& root,
     *why = "it holds no address";
     return false;
   }
-  entry->added = marks.times.Earliest();
+  const FileTimes times = Holdable(marks.times);
+  entry->added = times.Earliest();
   if (!FiletimeSeconds(fields.modified, &entry->modified))
-    entry->modified = marks.times.modified;
+    entry->modified = times.modified;
   // A copied file is newer than the shortcut's own stamp; a bookmark is
   // never added after its last change (browsers drop both times then).
   if (entry->modified >= 0 &&
@@ -134,9 +202,12 @@ bool ReadEntryDetails(FileSystem* files, const std::string& root,
     entry->added = entry->modified;
   // The favicon kept with the shortcut is what the owner's menu showed: it
   // wins over the file its IconFile= names.
-  if (marks.icon_state == FileMarks::Icon::kRead)
+  if (marks.icon_state == FileMarks::Icon::kRead) {
+    // Each kept in turn, until one is an image.
     entry->icon = IconDataAddress(marks.icon);
-  else if (marks.icon_state == FileMarks::Icon::kTooLarge)
+    for (size_t i = 0; entry->icon.empty() && i < marks.more_icons.size(); ++i)
+      entry->icon = IconDataAddress(marks.more_icons[i]);
+  } else if (marks.icon_state == FileMarks::Icon::kTooLarge)
     *lost = "its favicon is " + marks.error + ": the link is written without it";
   else if (marks.icon_state == FileMarks::Icon::kFailed)
     *lost = "its favicon could not be read (" + marks.error +
@@ -156,6 +227,7 @@ void ReadFolderDetails(FileSystem* files, const std::string& root,
   const std::string path = root + sep + label;
   FileTimes times;
   if (files->FolderTimes(path, &times)) {
+    times = Holdable(times);
     folder->added = times.Earliest();
     folder->modified = times.modified;
   }

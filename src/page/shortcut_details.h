@@ -43,8 +43,14 @@ void ReadFolderDetails(FileSystem* files, const std::string& root,
                        const std::string& label, const std::string& links_name,
                        BookmarkFolder* folder);
 
-/// `bytes` as a data: address of the image they are, by their first bytes
-/// (ICO, PNG, GIF, JPEG or BMP); the empty text when they are none.
+/// The type ("image/png") of the image `bytes` are, told by their first
+/// bytes (ICO, PNG, GIF, JPEG or BMP) and whole enough to give its header
+/// and size: an ICO's directory, a PNG's IHDR, a GIF's logical screen, a
+/// JPEG's frame header, a bitmap's info header. Null for anything else.
+const char* ImageType(std::string_view bytes);
+
+/// `bytes` as a data: address of the image they are (ImageType); the empty
+/// text when they are none.
 std::string IconDataAddress(std::string_view bytes);
 
 #endif  // DEZIVOZ_PAGE_SHORTCUT_DETAILS_H_

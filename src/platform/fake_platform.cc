@@ -335,6 +335,8 @@ bool FakeFileSystem::ReadFileMarks(const std::string& path,
   } else if (icon != favicons.end() && !icon->second.empty()) {
     marks->icon_state = FileMarks::Icon::kRead;
     marks->icon = icon->second;
+    const auto more = more_favicons.find(real);
+    if (more != more_favicons.end()) marks->more_icons = more->second;
   }
   return true;
 }

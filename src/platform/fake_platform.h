@@ -119,6 +119,8 @@ class FakeFileSystem : public FileSystem, public Settings, public Registries {
   std::map<std::string, int64_t> modified;   // path -> seconds
   std::map<std::string, int64_t> created;    // path -> seconds
   std::map<std::string, std::string> favicons;  // shortcut -> its stream
+  /// shortcut -> the favicons it keeps under other names, after its stream
+  std::map<std::string, std::vector<std::string>> more_favicons;
   // hive ("": the live registry) -> RegistryPath -> data
   std::map<std::string, std::map<std::string, std::string>> registries;
   std::map<std::string, std::string> settings;  // the program's own

@@ -29,8 +29,32 @@ void NtfsCreation(int fd, FileTimes* times) {
   times->created = text::UnixSeconds(v);
 }
 
+// The value of the extended attribute `name` of `fd` into `value`, when it
+// is no longer than `room`. Returns 0, or the error: ERANGE when longer.
+int ReadAttribute(int fd, const char* name, size_t room, std::string* value) {
+  ssize_t n;
+  do {
+    n = fgetxattr(fd, name, nullptr, 0);
+  } while (n < 0 && errno == EINTR);
+  if (n > static_cast<ssize_t>(room)) return ERANGE;
+  if (n > 0) {
+    value->resize(static_cast<size_t>(n));
+    do {
+      n = fgetxattr(fd, name, &(*value)[0], value->size());
+    } while (n < 0 && errno == EINTR);
+  }
+  if (n < 0) {
+    value->clear();
+    return errno;
+  }
+  value->resize(static_cast<size_t>(n));
+  return 0;
+}
+
 // The favicon kept with the file `fd` is open on, at most `limit` bytes:
 // the attributes' names asked once, a value read only where its name is.
+// The first one there is the icon; those after it are kept too, for where
+// it is no image (an SVG another program put there).
 void FaviconOf(int fd, size_t limit, FileMarks* marks) {
   static const char* const kNames[] = {"user.favicon",
                                        "user.DosStream.favicon:$DATA"};
@@ -44,27 +68,19 @@ void FaviconOf(int fd, size_t limit, FileMarks* marks) {
     if (!ask_each &&
         !memmem(names, static_cast<size_t>(listed), name, strlen(name) + 1))
       continue;
-    ssize_t n;
-    do {
-      n = fgetxattr(fd, name, nullptr, 0);
-    } while (n < 0 && errno == EINTR);
-    if (n > static_cast<ssize_t>(room)) {
-      errno = ERANGE;
-      n = -1;
-    } else if (n > 0) {
-      marks->icon.resize(static_cast<size_t>(n));
-      do {
-        n = fgetxattr(fd, name, &marks->icon[0], marks->icon.size());
-      } while (n < 0 && errno == EINTR);
+    std::string value;
+    const int e = ReadAttribute(fd, name, room, &value);
+    if (marks->icon_state == FileMarks::Icon::kRead) {
+      // One after the icon: kept when it could be read whole.
+      if (e == 0 && !value.empty()) marks->more_icons.push_back(std::move(value));
+      continue;
     }
-    if (n >= 0) {
-      marks->icon.resize(static_cast<size_t>(n));
-      marks->icon_state =
-          n > 0 ? FileMarks::Icon::kRead : FileMarks::Icon::kNone;
-      return;
+    if (e == 0) {
+      if (value.empty()) continue;  // an empty one is none
+      marks->icon = std::move(value);
+      marks->icon_state = FileMarks::Icon::kRead;
+      continue;
     }
-    const int e = errno;
-    marks->icon.clear();
     if (e == ENODATA || e == ENOTSUP) continue;  // none of that name here
     if (e == ERANGE || e == E2BIG) {  // larger than the room, or it grew
       marks->icon_state = FileMarks::Icon::kTooLarge;

@@ -766,18 +766,21 @@ TEST_F(PosixTest, AShortcutsMarksComeFromItsAttributes) {
   EXPECT_EQ(FileMarks::Icon::kNone, marks.icon_state);
   EXPECT_EQ(1234567890, marks.times.modified);
 
-  // The name Samba keeps a stream by; the stream's own name wins.
+  // The name Samba keeps a stream by; the stream's own name first, the
+  // other kept after it.
   struct Case {
     const char* favicon;      // user.favicon; null: none
     const char* dos_stream;   // user.DosStream.favicon:$DATA; null: none
     size_t length;            // of each value given
     FileMarks::Icon state;
     const char* icon;
+    std::vector<std::string> more;
   } cases[] = {
-      {nullptr, "GIF89a", 6, FileMarks::Icon::kRead, "GIF89a"},
-      {"\x89PNG", "GIF89a", 4, FileMarks::Icon::kRead, "\x89PNG"},
-      {"", nullptr, 0, FileMarks::Icon::kNone, ""},
-      {nullptr, nullptr, 0, FileMarks::Icon::kNone, ""},
+      {nullptr, "GIF89a", 6, FileMarks::Icon::kRead, "GIF89a", {}},
+      {"\x89PNG", "GIF89a", 4, FileMarks::Icon::kRead, "\x89PNG", {"GIF8"}},
+      {"<svg", nullptr, 4, FileMarks::Icon::kRead, "<svg", {}},
+      {"", "GIF89a", 0, FileMarks::Icon::kNone, "", {}},
+      {nullptr, nullptr, 0, FileMarks::Icon::kNone, "", {}},
   };
   for (const Case& c : cases) {
     Write("b.url", "x");
@@ -792,6 +795,7 @@ TEST_F(PosixTest, AShortcutsMarksComeFromItsAttributes) {
     ASSERT_TRUE(platform->ReadFileMarks(b, sink, 1024, &marks, nullptr));
     EXPECT_EQ(c.state, marks.icon_state) << c.icon;
     EXPECT_EQ(c.icon, marks.icon);
+    EXPECT_EQ(c.more, marks.more_icons) << c.icon;
     ASSERT_EQ(0, unlink(b.c_str()));
   }
 

@@ -219,6 +219,9 @@ struct FileMarks {
   };
   Icon icon_state = Icon::kNone;
   std::string icon;
+  /// With kRead: the favicons the file keeps under its other names, in
+  /// order, for where `icon` is no image.
+  std::vector<std::string> more_icons;
   std::string error;
 };
 

@@ -150,6 +150,12 @@ bool IsValidUtf8(std::string_view text);
 /// or past the greatest a date is made of.
 int64_t UnixSeconds(uint64_t filetime);
 
+/// The latest time a Windows time can hold, in seconds since 1970 (in the
+/// year 30828).
+constexpr int64_t kLatestUnixSeconds =
+    static_cast<int64_t>((0x7FFFFFFFFFFFFFFFull - 116444736000000000ull) /
+                         10000000);
+
 }  // namespace text
 
 #endif  // DEZIVOZ_TEXT_TEXT_H_

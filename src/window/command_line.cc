@@ -57,6 +57,27 @@ std::string OptionName(int argc, char** argv) {
   return std::string("-") + static_cast<char>(optopt);
 }
 
+// The word of the option whose value getopt_long just took: "--output" as
+// typed (without "=value"), or the letter's "-o".
+std::string OptionWord(char** argv) {
+  std::string word = argv[optind - 1];
+  // The value as a word of its own: the option is the word before it.
+  if (optind >= 2 && optarg == argv[optind - 1]) word = argv[optind - 2];
+  if (word.compare(0, 2, "--") == 0) return word.substr(0, word.find('='));
+  return "-o";
+}
+
+// True when getopt_long refused a long option known to take no value that
+// was given one ("--follow-links=yes").
+bool GivenAValue(int argc, char** argv) {
+  const std::string word = optind > 0 && optind <= argc ? argv[optind - 1] : "";
+  if (word.compare(0, 2, "--") != 0 || word.find('=') == std::string::npos)
+    return false;
+  for (const option* o = kOptions; o->name; ++o)
+    if (o->has_arg == no_argument && o->val == optopt) return true;
+  return false;
+}
+
 // Sets `*value` to the value of the one of `words` (two) that `word` is.
 // Returns false, leaving it, when it is neither.
 template <typename Value>
@@ -96,7 +117,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         break;
       case 'o':
         output = optarg;
-        if (output.empty()) return Refuse(text::Message("option '-o' needs a file name"));
+        if (output.empty())
+          return Refuse(text::Message("option ").Name(OptionWord(argv))
+                        << " needs a file name");
         break;
       case kFormat:
         if (!Choose(optarg,
@@ -131,6 +154,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         return Refuse(text::Message("option ").Name(OptionName(argc, argv))
                       << " needs a value");
       default:
+        if (GivenAValue(argc, argv))
+          return Refuse(text::Message("option ").Name(OptionName(argc, argv))
+                        << " takes no value");
         return Refuse(text::Message("unknown option ")
                           .Name(OptionName(argc, argv)));
     }

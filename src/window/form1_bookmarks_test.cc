@@ -9,6 +9,7 @@
 
 #include "favorites/carpeta_especial.h"
 #include "page/crear_html.h"
+#include "page/image_testing.h"
 #include "page/shortcut_details.h"
 #include "page/user_order.h"
 #include "window/fake_shell.h"
@@ -47,8 +48,8 @@ class BookmarkFileTest : public Form1OptionsTest {
     fake.AddFile(f + "/icon-only.url",
                  "[InternetShortcut]\r\nIconFile=http://x/favicon.ico\r\n");
     fake.AddFile(f + "/binary.lnk", std::string("L\0\0\0\x01\x14\x02", 7));
-    fake.AddFile(f + "/icons/site.ico", std::string("\0\0\1\0\1", 5));
-    fake.AddFile("/mnt/win/outside.ico", std::string("\0\0\1\0\2", 5));
+    fake.AddFile(f + "/icons/site.ico", test_images::kIco);
+    fake.AddFile("/mnt/win/outside.ico", test_images::kIco + "secret");
     fake.AddFile(f + "/Links/in.url",
                  "[InternetShortcut]\r\nURL=http://in/\r\n"
                  "IconFile=C:\\Users\\ana\\Favorites\\icons\\site.ico\r\n"
@@ -74,9 +75,9 @@ class BookmarkFileTest : public Form1OptionsTest {
     fake.AddFolder(f + "/\u2605 last");
     // Icons that lead out of the tree: a link beside the shortcut, and a
     // Windows path through a linked folder. Neither is embedded.
-    fake.AddFile("/mnt/win/outside.png", "\x89PNG\r\n\x1A\nsecret");
+    fake.AddFile("/mnt/win/outside.png", test_images::kPng + "secret");
     fake.AddFolderLink(f + "/evil.png", "/mnt/win/outside.png");
-    fake.AddFile("/mnt/win/outsub/abs.ico", std::string("\0\0\1\0\3", 5));
+    fake.AddFile("/mnt/win/outsub/abs.ico", test_images::kIco + "secret");
     fake.AddFolderLink(f + "/sub", "/mnt/win/outsub");
     fake.AddFile(f + "/evil.url",
                  "[InternetShortcut]\r\nURL=http://evil/\r\n"
@@ -122,7 +123,8 @@ TEST_F(BookmarkFileTest, FoldersTheBarAndEmptyOnes) {
 TEST_F(BookmarkFileTest, DatesAndIconsAsTheFilesSayThem) {
   Has("<DT><A HREF=\"http://in/\" ADD_DATE=\"1160163516\" "
       "LAST_MODIFIED=\"1160163516\" "
-      "ICON=\"data:image/x-icon;base64,AAABAAE=\">in</A>");
+      "ICON=\"data:image/x-icon;base64," + std::string(test_images::kIcoBase64) +
+      "\">in</A>");
   Has("<DT><A HREF=\"https://r/\" ICON_URI=\"https://r/favicon.ico\">"
       "remote</A>");
   // A host outside ASCII in its A-label form.
@@ -161,8 +163,8 @@ TEST_F(BookmarkFileTest, WhatHoldsNoAddressIsSaidAndLeftOut) {
 
 TEST_F(Form1OptionsTest, FaviconsKeptWithTheShortcutsAndTheirOwnersDates) {
   const std::string f = "/mnt/win/Fav/Kept";
-  const std::string png = "\x89PNG\r\n\x1A\n";
-  fake.AddFile(f + "/icons/site.ico", std::string("\0\0\1\0\1", 5));
+  const std::string png = test_images::kPng;
+  fake.AddFile(f + "/icons/site.ico", test_images::kIco);
   // Its stream wins over the icon file it names; made before its last
   // change: added when made.
   fake.AddFile(f + "/a.url",
@@ -189,6 +191,20 @@ TEST_F(Form1OptionsTest, FaviconsKeptWithTheShortcutsAndTheirOwnersDates) {
   fake.AddFile(f + "/g.url", "[InternetShortcut]\r\nURL=http://g/\r\n");
   fake.favicons[f + "/g.url"] = png;
   fake.favicon_errors[f + "/g.url"] = "Input/output error";
+  // Each favicon kept in turn until one is an image (an SVG another
+  // program put first); one cut short is none: the icon file then.
+  fake.AddFile(f + "/h.url", "[InternetShortcut]\r\nURL=http://h/\r\n");
+  fake.favicons[f + "/h.url"] = "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
+  fake.more_favicons[f + "/h.url"] = {"", png};
+  fake.AddFile(f + "/i.url",
+               "[InternetShortcut]\r\nURL=http://i/\r\nIconFile=icons\\site.ico\r\n");
+  fake.favicons[f + "/i.url"] = std::string("\0\0\1\0", 4);
+  fake.AddFile(f + "/j.url", "[InternetShortcut]\r\nURL=http://j/\r\n");
+  fake.favicons[f + "/j.url"] = png.substr(0, 8);
+  // A file time no Windows time can hold is no time.
+  fake.AddFile(f + "/k.url", "[InternetShortcut]\r\nURL=http://k/\r\n");
+  fake.created[f + "/k.url"] = 1000000000;
+  fake.modified[f + "/k.url"] = INT64_MAX;
   fake.created[f] = 900000000;
   fake.modified[f] = 950000000;
 
@@ -199,18 +215,26 @@ TEST_F(Form1OptionsTest, FaviconsKeptWithTheShortcutsAndTheirOwnersDates) {
 
   Run({"/mnt/win/Fav", "/tmp/k.html", RunOptions::Format::kNetscape});
   const std::string file = fake.files["/tmp/k.html"];
-  for (const char* text : {
+  for (const std::string& text : std::vector<std::string>{
            "<DT><H3 ADD_DATE=\"900000000\" LAST_MODIFIED=\"950000000\">Kept</H3>",
            "<DT><A HREF=\"http://a/\" ADD_DATE=\"1000000000\" "
            "LAST_MODIFIED=\"1100000000\" "
-           "ICON=\"data:image/png;base64,iVBORw0KGgo=\">a</A>",
+           "ICON=\"data:image/png;base64," + std::string(test_images::kPngBase64) +
+               "\">a</A>",
            "<DT><A HREF=\"http://b/\" ADD_DATE=\"1200000000\" "
            "LAST_MODIFIED=\"1200000000\">b</A>",
            "<DT><A HREF=\"http://c/\" ICON_URI=\"https://c/f.ico\">c</A>",
            "<DT><A HREF=\"http://d/\" "
-           "ICON=\"data:image/x-icon;base64,AAABAAE=\">d</A>",
+           "ICON=\"data:image/x-icon;base64," + std::string(test_images::kIcoBase64) +
+               "\">d</A>",
            "<DT><A HREF=\"http://e/\">e</A>",
-           "<DT><A HREF=\"http://g/\">g</A>"})
+           "<DT><A HREF=\"http://g/\">g</A>",
+           "<DT><A HREF=\"http://h/\" ICON=\"data:image/png;base64," +
+               std::string(test_images::kPngBase64) + "\">h</A>",
+           "<DT><A HREF=\"http://i/\" ICON=\"data:image/x-icon;base64," +
+               std::string(test_images::kIcoBase64) + "\">i</A>",
+           "<DT><A HREF=\"http://j/\">j</A>",
+           "<DT><A HREF=\"http://k/\" ADD_DATE=\"1000000000\">k</A>"})
     EXPECT_NE(std::string::npos, file.find(text)) << text;
   EXPECT_EQ((std::vector<std::string>{
                 "cannot read '" + f + "/e.url': its favicon is larger than "

@@ -45,15 +45,23 @@ std::optional<RunEnd> Run::Refusal() const {
   if (sep != std::string::npos &&
       files_->InsideFolder(sep == 0 ? path.substr(0, 1) : path.substr(0, sep),
                            inputs_.tree))
-    return RefusePage(!target.asked);
+    return RefusePage(!target.asked, false);
   return std::nullopt;
 }
 
-RunEnd Run::RefusePage(bool hint) const {
+RunEnd Run::RefusePage(bool hint, bool through_link) const {
   RunEnd end{{Outcome::Kind::kFailed, ""}, text::Message("will not write ")};
-  inputs_.target.NameInto(end.problem) << " inside ";
-  end.problem.Name(inputs_.tree)
-      << ": the folder being read is never written to";
+  inputs_.target.NameInto(end.problem);
+  if (through_link) {
+    // Not inside the tree: in a folder a link in it leads to.
+    end.problem << ": its folder is read by this run, through a link in ";
+    end.problem.Name(inputs_.tree)
+        << ", and a folder being read is never written to";
+  } else {
+    end.problem << " inside ";
+    end.problem.Name(inputs_.tree)
+        << ": the folder being read is never written to";
+  }
   if (hint)
     end.problem << "; name another file with -o";
   return end;
@@ -86,7 +94,7 @@ RunEnd Run::Write(const std::function<void(const text::Message &)> &say,
   // through, so that a page reached by another name (a link, a bind mount,
   // standard output redirected into the tree) is still caught.
   if (!report_.links.empty() && report_.output_walked)
-    return RefusePage(false);
+    return RefusePage(false, true);
   if (report_.links.empty()) {
     // Nothing to write is no success: the old page is left alone.
     RunEnd end;

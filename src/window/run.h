@@ -139,8 +139,9 @@ private:
   /// one to read; one that cannot be read is said (`say`).
   std::unique_ptr<Registry>
   ProfileRegistry(const std::function<void(const text::Message &)> &say) const;
-  /// Refuses to write the page into the tree read; `hint` ends the line.
-  RunEnd RefusePage(bool hint) const;
+  /// Refuses to write the page into the tree read, or (`through_link`)
+  /// into a folder the walk reached through a link; `hint` ends the line.
+  RunEnd RefusePage(bool hint, bool through_link) const;
 
   FileSystem *files_ = nullptr;
   Registries *registries_ = nullptr;

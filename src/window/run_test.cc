@@ -153,6 +153,11 @@ TEST_F(RunTest, APageInAFolderTheWalkWentThroughIsNotWritten) {
   const RunEnd end = WalkAndWrite(&run);
   EXPECT_EQ(Outcome::Kind::kFailed, end.outcome.kind);
   EXPECT_EQ(0u, fake.files.count("/out/p.html"));
+  // Said as it is: not inside the tree, but reached from it.
+  EXPECT_EQ("will not write '/out/p.html': its folder is read by this run, "
+            "through a link in '/home/ana/Favorites', and a folder being read "
+            "is never written to",
+            end.problem.str());
 }
 
 } // namespace
