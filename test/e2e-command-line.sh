@@ -78,6 +78,8 @@ done <<EOF_CASES
 -V|0|dezivoz 1.0.0||
 --version --bogus|2||dezivoz: unknown option '--bogus'\n$try|
 -x|2||dezivoz: unknown option '-x'\n$try|
+--output=|2||dezivoz: option '--output' needs a file name\n$try|
+--follow-links=yes|2||dezivoz: option '--follow-links' takes no value\n$try|
 -o|2||dezivoz: option '-o' needs a value\n$try|
 --format=xbel|2||dezivoz: unknown format 'xbel' (page or netscape)\n$try|
 other/Fav $W/home|2||dezivoz: unexpected argument '$W/home'\n$try|

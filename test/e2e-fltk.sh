@@ -236,6 +236,35 @@ for kind in fifo device; do
 done
 case=
 
+# --- With no Favorites folder and nothing remembered, the chooser is offered:
+# cancelled (Escape), the window stays; Ctrl+Q then ends it ------------------
+case=cancel
+for favorites in empty none; do
+  export XDG_CONFIG_HOME=$work/config-$favorites
+  mv "$fav" "$work/fav-kept"
+  [ "$favorites" = empty ] && mkdir -p "$fav"
+  "$work/window/dezivoz" > /dev/null 2>&1 &
+  pid=$!
+  track "$pid"
+  chooser=$(timeout 10 xdotool search --sync --onlyvisible --name '^Choose a Favorites folder$' | head -n 1)
+  [ -n "$chooser" ] || fail "$favorites: no chooser"
+  sleep 0.5
+  xdotool windowfocus --sync "$chooser" 2>/dev/null
+  xdotool key Escape
+  wait_for 5 sh -c "! xdotool search --onlyvisible --name '^Choose a Favorites folder\$' > /dev/null"
+  sleep 0.5
+  kill -0 "$pid" 2>/dev/null || fail "$favorites: the chooser's cancel ended the program"
+  wid=$(xdotool search --onlyvisible --name '^Dezivoz v\.1\.0$' | head -n 1)
+  xdotool windowactivate --sync "$wid" 2>/dev/null
+  xdotool key --window "$wid" --clearmodifiers ctrl+q
+  wait_end "$pid" 5
+  [ $? = 1 ] || fail "$favorites: Ctrl+Q did not end it with status 1"
+  [ "$favorites" = empty ] && rmdir "$fav"
+  mv "$work/fav-kept" "$fav"
+  unset XDG_CONFIG_HOME
+done
+case=
+
 # --- Under a window manager, a second start brings the window to the front --
 case=raise
 if command -v openbox > /dev/null && command -v xmessage > /dev/null; then
