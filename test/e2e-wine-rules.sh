@@ -107,6 +107,14 @@ for row in "3|$fav_win|1 FILE, 1 FOLDER NOT READ !!! FILE CREATED AT: " \
     grep -q 'HREF="http://' "$work/out/c.html" || fail "$tree: no bookmark file"
   fi
 done
+# No Favorites folder: where it was looked for is said.
+mv "$favorites" "$work/favorites-kept"
+console
+status=$?
+[ "$status" = 1 ] || fail "no Favorites folder: status $status"
+grep -qxF "ERROR - FAVORITES FOLDER NOT FOUND !!! $(winpath "$favorites")" \
+  <(tr -d '\r' < "$work/console") || fail "no Favorites folder: $(tr -d '\r' < "$work/console")"
+mv "$work/favorites-kept" "$favorites"
 [ "$(ls -A "$work/prog")" = dezivoz.exe ] || fail "written beside the program: $(ls -A "$work/prog")"
 case=
 

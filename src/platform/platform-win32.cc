@@ -441,6 +441,15 @@ std::string Win32FileSystem::SpecialFolder(long csidl) {
                                    : Narrow(buffer.substr(0, nul));
 }
 
+std::string Win32FileSystem::SpecialFolderPlace(long csidl) {
+  wchar_t path[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathW(nullptr,
+                              static_cast<int>(csidl) | CSIDL_FLAG_DONT_VERIFY,
+                              nullptr, SHGFP_TYPE_CURRENT, path)))
+    return std::string();
+  return Narrow(path);
+}
+
 bool Win32FileSystem::SortKey(std::string_view path, std::string* key) const {
   // The system's sort key, then the text in the system code page: comparing
   // two such keys byte by byte orders them as the list box compares the

@@ -93,7 +93,8 @@ class Win32FileSystem : public FileSystem {
   /// The folder of `path`, or for "-" of the file standard output is.
   bool OutputFolderId(const std::string& path, FolderId* id) override;
   /// The shell alone knows where the Favorites folder is.
-  std::string SpecialFolderPlace(long) override { return std::string(); }
+  /// Where the shell keeps the folder, there or not.
+  std::string SpecialFolderPlace(long csidl) override;
 
   /// What an open of an entry of the tree gave.
   enum class Judged { kOpen, kGone, kFailed, kNotDisk, kOutside, kChanged };
