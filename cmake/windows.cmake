@@ -5,7 +5,6 @@
 add_link_options(-static -static-libgcc -static-libstdc++)
 
 target_sources(dezivoz_text PRIVATE src/text/idna-win32.cc)
-target_link_libraries(dezivoz_text PRIVATE normaliz)
 target_compile_definitions(dezivoz_text PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_sources(dezivoz_platform PRIVATE src/platform/platform-win32.cc
                src/platform/platform-win32-text.cc src/platform/platform-win32-reader.cc

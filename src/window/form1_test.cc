@@ -723,12 +723,16 @@ TEST_F(Form1OptionsTest, NoPageIntoAFolderTheWalkWentThrough) {
     options.follow_links = true;  // a link out of the tree is not followed
     Run(options);
     EXPECT_EQ(texts::kNotCreated, fake.label2) << output;
+    // Standard output's file lies inside the tree; the page named lies in
+    // a folder a link in it leads to.
     EXPECT_EQ(std::vector<std::string>{
-                  "will not write " +
-                  (output == "-" ? std::string("standard output")
-                                 : "'" + output + "'") +
-                  " inside '/mnt/win/Fav': the folder being read is never "
-                  "written to"},
+                  output == "-"
+                      ? "will not write standard output inside '/mnt/win/Fav': "
+                        "the folder being read is never written to"
+                      : "will not write '" + output +
+                            "': its folder is read by this run, through a "
+                            "link in '/mnt/win/Fav', and a folder being read "
+                            "is never written to"},
               Problems());
     EXPECT_EQ(before, fake.files) << output;
     EXPECT_TRUE(failed) << output;

@@ -49,6 +49,16 @@ std::optional<RunEnd> Run::Refusal() const {
   return std::nullopt;
 }
 
+bool Run::PageFolderInsideTree() const {
+  const std::string &path = inputs_.target.path;
+  const size_t sep = path.rfind(files_->Separator());
+  // A descriptor's file is only known by the walk: said as inside.
+  if (inputs_.target.into != PageTarget::Into::kFile || sep == std::string::npos)
+    return true;
+  return files_->InsideFolder(sep == 0 ? path.substr(0, 1) : path.substr(0, sep),
+                              inputs_.tree);
+}
+
 RunEnd Run::RefusePage(bool hint, bool through_link) const {
   RunEnd end{{Outcome::Kind::kFailed, ""}, text::Message("will not write ")};
   inputs_.target.NameInto(end.problem);
@@ -94,7 +104,7 @@ RunEnd Run::Write(const std::function<void(const text::Message &)> &say,
   // through, so that a page reached by another name (a link, a bind mount,
   // standard output redirected into the tree) is still caught.
   if (!report_.links.empty() && report_.output_walked)
-    return RefusePage(false, true);
+    return RefusePage(false, !PageFolderInsideTree());
   if (report_.links.empty()) {
     // Nothing to write is no success: the old page is left alone.
     RunEnd end;

@@ -142,6 +142,10 @@ private:
   /// Refuses to write the page into the tree read, or (`through_link`)
   /// into a folder the walk reached through a link; `hint` ends the line.
   RunEnd RefusePage(bool hint, bool through_link) const;
+  /// True when the page's folder lies inside the tree (by its path, links
+  /// resolved), or the page goes to a descriptor, whose folder only the
+  /// walk can tell.
+  bool PageFolderInsideTree() const;
 
   FileSystem *files_ = nullptr;
   Registries *registries_ = nullptr;

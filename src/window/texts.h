@@ -80,7 +80,7 @@ constexpr const char kFolderRead[] = "Folder read: ";
 constexpr const char kNotReadHead[] = "NOT READ:";
 // The last line of the tooltip of what was not read.
 constexpr const char kClickForList[] =
-    "Click NOT READ (or File > Not Read\xE2\x80\xA6) for the whole list.";
+    "Click NOT READ (or press Ctrl+L) for the whole list.";
 // The window of what was not read: its title and its buttons.
 constexpr const char kNotReadTitle[] = "NOT READ";
 constexpr const char kCopy[] = "Copy";

@@ -510,6 +510,7 @@ TEST_F(FltkRunTest, RunShowsTheWindowAndItsTexts) {
       (std::string("&File/") + kFileMenu[4].text).c_str());
   ASSERT_EQ(tagged->next(), not_read);
   EXPECT_FALSE(not_read->active());  // everything was read
+  EXPECT_EQ(FL_CTRL + 'l', not_read->shortcut());
   EXPECT_EQ(not_read->next(), w->menu()->find_item("&File/&About"));
   // After the run the page's label has the focus: Return opens the page.
   EXPECT_EQ(w->label2(), Fl::focus());

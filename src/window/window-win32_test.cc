@@ -59,7 +59,7 @@ TEST(Win32WindowTest, TheMenuFromItsTableFollowsTheState) {
                {Command::kOpenPage, L"&Open Page"},
                {Command::kSaveBookmarks, L"&Save Bookmarks\u2026\tCtrl+S"},
                {Command::kSaveBookmarksTagged, L"Save Bookmarks with &Tags\u2026"},
-               {Command::kNotRead, L"&Not Read\u2026"},
+               {Command::kNotRead, L"&Not Read\u2026\tCtrl+L"},
                {Command::kAbout, L"&About"},
                {Command::kExit, L"E&xit\tCtrl+Q"}};
   const auto grayed = [file](Command command) {

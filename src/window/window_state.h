@@ -41,7 +41,7 @@ inline constexpr MenuItem kFileMenu[] = {
     {Command::kSaveBookmarks, "&Save Bookmarks\xE2\x80\xA6", 'S', false},
     {Command::kSaveBookmarksTagged, "Save Bookmarks with &Tags\xE2\x80\xA6", 0,
      false},
-    {Command::kNotRead, "&Not Read\xE2\x80\xA6", 0, true},
+    {Command::kNotRead, "&Not Read\xE2\x80\xA6", 'L', true},
     {Command::kAbout, "&About", 0, false},
     {Command::kExit, "E&xit", 'Q', false},
 };
