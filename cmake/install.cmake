@@ -23,6 +23,23 @@ install(FILES dist/linux/com.example.dezivoz.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES dist/linux/dezivoz.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The same drawing as the window's icon, at the theme's usual sizes, for
+# desktops that take no SVG.
+add_executable(make-ico tools/make-ico.cc src/window/icon.cc)
+target_include_directories(make-ico PRIVATE src)
+set(dezivoz_icon_sizes 16 24 32 48 64 128 256)
+set(dezivoz_pngs)
+foreach(size ${dezivoz_icon_sizes})
+  set(png ${CMAKE_BINARY_DIR}/icons/${size}/dezivoz.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}
+    COMMAND make-ico --png ${size} ${png}
+    DEPENDS make-ico VERBATIM)
+  list(APPEND dezivoz_pngs ${png})
+  install(FILES ${png}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(dezivoz_icons ALL DEPENDS ${dezivoz_pngs})
 install(FILES ${CMAKE_BINARY_DIR}/dezivoz.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md dist/debian/copyright ${CMAKE_BINARY_DIR}/changelog.gz

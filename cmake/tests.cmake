@@ -79,8 +79,6 @@ add_test(NAME include-arrows
 if(NOT WIN32)
   # The Windows program's icon resource is the Linux window's drawing: made
   # again here, it must be the file the resource holds.
-  add_executable(make-ico tools/make-ico.cc src/window/icon.cc)
-  target_include_directories(make-ico PRIVATE src)
   add_test(NAME icon-resource
            COMMAND sh -c "\"$1\" \"$2\" && cmp \"$2\" \"$3\""
                    sh $<TARGET_FILE:make-ico>

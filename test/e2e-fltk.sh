@@ -96,9 +96,9 @@ echo "$props" | grep -q '_NET_WM_STATE_SKIP_TASKBAR' && fail "out of the taskbar
 echo "$props" | grep -q '_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0x1a' ||
   fail "Motif hints: $props"
 echo "$props" | grep -q 'WM_CLASS(STRING) = "dezivoz"' || fail "class: $props"
-# The program's icon, at 16 and 48 pixels.
-icon=$(xprop -id "$wid" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
-[ "$icon" = 'Icon (16 x 16) Icon (48 x 48) ' ] || fail "icons: $icon"
+# The program's icon, from 16 to 256 pixels.
+icon=$(xprop -len 100000000 -id "$wid" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+[ "$icon" = 'Icon (16 x 16) Icon (24 x 24) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) Icon (128 x 128) Icon (256 x 256) ' ] || fail "icons: $icon"
 xdotool windowfocus --sync "$wid" 2>/dev/null
 xdotool key Escape
 sleep 0.5

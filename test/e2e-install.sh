@@ -23,6 +23,13 @@ share/doc/dezivoz/copyright
 share/doc/dezivoz/docs/ARCHITECTURE.md
 share/doc/dezivoz/docs/linux-window.png
 share/doc/dezivoz/docs/windows-window.png
+share/icons/hicolor/128x128/apps/dezivoz.png
+share/icons/hicolor/16x16/apps/dezivoz.png
+share/icons/hicolor/24x24/apps/dezivoz.png
+share/icons/hicolor/256x256/apps/dezivoz.png
+share/icons/hicolor/32x32/apps/dezivoz.png
+share/icons/hicolor/48x48/apps/dezivoz.png
+share/icons/hicolor/64x64/apps/dezivoz.png
 share/icons/hicolor/scalable/apps/dezivoz.svg
 share/man/man1/dezivoz.1.gz
 share/metainfo/com.example.dezivoz.metainfo.xml"
@@ -31,6 +38,12 @@ got=$(cd "$dest/usr/local" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 # Everything the installed README shows or links to is installed beside it.
 for image in $(grep -o '](docs/[^)]*)' "$share/doc/dezivoz/README.md" | sed 's/^](//; s/)$//'); do
   [ -f "$share/doc/dezivoz/$image" ] || fail "the README shows $image, not installed"
+done
+
+# Each PNG icon is the size its folder says, read by a real reader.
+for size in 16 24 32 48 64 128 256; do
+  [ "$(identify -format '%wx%h %[channels]' "$share/icons/hicolor/${size}x$size/apps/dezivoz.png" 2>&1)" = "${size}x$size srgba" ] ||
+    fail "icon $size: $(identify "$share/icons/hicolor/${size}x$size/apps/dezivoz.png" 2>&1)"
 done
 
 case=desktop

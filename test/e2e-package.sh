@@ -37,6 +37,8 @@ case=files
 dpkg-deb -c "$deb" | awk '{print $1, $2, $6}' > "$work/files"
 for f in ./usr/bin/dezivoz ./usr/share/applications/dezivoz.desktop \
          ./usr/share/icons/hicolor/scalable/apps/dezivoz.svg \
+         ./usr/share/icons/hicolor/48x48/apps/dezivoz.png \
+         ./usr/share/icons/hicolor/256x256/apps/dezivoz.png \
          ./usr/share/man/man1/dezivoz.1.gz ./usr/share/doc/dezivoz/README.md \
          ./usr/share/doc/dezivoz/copyright ./usr/share/doc/dezivoz/changelog.gz \
          ./usr/share/doc/dezivoz/docs/linux-window.png; do

@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "platform/platform-posix.h"
 #include "version.h"
@@ -187,12 +189,21 @@ MainWindow::MainWindow(int dpi)
   color(FL_BLACK);
   xclass("dezivoz");
   // The program's icon for this window and its About box, at the sizes
-  // title bars and task lists show (FLTK keeps copies).
-  const std::vector<uint8_t> small = DrawIcon(16), large = DrawIcon(48);
-  Fl_RGB_Image small_image(small.data(), 16, 16, 4);
-  Fl_RGB_Image large_image(large.data(), 48, 48, 4);
-  const Fl_RGB_Image* icons[] = {&small_image, &large_image};
-  Fl_Window::default_icons(icons, 2);
+  // title bars, task lists and switchers show, up to a high-resolution
+  // screen's (FLTK keeps copies).
+  {
+    const int sizes[] = {16, 24, 32, 48, 64, 128, 256};
+    std::vector<std::vector<uint8_t>> pixels;
+    std::vector<std::unique_ptr<Fl_RGB_Image>> images;
+    std::vector<const Fl_RGB_Image*> icons;
+    for (int size : sizes) {
+      pixels.push_back(DrawIcon(size));
+      images.push_back(std::make_unique<Fl_RGB_Image>(pixels.back().data(),
+                                                      size, size, 4));
+      icons.push_back(images.back().get());
+    }
+    Fl_Window::default_icons(icons.data(), static_cast<int>(icons.size()));
+  }
   const int m = menu_height_;
   const int font = controls::FontPx(dpi);
   // Tooltips in the system's 9 pt, at the screen's resolution.
