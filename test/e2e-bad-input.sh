@@ -96,13 +96,13 @@ new_case big-lines
 { crlf '[x]'; printf 'URL=http://big.example/'; head -c 50000000 /dev/zero | tr '\0' b; printf '\r\n'; } > "$fav/big.url"
 printf 'x\r\nURL=http://nul.example/a\0b\r\n' > "$fav/nul.url"
 printf 'x\0y\r\nURL=http://nul2.example/\r\n' > "$fav/nul2.url"
-run_case 3 "1 FILE NOT READ !!! $(created)"
+run_case 3 "1 ADDRESS CUT !!! $(created)"
 found 3; items 3
 # The long address is cut at 2 MiB, and the cut is said.
 size=$(stat -c %s "$prog/mylinks.html")
 [ "$size" -gt 2097152 ] && [ "$size" -lt 2200000 ] ||
   fail "the long address is not cut at 2 MiB: a page of $size bytes"
-grep -qx "dezivoz: cannot read '$fav/big.url': its address is longer than 2097152 bytes: cut there" \
+grep -qx "dezivoz: '$fav/big.url': its address is longer than 2097152 bytes: cut there" \
   "$root/err" || fail "the cut is not said: $(cat "$root/err")"
 # A control byte in an address is %-encoded, never raw in the page.
 grep -aq 'HREF="http://nul.example/a%00b">nul.url' "$prog/mylinks.html" ||

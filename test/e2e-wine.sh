@@ -122,7 +122,7 @@ second=$!
 track "$second"
 wait_end "$second" 20
 [ $? = 0 ] || fail "the second copy did not hand its folder over"
-wait_label2 "$caption" "$work/winprobe.exe" '1 FILE NOT READ' ||
+wait_label2 "$caption" "$work/winprobe.exe" '1 ADDRESS CUT' ||
   fail "the folder handed over: $(grep label2 "$work/texts")"
 grep -q 'HREF="http://other.example/">o.url<' "$work/prog/mylinks.html" ||
   fail "the running window did not walk the folder handed over"

@@ -26,6 +26,9 @@ struct NotRead {
   std::string reason;
   /// True for a folder: nothing below it was read.
   bool folder = false;
+  /// True for a file that was read, its address cut at its bound: its
+  /// link is written, and it is said as cut, not as not read.
+  bool cut = false;
 };
 
 class LinkList {

@@ -30,8 +30,9 @@ bool LinkAddresses::Take(size_t i, const std::string& p,
   }
   *address = reader.Finish(true);
   if (reader.cut())
-    missed_.push_back({p, "its address is longer than " +
-                              std::to_string(kMaxAddress) +
-                              " bytes: cut there"});
+    missed_.push_back({p,
+                       "its address is longer than " +
+                           std::to_string(kMaxAddress) + " bytes: cut there",
+                       false, true});
   return true;
 }

@@ -619,8 +619,11 @@ void Form1::ShowNotRead(const std::string& label2) {
   constexpr size_t kDetailLines = 10;
   for (size_t i = 0; i < not_read().size(); ++i) {
     const NotRead& item = not_read()[i];
+    // A cut address was read: said as it is.
     host_->ReportProblem(
-        (text::Message("cannot read ").Name(item.path) << ": ")
+        ((item.cut ? text::Message() : text::Message("cannot read "))
+             .Name(item.path)
+         << ": ")
             .Reason(item.reason));
     if (i < kDetailLines) details += NotReadLine(item);
   }
@@ -634,8 +637,12 @@ void Form1::ShowNotRead(const std::string& label2) {
 
 std::string Form1::NotReadCount() const {
   size_t folders = 0;
-  for (const NotRead& item : not_read()) folders += item.folder;
-  const size_t files = not_read().size() - folders;
+  size_t cut = 0;
+  for (const NotRead& item : not_read()) {
+    folders += item.folder;
+    cut += item.cut;
+  }
+  const size_t files = not_read().size() - folders - cut;
   std::string count;
   if (files > 0)
     count = std::to_string(files) + (files == 1 ? texts::kFile : texts::kFiles);
@@ -644,5 +651,8 @@ std::string Form1::NotReadCount() const {
     count += std::to_string(folders) +
              (folders == 1 ? texts::kFolder : texts::kFolders);
   }
-  return count + texts::kNotRead;
+  if (cut == 0) return count + texts::kNotRead;
+  if (!count.empty()) count += texts::kNotReadAnd;
+  return count + std::to_string(cut) +
+         (cut == 1 ? texts::kAddress : texts::kAddresses) + texts::kCut;
 }

@@ -8,6 +8,7 @@
 #include "favorites/carpeta_especial.h"
 #include "page/crear_html.h"
 #include "page/shortcut_details.h"
+#include "shortcut/shortcut.h"
 #include "page/user_order.h"
 #include "window/fake_shell.h"
 #include "shortcut/shell_item_testing.h"
@@ -608,6 +609,32 @@ TEST_F(Form1Test, ManyNotReadAreAllSaidTheWindowShowsTheFirst) {
   EXPECT_EQ(0u, list.find("C:\\Fav\\x100.url: Permission denied\n"));
   EXPECT_TRUE(form.HasNotRead());
   EXPECT_TRUE(form.State().label2.clickable());
+}
+
+TEST_F(Form1Test, AnAddressCutIsSaidAsCutNotAsNotRead) {
+  // Its link is on the page: counted apart from what was not read.
+  fake.head_size = 16;
+  fake.AddFile("C:\\Fav\\long.url",
+               "x\r\nhttp://l/" + std::string(kMaxAddress, 'l'));
+  fake.AddFile("C:\\Fav\\locked.url", "x\r\nhttp://x/");
+  fake.unreadable.insert("C:\\Fav\\locked.url");
+  form.Form_Initialize();
+  EXPECT_EQ("1 FILE NOT READ, 1 ADDRESS CUT !!! FILE CREATED AT: "
+            "D:\\Prog\\mylinks.html",
+            fake.label2);
+  EXPECT_NE(std::find(fake.events.begin(), fake.events.end(),
+                      "problem: 'C:\\Fav\\long.url': its address is longer than " +
+                          std::to_string(kMaxAddress) + " bytes: cut there"),
+            fake.events.end());
+  EXPECT_NE(std::string::npos, Page().find("HREF=\"http://l/lll"));
+  // Alone, as alone; and its words open the list.
+  fake.unreadable.clear();
+  fake.events.clear();
+  form.RunFolder("C:\\Fav");
+  EXPECT_EQ("1 ADDRESS CUT !!! FILE CREATED AT: D:\\Prog\\mylinks.html",
+            fake.label2);
+  EXPECT_EQ(Command::kNotRead, form.State().label2.lead_click);
+  EXPECT_EQ(kExitPartial, form.exit_status());
 }
 
 TEST_F(Form1Test, FoldersThatCannotBeListedAreSaid) {

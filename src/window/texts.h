@@ -74,6 +74,13 @@ constexpr const char kFiles[] = " FILES";
 constexpr const char kFolder[] = " FOLDER";
 constexpr const char kFolders[] = " FOLDERS";
 constexpr const char kNotRead[] = " NOT READ !!! ";
+// The same for the addresses cut at their bound ("1 ADDRESS CUT !!! "),
+// after those not read when there are both ("1 FILE NOT READ, 1 ADDRESS
+// CUT !!! ").
+constexpr const char kNotReadAnd[] = " NOT READ, ";
+constexpr const char kAddress[] = " ADDRESS";
+constexpr const char kAddresses[] = " ADDRESSES";
+constexpr const char kCut[] = " CUT !!! ";
 // Label2's tooltip: the folder a window's run read, and the head of what it
 // could not read.
 constexpr const char kFolderRead[] = "Folder read: ";

@@ -337,7 +337,7 @@ TEST_F(FltkRunTest, WhatWasNotReadHasAWindowOfItsOwn) {
     std::ofstream(root + "/Favorites/big" + std::to_string(i) + ".url")
         << "x\r\nhttp://a/" << std::string(2 * 1024 * 1024 + 10, 'a');
   MainWindow* w = Run();
-  EXPECT_EQ(0u, std::string(w->label2()->label()).find("13 FILES NOT READ !!! "));
+  EXPECT_EQ(0u, std::string(w->label2()->label()).find("13 ADDRESSES CUT !!! "));
   // The tooltip holds the first ten, how many more, and where the rest is.
   const std::string tip = w->label2()->tooltip();
   EXPECT_NE(std::string::npos, tip.find("... and 3 more"));
@@ -347,7 +347,7 @@ TEST_F(FltkRunTest, WhatWasNotReadHasAWindowOfItsOwn) {
   ASSERT_NE(nullptr, item);
   EXPECT_TRUE(item->active());
 
-  // A click on the words "13 FILES NOT READ" (the start of the centred first
+  // A click on the words "13 ADDRESSES CUT" (the start of the centred first
   // line) shows the whole list; the rest of the label is the page's.
   EXPECT_EQ(nullptr, w->not_read_window());
   const int y = w->label2()->y() + 2;
