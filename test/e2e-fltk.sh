@@ -272,6 +272,10 @@ if command -v openbox > /dev/null && command -v xmessage > /dev/null; then
   track "$!"
   sleep 1
   start
+  # A window of a fixed size: the window manager offers no maximize.
+  sleep 0.5
+  xprop -id "$wid" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE &&
+    fail "maximize offered: $(xprop -id "$wid" _NET_WM_ALLOWED_ACTIONS WM_NORMAL_HINTS)"
   xmessage -name other 'another window' > /dev/null 2>&1 &
   track "$!"
   other=$(timeout 10 xdotool search --sync --onlyvisible --classname '^other$' | head -n 1)
