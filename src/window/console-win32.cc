@@ -20,6 +20,10 @@ void WriteStandardLine(DWORD which, const std::string& text) {
   }
 }
 
+ConsoleShell::ConsoleShell(bool texts_to_error)
+    : LinesShell([which = texts_to_error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE](
+                 const std::string& line) { WriteStandardLine(which, line); }) {}
+
 bool ConsoleShell::PreviousInstance() { return AnotherInstanceRunning(); }
 
 void ConsoleShell::VersionNumbers(int* major, int* minor) {
@@ -33,27 +37,6 @@ void ConsoleShell::ShellOpen(const char* operation, const std::string& file,
 
 void ConsoleShell::ReportProblem(const text::Message& message) {
   WriteStandardLine(STD_ERROR_HANDLE, "dezivoz: " + message.str());
-}
-
-void ConsoleShell::Print(std::string* shown, const std::string& text) {
-  if (*shown == text) return;
-  *shown = text;
-  WriteStandardLine(texts_, text);
-}
-
-void ConsoleShell::SetCaption(const std::string& text) {
-  Print(&caption_, text);
-}
-
-void ConsoleShell::ShowState(const WindowState& state) {
-  Print(&label1_, state.label1.text);
-  Print(&label2_, state.label2.text);
-}
-
-void ConsoleShell::MessageBoxInfo(const std::string& text,
-                                  const std::string& title) {
-  WriteStandardLine(texts_, title);
-  WriteStandardLine(texts_, text);
 }
 
 int RunOnConsole(const RunOptions& options) {

@@ -12,13 +12,13 @@
 
 #include "window/run_options.h"
 #include "window/shell.h"
+#include "window/status_lines.h"
 
-class ConsoleShell : public Shell {
+class ConsoleShell : public LinesShell<Shell> {
  public:
   /// The texts go to standard output, or to standard error when
   /// `texts_to_error` (the page goes to standard output).
-  explicit ConsoleShell(bool texts_to_error)
-      : texts_(texts_to_error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE) {}
+  explicit ConsoleShell(bool texts_to_error);
 
   /// The per-session mutex, as the window's.
   bool PreviousInstance() override;
@@ -27,21 +27,7 @@ class ConsoleShell : public Shell {
                  const char* parameters, const char* folder) override;
   /// Writes "dezivoz: `text`" on standard error.
   void ReportProblem(const text::Message& message) override;
-  void SetCaption(const std::string& text) override;
-  /// Writes each label whose text changed.
-  void ShowState(const WindowState& state) override;
-  void SetCursor(MouseCursor) override {}
-  void ShowWindow() override {}
-  void DoEvents() override {}
-  void MessageBoxInfo(const std::string& text,
-                      const std::string& title) override;
   void Quit(int) override {}
-
- private:
-  void Print(std::string* shown, const std::string& text);
-
-  DWORD texts_;
-  std::string caption_, label1_, label2_;
 };
 
 /// Writes the line `text` to the standard handle `which` (STD_OUTPUT_HANDLE,

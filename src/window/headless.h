@@ -9,27 +9,12 @@
 
 #include "window/form1.h"
 #include "window/shell-posix.h"
+#include "window/status_lines.h"
 
-class HeadlessShell : public PosixShell {
+class HeadlessShell : public LinesShell<PosixShell> {
  public:
   /// `out` receives the texts.
-  explicit HeadlessShell(FILE* out = stdout) : out_(out) {}
-
-  void SetCaption(const std::string& text) override;
-  /// Prints each label whose text changed.
-  void ShowState(const WindowState& state) override;
-  void SetCursor(MouseCursor) override {}
-  void ShowWindow() override {}
-  void DoEvents() override {}
-  /// Prints the title and the text.
-  void MessageBoxInfo(const std::string& text,
-                      const std::string& title) override;
-
- private:
-  void Print(std::string* shown, const std::string& text);
-
-  FILE* out_;
-  std::string caption_, label1_, label2_;
+  explicit HeadlessShell(FILE* out = stdout);
 };
 
 /// Runs the program without a window, with `options`. Returns the exit

@@ -360,6 +360,38 @@ bool MainWindow::HandFolderOver(const std::string& folder, std::string* why) {
   return false;
 }
 
+namespace {
+
+// Shows the shell's file `dialog` (its options set) owned by `owner`,
+// titled `title`, opened in `folder` when it names one. Returns true with
+// the chosen item's path in `chosen`.
+bool ShowFileDialog(IFileDialog* dialog, HWND owner, const char* title,
+                    const std::string& folder, std::string* chosen) {
+  dialog->SetTitle(Widen(title).c_str());
+  IShellItem* start = nullptr;
+  if (!folder.empty() &&
+      SUCCEEDED(SHCreateItemFromParsingName(Widen(folder).c_str(), nullptr,
+                                            IID_IShellItem,
+                                            reinterpret_cast<void**>(&start)))) {
+    dialog->SetFolder(start);
+    start->Release();
+  }
+  bool taken = false;
+  IShellItem* item = nullptr;
+  if (SUCCEEDED(dialog->Show(owner)) && SUCCEEDED(dialog->GetResult(&item))) {
+    wchar_t* path = nullptr;
+    if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) && path) {
+      *chosen = Narrow(path);
+      taken = !chosen->empty();
+      CoTaskMemFree(path);
+    }
+    item->Release();
+  }
+  return taken;
+}
+
+}  // namespace
+
 bool MainWindow::ChooseFolder(std::string* folder) {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED |
                                                   COINIT_DISABLE_OLE1DDE);
@@ -371,25 +403,7 @@ bool MainWindow::ChooseFolder(std::string* folder) {
     DWORD options = 0;
     dialog->GetOptions(&options);
     dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM);
-    dialog->SetTitle(Widen(texts::kChooseTitle).c_str());
-    IShellItem* start = nullptr;
-    if (!folder->empty() &&
-        SUCCEEDED(SHCreateItemFromParsingName(Widen(*folder).c_str(), nullptr,
-                                              IID_IShellItem,
-                                              reinterpret_cast<void**>(&start)))) {
-      dialog->SetFolder(start);
-      start->Release();
-    }
-    IShellItem* item = nullptr;
-    if (SUCCEEDED(dialog->Show(hwnd_)) && SUCCEEDED(dialog->GetResult(&item))) {
-      wchar_t* path = nullptr;
-      if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) && path) {
-        *folder = Narrow(path);
-        chosen = !folder->empty();
-        CoTaskMemFree(path);
-      }
-      item->Release();
-    }
+    chosen = ShowFileDialog(dialog, hwnd_, texts::kChooseTitle, *folder, folder);
     dialog->Release();
   }
   if (SUCCEEDED(com)) CoUninitialize();
@@ -408,33 +422,15 @@ bool MainWindow::ChooseSaveFile(std::string* path) {
     dialog->GetOptions(&options);
     dialog->SetOptions(options | FOS_OVERWRITEPROMPT | FOS_FORCEFILESYSTEM |
                        FOS_NOREADONLYRETURN);
-    dialog->SetTitle(Widen(texts::kSaveTitle).c_str());
     const COMDLG_FILTERSPEC types[] = {{L"HTML", L"*.html;*.htm"}};
     dialog->SetFileTypes(1, types);
     dialog->SetDefaultExtension(L"html");
     const size_t sep = path->rfind('\\');
-    const std::string folder = sep == std::string::npos ? "" : path->substr(0, sep);
     dialog->SetFileName(
         Widen(path->substr(sep == std::string::npos ? 0 : sep + 1)).c_str());
-    IShellItem* start = nullptr;
-    if (!folder.empty() &&
-        SUCCEEDED(SHCreateItemFromParsingName(Widen(folder).c_str(), nullptr,
-                                              IID_IShellItem,
-                                              reinterpret_cast<void**>(&start)))) {
-      dialog->SetFolder(start);
-      start->Release();
-    }
-    IShellItem* item = nullptr;
-    if (SUCCEEDED(dialog->Show(hwnd_)) && SUCCEEDED(dialog->GetResult(&item))) {
-      wchar_t* chosen_path = nullptr;
-      if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &chosen_path)) &&
-          chosen_path) {
-        *path = Narrow(chosen_path);
-        chosen = !path->empty();
-        CoTaskMemFree(chosen_path);
-      }
-      item->Release();
-    }
+    chosen = ShowFileDialog(dialog, hwnd_, texts::kSaveTitle,
+                            sep == std::string::npos ? "" : path->substr(0, sep),
+                            path);
     dialog->Release();
   }
   if (SUCCEEDED(com)) CoUninitialize();
