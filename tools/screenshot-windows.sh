@@ -16,8 +16,10 @@ test/with-xvfb.sh bash -c '
     printf "[InternetShortcut]\r\nURL=https://%s.example/\r\n" $n > "$favorites/Links/$n.url"
   done
   xdotool mousemove 0 0  # no tooltip in the picture
-  cp "$1" "$work/dezivoz.exe"
-  (cd "$work" && exec "$wine" dezivoz.exe) & track $!
+  # Where a user keeps it, as the picture shows it.
+  mkdir -p "$WINEPREFIX/drive_c/Dezivoz"
+  cp "$1" "$WINEPREFIX/drive_c/Dezivoz/dezivoz.exe"
+  (cd "$WINEPREFIX/drive_c/Dezivoz" && exec "$wine" dezivoz.exe) & track $!
   wid=$(timeout 60 xdotool search --sync --onlyvisible --name "^Dezivoz v")
   sleep 2
   eval "$(xdotool getwindowgeometry --shell "$wid")"
