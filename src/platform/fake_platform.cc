@@ -299,7 +299,7 @@ bool FakeFileSystem::ReadFileInside(const std::string& path,
 }
 
 bool FakeFileSystem::OutputFolderId(const std::string& path, FolderId* id) {
-  if (path == "-")
+  if (path == "-" || path == "/dev/stdout")
     return !standard_output_folder.empty() &&
            IdOf(Resolve(standard_output_folder), id);
   return IdOf(Resolve(Parent(path)), id);

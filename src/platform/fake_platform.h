@@ -72,8 +72,8 @@ class FakeFileSystem : public FileSystem, public Settings, public Registries {
   bool InsideFolder(const std::string& path, const std::string& tree) override;
   /// As a FolderReader's: by `links`, and InsideFolder.
   LinkPlace PlaceOfLink(const std::string& path, const std::string& tree);
-  /// The identity of the resolved folder of `path`; for "-",
-  /// `standard_output_folder`'s, when set.
+  /// The identity of the resolved folder of `path`; for "-" and
+  /// "/dev/stdout", `standard_output_folder`'s, when set.
   bool OutputFolderId(const std::string& path, FolderId* id) override;
   /// One file when both are the same path of a file there, or of a hive.
   bool SameFile(const std::string& a, const std::string& b) override {

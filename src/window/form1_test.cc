@@ -743,7 +743,8 @@ TEST_F(Form1OptionsTest, NoPageIntoAFolderTheWalkWentThrough) {
   fake.AddFolderLink("/mnt/win/Fav/shared", "/srv/shared");
   fake.standard_output_folder = "/mnt/win/Fav/Sub";
   for (const std::string& output : {std::string("/srv/shared/page.html"),
-                                    std::string("-")}) {
+                                    std::string("-"),
+                                    std::string("/dev/stdout")}) {
     fake.events.clear();
     const auto before = fake.files;
     RunOptions options{"/mnt/win/Fav", output, {}};
@@ -753,7 +754,7 @@ TEST_F(Form1OptionsTest, NoPageIntoAFolderTheWalkWentThrough) {
     // Standard output's file lies inside the tree; the page named lies in
     // a folder a link in it leads to.
     EXPECT_EQ(std::vector<std::string>{
-                  output == "-"
+                  output != "/srv/shared/page.html"
                       ? "will not write standard output inside '/mnt/win/Fav': "
                         "the folder being read is never written to"
                       : "will not write '" + output +

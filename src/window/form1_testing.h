@@ -29,7 +29,7 @@ class Form1OptionsTest : public testing::Test {
   // Runs with `options`; returns the events after the caption.
   void Run(RunOptions options) {
     // As the front end resolves it.
-    if (options.output == "-")
+    if (options.output == "-" || options.output == "/dev/stdout")
       options.output_descriptor = kStandardOutputDescriptor;
     Form1 form(&fake, &fake, &fake, &fake, std::move(options));
     form.Form_Initialize();
