@@ -35,6 +35,8 @@ TEST(ShortcutDetailsTest, ImagesWholeEnoughForTheirSize) {
       {kGif.substr(0, 12), nullptr},
       {"GIF88a" + kGif.substr(6), nullptr},
       {kJpeg, "image/jpeg"},
+      // Markers of no length, and fill bytes, before its frame header.
+      {kJpeg.substr(0, 2) + "\xFF\x01\xFF\xFF" + kJpeg.substr(2), "image/jpeg"},
       {kJpeg.substr(0, 38), nullptr},  // the frame header cut
       {kJpeg.substr(0, 20), nullptr},  // no frame header
       {std::string("\xFF\xD8\xFF\xE0", 4), nullptr},
