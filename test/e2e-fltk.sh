@@ -158,22 +158,29 @@ wait_for 5 has_lines "$work/opened" 2
 [ "$(cat "$work/opened" 2>/dev/null)" = "$work/window/mylinks.html
 mailto:dezivoz@example.com" ] || fail "opened: $(cat "$work/opened" 2>/dev/null)"
 
-# --- File > Save Bookmarks… (Ctrl+S): the desktop's save dialog, the name
-# typed, the bookmark file written there and named in Label2 ----------------
+# --- File > Save Bookmarks… (Ctrl+S): the desktop's save dialog, its name
+# (bookmarks.html in the home folder) taken, then a name typed; the
+# bookmark file written there and named in Label2 ----------------------------
 case=save
-xdotool windowfocus --sync "$wid" 2>/dev/null
-xdotool key --clearmodifiers ctrl+s
-dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Save Bookmarks$' | head -n 1)
-[ -n "$dialog" ] || fail "no save dialog"
-xdotool windowfocus --sync "$dialog" 2>/dev/null
-sleep 0.5
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$work/saved.html"
-xdotool key Return
+save() {  # Ctrl+S, then the keys given, in the dialog
+  xdotool windowfocus --sync "$wid" 2>/dev/null
+  xdotool key --clearmodifiers ctrl+s
+  dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Save Bookmarks$' | head -n 1)
+  [ -n "$dialog" ] || { fail "no save dialog"; return; }
+  xdotool windowfocus --sync "$dialog" 2>/dev/null
+  sleep 0.5
+  "$@"
+  xdotool key Return
+}
+save true
+wait_for 10 test -s "$HOME/bookmarks.html"
+save eval 'xdotool key --clearmodifiers ctrl+a; xdotool type --delay 20 "$work/saved.html"'
 wait_for 10 test -s "$work/saved.html"
-grep -q '^<!DOCTYPE NETSCAPE-Bookmark-file-1>' "$work/saved.html" &&
-  grep -q 'HREF="https://a.example/?x=1&amp;y=2"' "$work/saved.html" ||
-  fail "the bookmark file: $(cat "$work/saved.html" 2>/dev/null)"
+for saved in "$HOME/bookmarks.html" "$work/saved.html"; do
+  grep -q '^<!DOCTYPE NETSCAPE-Bookmark-file-1>' "$saved" &&
+    grep -q 'HREF="https://a.example/?x=1&amp;y=2"' "$saved" ||
+    fail "the bookmark file: $(cat "$saved" 2>/dev/null)"
+done
 # Then Return on Label2 shows the file in its folder.
 rm -f "$work/opened"
 xdotool windowfocus --sync "$wid" 2>/dev/null

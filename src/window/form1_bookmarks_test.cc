@@ -282,7 +282,9 @@ TEST_F(Form1OptionsTest, SaveBookmarksFromTheWindow) {
             fake.label2);
   WindowState state = form.State();
   EXPECT_EQ(Command::kShowBookmarks, state.label2.click);
-  EXPECT_NE(std::string::npos, state.label2.tooltip.find(texts::kImportTip));
+  EXPECT_EQ(std::string("/home/u/b.html\n\n") + texts::kFolderRead +
+                "/mnt/win/Fav\n" + texts::kImportTip,
+            state.label2.tooltip);
   form.Do(Command::kShowBookmarks);
   EXPECT_EQ("show in folder: /home/u/b.html", fake.events.back());
   // The page is still the one to open.
