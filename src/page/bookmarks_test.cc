@@ -175,6 +175,7 @@ TEST(FolderTagTest, EachFolderOneTagInEveryManager) {
       {"a\xE2\x80\xA8" "b\xE2\x80\xA9" "c\xE2\x80\x8B" "d\xE2\x80\x8D" "e",
        "a-b-c-d-e"},
       {"\xEF\xBB\xBFlead\xC2\xA0no\xE3\x80\x80" "break\xC2\xAD", "lead-no-break"},
+      {"thin\xE2\x80\x89" "and\xE2\x80\xAF" "narrow", "thin-and-narrow"},
       {"a - b", "a---b"},                 // a dash of its own is kept
       {"Caf\xC3\xA9 \xE2\x98\x85", "Caf\xC3\xA9-\xE2\x98\x85"},
       {"News & <Views> \"1\"", "News-&-<Views>-\"1\""},  // escaped when written
