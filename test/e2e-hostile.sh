@@ -334,7 +334,7 @@ if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
   grep -q 'HREF="http://o/"' "$work/stdout.html" || fail "no page on standard output"
   case=bind-mount
   [ "$(cat "$work/bind-status")" = 1 ] || fail "status $(cat "$work/bind-status")"
-  grep -qF "will not write '$work/bind/page.html' inside '$t'" "$work/err" ||
+  grep -qF "will not write '$work/bind/page.html': its folder is read by this run, reached from '$t' through a link or a mount" "$work/err" ||
     fail "standard error: $(cat "$work/err")"
   [ -e "$t/sub/page.html" ] && fail "the page was written into the tree"
 else

@@ -180,6 +180,9 @@ cp "$program" "$work/none/dezivoz.exe"
 start "$work/none"
 said=$(wait_window 'Choose a Favorites folder' "$work/winprobe.exe") ||
   fail "no chooser: $said"
+# No larger than the screen's work area, at any resolution.
+on=$(probe onscreen 'Choose a Favorites folder' | tr -d '\r')
+[ "$on" = 1 ] || fail "the chooser lies outside the work area: $on"
 probe close 'Choose a Favorites folder'
 wait_label2 "$caption" "$work/winprobe.exe" 'NO LINKS'
 want 'label1: PICK A FOLDER !!!'

@@ -19,6 +19,8 @@
 //   winprobe click CAPTION LABEL    click the label (label1, label2, mailto)
 //   winprobe keys CAPTION KEY...    bring the window to the front and type
 //                                   the keys (tab, return, space, escape)
+//   winprobe onscreen CAPTION       print 1 when the window lies inside its
+//                                   screen's work area, else its rectangle
 //   winprobe save CAPTION PATH [tags]  choose File > Save Bookmarks...
 //                                   (with Tags...), print the name the
 //                                   dialog proposes, type PATH, press Save
@@ -448,6 +450,22 @@ int main(int argc, char** argv) {
   if (verb == "texts") PrintTexts(hwnd);
   else if (verb == "about") return About(hwnd);
   else if (verb == "notread") return NotRead(hwnd);
+  else if (verb == "onscreen") {
+    Sleep(500);  // placed once it shows its first folder
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    MONITORINFO screen = {};
+    screen.cbSize = sizeof screen;
+    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &screen);
+    const RECT& a = screen.rcWork;
+    if (r.left >= a.left && r.top >= a.top && r.right <= a.right &&
+        r.bottom <= a.bottom)
+      printf("1\n");
+    else
+      printf("%ld,%ld %ldx%ld in %ld,%ld %ldx%ld\n", r.left, r.top,
+             r.right - r.left, r.bottom - r.top, a.left, a.top,
+             a.right - a.left, a.bottom - a.top);
+  }
   else if (verb == "save" && argc > 3)
     return Save(hwnd, argv[3], argc > 4 && std::string(argv[4]) == "tags");
   else if (verb == "keys") {

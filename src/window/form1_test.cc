@@ -758,9 +758,9 @@ TEST_F(Form1OptionsTest, NoPageIntoAFolderTheWalkWentThrough) {
                       ? "will not write standard output inside '/mnt/win/Fav': "
                         "the folder being read is never written to"
                       : "will not write '" + output +
-                            "': its folder is read by this run, through a "
-                            "link in '/mnt/win/Fav', and a folder being read "
-                            "is never written to"},
+                            "': its folder is read by this run, reached from "
+                            "'/mnt/win/Fav' through a link or a mount, and a "
+                            "folder being read is never written to"},
               Problems());
     EXPECT_EQ(before, fake.files) << output;
     EXPECT_TRUE(failed) << output;

@@ -63,10 +63,13 @@ RunEnd Run::RefusePage(bool hint, bool through_link) const {
   RunEnd end{{Outcome::Kind::kFailed, ""}, text::Message("will not write ")};
   inputs_.target.NameInto(end.problem);
   if (through_link) {
-    // Not inside the tree: in a folder a link in it leads to.
-    end.problem << ": its folder is read by this run, through a link in ";
+    // Not inside the tree by its path: a link or a mount in the tree
+    // leads to its folder (or its folder is one of the tree's by another
+    // path).
+    end.problem << ": its folder is read by this run, reached from ";
     end.problem.Name(inputs_.tree)
-        << ", and a folder being read is never written to";
+        << " through a link or a mount, and a folder being read is never "
+           "written to";
   } else {
     end.problem << " inside ";
     end.problem.Name(inputs_.tree)

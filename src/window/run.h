@@ -140,7 +140,8 @@ private:
   std::unique_ptr<Registry>
   ProfileRegistry(const std::function<void(const text::Message &)> &say) const;
   /// Refuses to write the page into the tree read, or (`through_link`)
-  /// into a folder the walk reached through a link; `hint` ends the line.
+  /// into a folder the walk reached through a link or a mount; `hint` ends
+  /// the line.
   RunEnd RefusePage(bool hint, bool through_link) const;
   /// True when the page's folder lies inside the tree (by its path, links
   /// resolved), or the page goes to a descriptor, whose folder only the

@@ -155,8 +155,8 @@ TEST_F(RunTest, APageInAFolderTheWalkWentThroughIsNotWritten) {
   EXPECT_EQ(0u, fake.files.count("/out/p.html"));
   // Said as it is: not inside the tree, but reached from it.
   EXPECT_EQ("will not write '/out/p.html': its folder is read by this run, "
-            "through a link in '/home/ana/Favorites', and a folder being read "
-            "is never written to",
+            "reached from '/home/ana/Favorites' through a link or a mount, and "
+            "a folder being read is never written to",
             end.problem.str());
 }
 

@@ -362,11 +362,88 @@ bool MainWindow::HandFolderOver(const std::string& folder, std::string* why) {
 
 namespace {
 
+// Keeps a file dialog inside the work area of its owner's screen, centred
+// on its owner as far as that lets it: told when the dialog shows its
+// first folder (a large screen's resolution makes it larger than the
+// screen). It lives on the stack of the dialog's Show.
+class DialogOnScreen : public IFileDialogEvents {
+ public:
+  explicit DialogOnScreen(HWND owner) : owner_(owner) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+    if (riid == IID_IUnknown || riid == IID_IFileDialogEvents) {
+      *out = static_cast<IFileDialogEvents*>(this);
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE OnFolderChange(IFileDialog* dialog) override {
+    if (!placed_) placed_ = Place(dialog);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE OnFileOk(IFileDialog*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnFolderChanging(IFileDialog*,
+                                             IShellItem*) override {
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE OnSelectionChange(IFileDialog*) override {
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE OnShareViolation(
+      IFileDialog*, IShellItem*, FDE_SHAREVIOLATION_RESPONSE*) override {
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE OnTypeChange(IFileDialog*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE OnOverwrite(IFileDialog*, IShellItem*,
+                                        FDE_OVERWRITE_RESPONSE*) override {
+    return S_OK;
+  }
+
+ private:
+  // Returns true once the dialog's window was there to place.
+  bool Place(IFileDialog* dialog) {
+    IOleWindow* window = nullptr;
+    HWND hwnd = nullptr;
+    if (SUCCEEDED(dialog->QueryInterface(IID_IOleWindow,
+                                         reinterpret_cast<void**>(&window)))) {
+      window->GetWindow(&hwnd);
+      window->Release();
+    }
+    if (!hwnd) return false;
+    MONITORINFO screen = {};
+    screen.cbSize = sizeof screen;
+    if (!GetMonitorInfoW(MonitorFromWindow(owner_, MONITOR_DEFAULTTONEAREST),
+                         &screen))
+      return true;
+    const RECT& area = screen.rcWork;
+    RECT r, o;
+    GetWindowRect(hwnd, &r);
+    GetWindowRect(owner_, &o);
+    const int w = std::min<int>(r.right - r.left, area.right - area.left);
+    const int h = std::min<int>(r.bottom - r.top, area.bottom - area.top);
+    const int x = std::max<int>(area.left, std::min<int>(area.right - w,
+                                                         (o.left + o.right - w) / 2));
+    const int y = std::max<int>(area.top, std::min<int>(area.bottom - h,
+                                                        (o.top + o.bottom - h) / 2));
+    SetWindowPos(hwnd, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+  }
+
+  HWND owner_;
+  bool placed_ = false;
+};
+
 // Shows the shell's file `dialog` (its options set) owned by `owner`,
-// titled `title`, opened in `folder` when it names one. Returns true with
-// the chosen item's path in `chosen`.
+// titled `title`, opened in `folder` when it names one, kept on the
+// owner's screen. Returns true with the chosen item's path in `chosen`.
 bool ShowFileDialog(IFileDialog* dialog, HWND owner, const char* title,
                     const std::string& folder, std::string* chosen) {
+  DialogOnScreen on_screen(owner);
+  DWORD cookie = 0;
+  const bool advised = SUCCEEDED(dialog->Advise(&on_screen, &cookie));
   dialog->SetTitle(Widen(title).c_str());
   IShellItem* start = nullptr;
   if (!folder.empty() &&
@@ -387,6 +464,7 @@ bool ShowFileDialog(IFileDialog* dialog, HWND owner, const char* title,
     }
     item->Release();
   }
+  if (advised) dialog->Unadvise(cookie);
   return taken;
 }
 
