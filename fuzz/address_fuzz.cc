@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shortcut/address_reader.h"
+#include "shortcut/shortcut.h"
 #include "shortcut/uri.h"
 #include "text/text.h"
 
@@ -93,15 +94,14 @@ std::string Reference(const std::string& file, bool ascii) {
   if (!has_http && SectionUrl(file, "InternetShortcut", &url) &&
       !url.empty())
     address = url;
-  if (ascii && !text::IsAscii(address)) {
-    std::string wide, exact;
-    if (!text::IsValidUtf8(address) &&
-        SectionUrl(file, "InternetShortcut.W", &wide) &&
-        DecodeUtf7(wide, &exact) && !exact.empty())
-      address = exact;
-    address = PercentEncodeHigh(address);
+  // The ASCII form from the whole Unicode section (what makes it, tested on
+  // its own, is the same for both: here the reader's reading of the
+  // sections in pieces is what is compared).
+  if (ascii) {
+    std::string wide;
+    SectionUrl(file, "InternetShortcut.W", &wide);
+    address = AsciiAddress(address, wide);
   }
-  if (ascii) address = PercentEncodeControls(address);
   return address;
 }
 
