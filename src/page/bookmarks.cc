@@ -224,9 +224,7 @@ std::string TagsInside(const std::string& outer,
 size_t FormatOrSpaceLength(std::string_view s) {
   const size_t n = text::Utf8Length(s);
   if (n < 2) return 0;
-  const unsigned char* b = reinterpret_cast<const unsigned char*>(s.data());
-  uint32_t cp = n == 2 ? b[0] & 0x1F : n == 3 ? b[0] & 0x0F : b[0] & 0x07;
-  for (size_t i = 1; i < n; ++i) cp = cp << 6 | (b[i] & 0x3F);
+  const uint32_t cp = text::CodePoint(s, n);
   const bool space = cp == 0xA0 || cp == 0x1680 ||
                      (cp >= 0x2000 && cp <= 0x200A) || cp == 0x202F ||
                      cp == 0x205F || cp == 0x3000 || cp == 0x2028 ||

@@ -13,13 +13,7 @@ bool CodePoints(std::string_view s, std::vector<uint32_t>* points) {
   while (!s.empty()) {
     const size_t n = Utf8Length(s);
     if (n == 0) return false;
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(s.data());
-    uint32_t cp = n == 1 ? b[0]
-                 : n == 2 ? b[0] & 0x1F
-                 : n == 3 ? b[0] & 0x0F
-                          : b[0] & 0x07;
-    for (size_t i = 1; i < n; ++i) cp = (cp << 6) | (b[i] & 0x3F);
-    points->push_back(cp);
+    points->push_back(CodePoint(s, n));
     s.remove_prefix(n);
   }
   return true;

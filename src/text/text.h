@@ -89,6 +89,19 @@ void AppendUtf16Le(std::string* out, std::string_view bytes);
 /// sequence, a surrogate or a code point past U+10FFFF.
 size_t Utf8Length(std::string_view s);
 
+/// The code point of the well-formed character of `n` bytes (as Utf8Length
+/// gives it, 1 to 4) at the start of `s`.
+inline uint32_t CodePoint(std::string_view s, size_t n) {
+  const auto byte = [s](size_t i) { return static_cast<uint32_t>(
+                                        static_cast<unsigned char>(s[i])); };
+  uint32_t cp = n == 1 ? byte(0)
+               : n == 2 ? byte(0) & 0x1F
+               : n == 3 ? byte(0) & 0x0F
+                        : byte(0) & 0x07;
+  for (size_t i = 1; i < n; ++i) cp = cp << 6 | (byte(i) & 0x3F);
+  return cp;
+}
+
 /// The length of the character at the start of `s` that must never reach a
 /// terminal, a label or a title as it is: a C0 control (NUL to US), DEL, a
 /// C1 control in UTF-8 (U+0080 to U+009F) or a bidirectional control
